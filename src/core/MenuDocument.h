@@ -1,0 +1,130 @@
+#pragma once
+// The menu document: one menu section of one file, loaded into a MenuTree
+// and an ItemTable, with the state that goes with it (mode, file, dirty flag,
+// key counter). Reading and writing the section live here.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Feedback.h"
+#include "core/IniFile.h"
+#include "core/MenuModel.h"
+#include "core/Result.h"
+
+namespace mv {
+
+enum ProgramMode : int { DirectoryMenuMode = 0, StartMenuMode = 1 };
+
+// Section of a mode: "user" or "DirMenu".
+std::string menuSectionOf(int programMode);
+
+// What the reader needs of the settings to give nodes their looks.
+struct MenuLook {
+    std::string rootCaption = "Total Commander Start Menu";
+    std::string separatorCaption = "----";
+    std::int32_t foregroundColor = SystemWindowText;
+    std::int32_t backgroundColor = SystemWindowBackground;
+    std::int32_t separatorLineForecolor = 255;
+    std::int32_t brokenLinkForeColor = 8421504;
+    bool showFileIcon = false;
+};
+
+// The SeparatorCaption repeated ten times (empty stays empty).
+std::string MakeSeparatorText(const std::string& separatorCaption);
+
+// Finds targets of commands; implemented by the file-manager integration.
+class TargetLookup {
+public:
+    virtual ~TargetLookup() = default;
+    // Full path of the program (isFile) or folder found, or NotFoundMarker.
+    virtual std::string resolveCommandTarget(const std::string& target, bool isFile) = 0;
+    // Image key showing a found program's own icon.
+    virtual std::string fileIconKey(const std::string& /*path*/) { return std::string(images::ExternalCommand); }
+};
+
+// Everything the document asks of the window around it. Defaults do nothing.
+class DocumentHost : public Feedback {
+public:
+    // The property panel's selection routine; the document has already set SelectedNode.
+    virtual void selectItem(MenuNode& /*node*/) {}
+    virtual void addRecentFile(const std::string& /*path*/) {}
+    // blnChanged changed: the Save commands follow it.
+    virtual void changedStateChanged(bool /*changed*/) {}
+    // Path of a stored (Windows) file name on this machine.
+    virtual std::string toHostPath(const std::string& path) const { return path; }
+};
+
+// Image and colour of a command item from its command field (link status).
+struct LinkStatus {
+    std::string image;
+    bool broken = false;
+};
+LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool showFileIcon);
+
+class MenuDocument {
+public:
+    MenuDocument(DocumentHost& host, TargetLookup& lookup);
+
+    // --- state -------------------------------------------------------------
+    int intProgramMode = StartMenuMode;
+    std::string strSection = "user";
+    std::string strCurrentFile;
+    long lngKeyCounter = 0;
+    int intNewMenuCount = 0;
+    int intNewSubmenuCount = 0;
+    int intMenuKeyCount = 0;
+    bool blnMenuLoaded = false;
+    bool blnAddToRecent = true;
+    MenuLook look;
+
+    MenuTree& tree() { return tree_; }
+    const MenuTree& tree() const { return tree_; }
+    ItemTable& items() { return items_; }
+    const ItemTable& items() const { return items_; }
+    MenuNode* RootNode() const { return tree_.root(); }
+    MenuNode* SelectedNode = nullptr;
+
+    bool changed() const { return blnChanged_; }
+    void setChanged(bool changed);
+
+    // Sets the mode and the section that goes with it.
+    void setProgramMode(int mode);
+    // Resets the key and new-item counters, as every caller of the reader must.
+    void resetCounters();
+
+    // --- model operations --------------------------------------------------
+    void ClearMenuTree();
+    ItemRow& AddItemRow(const std::string& key, const std::string& text);
+    // True (after message 3053/3054) when no line can be added.
+    bool MenuIsFull();
+    // Next key for a new item ("Key_" + raised counter).
+    std::string nextItemKey();
+
+    // --- reading -----------------------------------------------------------
+    // Reads strSection of the file. Returns false when the section held no menu
+    // (message 3061/3062 shown) or the file could not be read (reason shown).
+    bool ReadStartMenu(const std::string& strFileName);
+    // Same, on a profile already loaded (string-input entry point).
+    bool ReadStartMenu(const IniFile& ini, const std::string& strFileName);
+    int CountMenuKeys(const IniFile& ini) const;
+
+    // --- writing -----------------------------------------------------------
+    // The keys and values of the section as the writer writes them, in order.
+    std::vector<std::pair<std::string, std::string>> MenuSectionEntries() const;
+    // Writes the menu into strSection of a file (one read, one atomic write).
+    // Nothing written and message 3008 shown when the menu is empty.
+    Status WriteMenuTo(const std::string& fileName);
+    // Saves into strCurrentFile; clears the dirty flag only when the write succeeded.
+    Status SaveMenu();
+
+private:
+    void WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
+                        int& number) const;
+    DocumentHost& host_;
+    TargetLookup& lookup_;
+    MenuTree tree_;
+    ItemTable items_;
+    bool blnChanged_ = false;
+};
+
+}  // namespace mv

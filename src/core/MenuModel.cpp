@@ -1,0 +1,141 @@
+#include "core/MenuModel.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace mv {
+
+std::string itemKey(long number) { return "Key_" + std::to_string(number); }
+
+int MenuNode::indexInParent() const {
+    if (!parent) return -1;
+    const auto& siblings = parent->children;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+MenuNode* MenuNode::nextSibling() const {
+    const int i = indexInParent();
+    if (i < 0 || static_cast<std::size_t>(i) + 1 >= parent->children.size()) return nullptr;
+    return parent->children[static_cast<std::size_t>(i) + 1].get();
+}
+
+MenuTree::MenuTree() { reset(""); }
+
+MenuNode& MenuTree::reset(const std::string& rootCaption) {
+    index_.clear();
+    root_ = std::make_unique<MenuNode>();
+    root_->key = std::string(RootKey);
+    root_->text = rootCaption;
+    root_->tag = std::string(tags::Root);
+    root_->image = std::string(images::Root);
+    root_->expanded = true;
+    index_.emplace(root_->key, root_.get());
+    return *root_;
+}
+
+MenuNode* MenuTree::find(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : it->second;
+}
+
+bool MenuTree::contains(const MenuNode* node) const {
+    return node && find(node->key) == node;
+}
+
+MenuNode& MenuTree::adopt(MenuNode& parent, std::size_t index, std::unique_ptr<MenuNode> node) {
+    assert(parent.isRoot() || parent.isPopup());
+    assert(!node->key.empty() && !find(node->key));
+    node->parent = &parent;
+    index = std::min(index, parent.children.size());
+    MenuNode& ref = *node;
+    index_[ref.key] = &ref;
+    // A moved subtree keeps its keys: re-register them all.
+    std::vector<MenuNode*> stack{&ref};
+    while (!stack.empty()) {
+        MenuNode* n = stack.back();
+        stack.pop_back();
+        index_[n->key] = n;
+        for (auto& c : n->children) stack.push_back(c.get());
+    }
+    parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+    return ref;
+}
+
+MenuNode& MenuTree::addChild(MenuNode& parent, MenuNode node) {
+    return insertAt(parent, parent.children.size(), std::move(node));
+}
+
+MenuNode& MenuTree::insertAfter(MenuNode& sibling, MenuNode node) {
+    assert(sibling.parent);
+    return insertAt(*sibling.parent, static_cast<std::size_t>(sibling.indexInParent()) + 1, std::move(node));
+}
+
+MenuNode& MenuTree::insertAt(MenuNode& parent, std::size_t index, MenuNode node) {
+    node.children.clear();
+    return adopt(parent, index, std::make_unique<MenuNode>(std::move(node)));
+}
+
+std::vector<std::string> MenuTree::remove(MenuNode& node) {
+    std::vector<std::string> keys;
+    if (node.isRoot() || !node.parent) return keys;
+    std::vector<MenuNode*> stack{&node};
+    while (!stack.empty()) {
+        MenuNode* n = stack.back();
+        stack.pop_back();
+        keys.push_back(n->key);
+        index_.erase(n->key);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
+    }
+    auto& siblings = node.parent->children;
+    siblings.erase(siblings.begin() + node.indexInParent());
+    return keys;
+}
+
+bool MenuTree::move(MenuNode& node, MenuNode& newParent, std::size_t index) {
+    if (node.isRoot() || !node.parent) return false;
+    if (!newParent.isRoot() && !newParent.isPopup()) return false;
+    for (const MenuNode* p = &newParent; p; p = p->parent)
+        if (p == &node) return false;
+    MenuNode& oldParent = *node.parent;
+    const auto oldIndex = static_cast<std::size_t>(node.indexInParent());
+    std::unique_ptr<MenuNode> owned = std::move(oldParent.children[oldIndex]);
+    oldParent.children.erase(oldParent.children.begin() + static_cast<std::ptrdiff_t>(oldIndex));
+    if (&oldParent == &newParent && index > oldIndex) --index;
+    adopt(newParent, index, std::move(owned));
+    return true;
+}
+
+void ItemTable::clear() {
+    rows_.clear();
+    index_.clear();
+}
+
+ItemRow& ItemTable::add(ItemRow row) {
+    if (auto* existing = find(row.key)) return *existing;
+    rows_.push_back(std::move(row));
+    auto it = std::prev(rows_.end());
+    index_.emplace(it->key, it);
+    return *it;
+}
+
+ItemRow* ItemTable::find(std::string_view key) {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : &*it->second;
+}
+
+const ItemRow* ItemTable::find(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : &*it->second;
+}
+
+bool ItemTable::remove(std::string_view key) {
+    auto it = index_.find(std::string(key));
+    if (it == index_.end()) return false;
+    rows_.erase(it->second);
+    index_.erase(it);
+    return true;
+}
+
+}  // namespace mv

@@ -1,0 +1,133 @@
+#pragma once
+// The loaded menu: a tree of nodes (structure, captions, kinds, looks) and a
+// table of rows keyed like the nodes (the command fields).
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mv {
+
+namespace tags {
+inline constexpr std::string_view Root = "rootnode";
+inline constexpr std::string_view Popup = "popup";
+inline constexpr std::string_view Command = "command";
+inline constexpr std::string_view Separator = "menuitem separator";
+}  // namespace tags
+
+namespace images {
+inline constexpr std::string_view Root = "root";
+inline constexpr std::string_view ClosedMenu = "closedmenu";
+inline constexpr std::string_view OpenedMenu = "openedmenu";
+inline constexpr std::string_view Separator = "separator";
+inline constexpr std::string_view InternalCommand = "internalcommand";
+inline constexpr std::string_view FolderLink = "folderlink";
+inline constexpr std::string_view ExternalCommand = "externalcommand";
+inline constexpr std::string_view BrokenLink = "brokenlink";
+}  // namespace images
+
+inline constexpr std::string_view RootKey = "root";
+inline constexpr int MenuLineBudget = 199;
+
+inline constexpr std::int32_t SystemWindowText = -2147483640;       // system colour 8
+inline constexpr std::int32_t SystemWindowBackground = -2147483643; // system colour 5
+
+// "Key_" followed by the number.
+std::string itemKey(long number);
+
+struct MenuNode {
+    std::string key;
+    std::string text;
+    std::string tag;
+    std::string image;
+    std::string selectedImage;
+    // Colours as stored in the settings: red + 256*green + 65536*blue, or a
+    // system colour number with the top bit set.
+    std::int32_t foreground = SystemWindowText;
+    std::int32_t background = SystemWindowBackground;
+    bool bold = false;
+    bool expanded = false;
+
+    MenuNode* parent = nullptr;
+    std::vector<std::unique_ptr<MenuNode>> children;
+
+    bool isRoot() const { return tag == tags::Root; }
+    bool isPopup() const { return tag == tags::Popup; }
+    bool isCommand() const { return tag == tags::Command; }
+    bool isSeparator() const { return tag == tags::Separator; }
+    int indexInParent() const;  // -1 for the root
+    MenuNode* nextSibling() const;
+    MenuNode* firstChild() const { return children.empty() ? nullptr : children.front().get(); }
+};
+
+class MenuTree {
+public:
+    MenuTree();
+
+    // Empties the tree and makes a new root with the given caption.
+    MenuNode& reset(const std::string& rootCaption);
+
+    MenuNode* root() const { return root_.get(); }
+    MenuNode* find(std::string_view key) const;
+    bool contains(const MenuNode* node) const;
+
+    // Adds a new node as the last child of parent (which must be the root or a popup).
+    MenuNode& addChild(MenuNode& parent, MenuNode node);
+    // Adds a new node right after sibling, under the same parent.
+    MenuNode& insertAfter(MenuNode& sibling, MenuNode node);
+    // Adds a new node as child `index` of parent.
+    MenuNode& insertAt(MenuNode& parent, std::size_t index, MenuNode node);
+    // Removes a node and its whole subtree; returns the keys removed (node first).
+    std::vector<std::string> remove(MenuNode& node);
+    // Moves a node (with its subtree) to child `index` of newParent, keeping
+    // its key. Refuses (returns false) moving the root, into a non-container,
+    // or into its own subtree.
+    bool move(MenuNode& node, MenuNode& newParent, std::size_t index);
+
+    // Pre-order walk, root first.
+    template <class F>
+    void forEach(F&& f) const { walk(*root_, f); }
+    std::size_t size() const { return index_.size(); }
+
+private:
+    template <class F>
+    static void walk(MenuNode& n, F& f) {
+        f(n);
+        for (auto& c : n.children) walk(*c, f);
+    }
+    MenuNode& adopt(MenuNode& parent, std::size_t index, std::unique_ptr<MenuNode> node);
+    std::unique_ptr<MenuNode> root_;
+    std::unordered_map<std::string, MenuNode*> index_;
+};
+
+struct ItemRow {
+    std::string key;
+    std::string menu;
+    std::string cmd;
+    std::string param;
+    std::string path;
+    std::string shortcut;  // the "key" column
+    std::string iconic;
+};
+
+// Rows in insertion order with lookup by key.
+class ItemTable {
+public:
+    void clear();
+    ItemRow& add(ItemRow row);  // replaces nothing: a key that exists is a caller error (returns the existing row)
+    ItemRow* find(std::string_view key);
+    const ItemRow* find(std::string_view key) const;
+    bool remove(std::string_view key);
+    std::size_t size() const { return rows_.size(); }
+    const std::list<ItemRow>& rows() const { return rows_; }
+    std::list<ItemRow>& rows() { return rows_; }
+
+private:
+    std::list<ItemRow> rows_;
+    std::unordered_map<std::string, std::list<ItemRow>::iterator> index_;
+};
+
+}  // namespace mv

@@ -1,0 +1,21 @@
+#pragma once
+// Small text helpers shared by the layers.
+#include <string>
+#include <string_view>
+
+namespace mv {
+
+// Leading and trailing blanks (spaces) removed, as the profile and menu rules mean.
+std::string_view trimBlanks(std::string_view s);
+std::string_view trimRightBlanks(std::string_view s);
+
+// ASCII-only case folding, as the file manager compares names.
+std::string toLowerAscii(std::string_view s);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
+
+// Characters of text before the first occurrence of ch (all of it when ch
+// does not occur), blanks trimmed.
+std::string TextBeforeChar(std::string_view text, char ch);
+
+}  // namespace mv

@@ -1,0 +1,45 @@
+#pragma once
+// The platform layer: everything the program needs from the machine, in
+// Windows terms. On Windows it asks the system; on Linux it serves the file
+// manager as it runs under Wine (see WinePlatform).
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mv::host {
+
+enum class RegistryHive { LocalMachine, CurrentUser };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Environment variable, names matched without regard to letter case;
+    // nullopt when unset.
+    virtual std::optional<std::string> environment(const std::string& name) const = 0;
+
+    // Existence of a file or folder named by a Windows path (or a host path
+    // beginning with "/" on Linux). Relative paths are taken relative to the
+    // current folder. Never throws.
+    virtual bool fileExists(const std::string& windowsPath) const = 0;
+    virtual bool folderExists(const std::string& windowsPath) const = 0;
+
+    // A string value of a registry key ("Software\\Ghisler\\Total Commander").
+    virtual std::optional<std::string> registryValue(RegistryHive hive, const std::string& key,
+                                                     const std::string& valueName) const = 0;
+
+    // Folder holding the program's executable (host path, no trailing
+    // separator) and the executable's file name.
+    virtual std::string programFolder() const = 0;
+    virtual std::string programFileName() const = 0;
+
+    // Mapping between the Windows paths the program stores and host paths.
+    // toHostPath of a path that cannot be mapped returns it unchanged.
+    virtual std::string toHostPath(const std::string& windowsPath) const = 0;
+    virtual std::string toWindowsPath(const std::string& hostPath) const = 0;
+};
+
+// The platform of the machine the program runs on.
+std::unique_ptr<Platform> makeSystemPlatform();
+
+}  // namespace mv::host
