@@ -1,0 +1,61 @@
+#pragma once
+// Every dialog the editor shows to ask or tell the user goes through this
+// interface, so that tests can answer them with a scripted fake.
+#include <QString>
+#include <QStringList>
+
+#include "core/Feedback.h"
+
+class QDialog;
+class QWidget;
+
+namespace mv::ui {
+
+struct MessageBoxRequest {
+    int number = 0;  // text number of the main text (0 when composed freely)
+    QString text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString title;  // empty: the application's name
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;         // Qt filter string, e.g. "Ini files (*.ini);;All files (*)"
+    QString initialFolder;  // host path
+    QString initialName;
+    bool mustExist = true;  // open dialogs: the file must exist
+    bool confirmOverwrite = true;
+};
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+
+    virtual Answer message(QWidget* parent, const MessageBoxRequest& request) = 0;
+    // Host paths; empty when cancelled.
+    virtual QString openFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual QString saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual QString pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) = 0;
+    // Text-input box; ok false when cancelled.
+    virtual QString inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
+                              bool* ok) = 0;
+    // Runs one of the program's own modal dialogs (export review, about, ...).
+    // The real prompt calls dialog.exec(); a fake can work the dialog's
+    // widgets by objectName and close it instead.
+    virtual int exec(QDialog& dialog) = 0;
+};
+
+// The real dialogs.
+class QtPrompt : public Prompt {
+public:
+    Answer message(QWidget* parent, const MessageBoxRequest& request) override;
+    QString openFile(QWidget* parent, const FileDialogRequest& request) override;
+    QString saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    QString pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) override;
+    QString inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
+                      bool* ok) override;
+    int exec(QDialog& dialog) override;
+};
+
+}  // namespace mv::ui
