@@ -1,10 +1,205 @@
+// menuvane-cli: the menu document from a terminal, for scripts and backups.
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
-    (void)argv;
-    if (argc < 2) {
-        std::cerr << "usage: menuvane-cli COMMAND ...\n";
-        return 2;
+#include "cli/CliHost.h"
+#include "cli/Json.h"
+#include "core/IniFile.h"
+#include "core/Markers.h"
+#include "core/Profile.h"
+#include "host/Platform.h"
+#include "tc/TargetResolver.h"
+
+namespace mv::cli {
+namespace {
+
+const char* const Usage =
+    "usage: menuvane-cli show FILE [--dir] [--json]\n"
+    "       menuvane-cli check FILE [--dir]\n"
+    "       menuvane-cli copy-menu SOURCE DEST [--dir]\n"
+    "       menuvane-cli ini get FILE SECTION KEY [DEFAULT]\n"
+    "       menuvane-cli ini set FILE SECTION KEY [VALUE]\n"
+    "       menuvane-cli ini delete-section FILE SECTION\n";
+
+struct Args {
+    std::vector<std::string> positional;
+    bool dir = false;
+    bool json = false;
+};
+
+Args parseArgs(int argc, char** argv, int first) {
+    Args a;
+    for (int i = first; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (s == "--dir")
+            a.dir = true;
+        else if (s == "--json")
+            a.json = true;
+        else
+            a.positional.push_back(s);
+    }
+    return a;
+}
+
+int usageError() {
+    std::cerr << Usage;
+    return 2;
+}
+
+// A document wired to this machine's platform, for one file and mode.
+struct Session {
+    CliHost host;
+    std::unique_ptr<host::Platform> platform = host::makeSystemPlatform();
+    tc::TargetResolver resolver{*platform};
+    MenuDocument doc{host, resolver};
+
+    explicit Session(bool directoryMenu) {
+        doc.setProgramMode(directoryMenu ? DirectoryMenuMode : StartMenuMode);
+        doc.look.rootCaption =
+            directoryMenu ? "Total Commander Directory Menu" : "Total Commander Start Menu";
+        doc.blnAddToRecent = false;
+    }
+
+    // Reads the menu of a file given as a host path; false when it has none.
+    bool read(const std::string& file) {
+        auto [ini, status] = IniFile::load(file);
+        if (!status) {
+            std::cerr << status.error << '\n';
+            return false;
+        }
+        if (!ini.exists()) {
+            std::cerr << "Cannot find " << file << '\n';
+            return false;
+        }
+        doc.resetCounters();
+        doc.strCurrentFile = file;
+        return doc.ReadStartMenu(ini, file);
+    }
+};
+
+std::string kindOf(const MenuNode& n) {
+    if (n.isPopup()) return "submenu";
+    if (n.isSeparator()) return "separator";
+    if (n.image == images::InternalCommand) return "internal";
+    if (n.image == images::FolderLink) return "folder";
+    if (n.image == images::BrokenLink) return "broken";
+    return "program";
+}
+
+std::string fieldOrNull(const std::string& v) { return v == AbsentMarker ? "null" : jsonString(v); }
+
+void printJson(const MenuNode& n, Session& s, int depth, std::ostream& out) {
+    const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
+    const ItemRow* row = s.doc.items().find(n.key);
+    out << pad << "{\"key\": " << jsonString(n.key) << ", \"kind\": " << jsonString(kindOf(n))
+        << ", \"caption\": " << jsonString(n.text);
+    if (row) {
+        out << ", \"menu\": " << jsonString(row->menu) << ", \"cmd\": " << fieldOrNull(row->cmd)
+            << ", \"param\": " << fieldOrNull(row->param) << ", \"path\": " << fieldOrNull(row->path)
+            << ", \"key_value\": " << fieldOrNull(row->shortcut) << ", \"iconic\": " << fieldOrNull(row->iconic);
+        if (n.isCommand()) {
+            const LinkStatus st = ClassifyCommand(row->cmd, s.resolver, false);
+            out << ", \"target\": " << (st.target.empty() ? "null" : jsonString(st.target));
+        }
+    }
+    if (n.isPopup()) {
+        out << ", \"children\": [";
+        for (std::size_t i = 0; i < n.children.size(); ++i) {
+            out << (i ? ",\n" : "\n");
+            printJson(*n.children[i], s, depth + 1, out);
+        }
+        out << (n.children.empty() ? "]" : "\n" + pad + "]");
+    }
+    out << "}";
+}
+
+void printTree(const MenuNode& n, Session& s, int depth, bool brokenOnly) {
+    const ItemRow* row = s.doc.items().find(n.key);
+    const std::string kind = kindOf(n);
+    if (!brokenOnly || kind == "broken") {
+        std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '[' << kind << "] " << n.text;
+        if (n.isCommand() && row) {
+            if (row->cmd != AbsentMarker) std::cout << "  =>  " << row->cmd;
+            const LinkStatus st = ClassifyCommand(row->cmd, s.resolver, false);
+            if (!st.target.empty()) std::cout << "  ->  " << st.target;
+        }
+        std::cout << '\n';
+    }
+    for (const auto& c : n.children) printTree(*c, s, brokenOnly ? 0 : depth + 1, brokenOnly);
+}
+
+int cmdShow(const Args& a, bool brokenOnly) {
+    if (a.positional.size() != 1) return usageError();
+    Session s(a.dir);
+    if (!s.read(a.positional[0])) return 1;
+    const MenuNode& root = *s.doc.RootNode();
+    if (a.json && !brokenOnly) {
+        std::cout << "{\"file\": " << jsonString(a.positional[0]) << ", \"section\": " << jsonString(s.doc.strSection)
+                  << ", \"items\": [";
+        for (std::size_t i = 0; i < root.children.size(); ++i) {
+            std::cout << (i ? ",\n" : "\n");
+            printJson(*root.children[i], s, 1, std::cout);
+        }
+        std::cout << "\n]}\n";
+        return 0;
+    }
+    int broken = 0;
+    s.doc.tree().forEach([&](const MenuNode& n) { broken += kindOf(n) == "broken" ? 1 : 0; });
+    for (const auto& c : root.children) printTree(*c, s, 0, brokenOnly);
+    return brokenOnly && broken > 0 ? 1 : 0;
+}
+
+int cmdCopyMenu(const Args& a) {
+    if (a.positional.size() != 2) return usageError();
+    Session s(a.dir);
+    if (!s.read(a.positional[0])) return 1;
+    const Status st = s.doc.WriteMenuTo(a.positional[1]);
+    return st ? 0 : 1;  // the reason was printed by the document
+}
+
+int cmdIni(int argc, char** argv) {
+    if (argc < 3) return usageError();
+    const std::string op = argv[2];
+    std::vector<std::string> p(argv + 3, argv + argc);
+    if (op == "get" && (p.size() == 3 || p.size() == 4)) {
+        auto [ini, status] = IniFile::load(p[0]);
+        if (!status) {
+            std::cerr << status.error << '\n';
+            return 1;
+        }
+        std::cout << ini.read(p[1], p[2], p.size() == 4 ? p[3] : std::string()) << '\n';
+        return 0;
+    }
+    Status st;
+    if (op == "set" && (p.size() == 3 || p.size() == 4))
+        st = WriteIniKey(p[1], p[2], p.size() == 4 ? std::optional<std::string_view>(p[3]) : std::nullopt, p[0]);
+    else if (op == "delete-section" && p.size() == 2)
+        st = DeleteIniSection(p[1], p[0]);
+    else
+        return usageError();
+    if (!st) {
+        std::cerr << st.error << '\n';
+        return 1;
     }
     return 0;
+}
+
+}  // namespace
+}  // namespace mv::cli
+
+int main(int argc, char** argv) {
+    using namespace mv::cli;
+    if (argc < 2) return usageError();
+    const std::string command = argv[1];
+    if (command == "show") return cmdShow(parseArgs(argc, argv, 2), false);
+    if (command == "check") return cmdShow(parseArgs(argc, argv, 2), true);
+    if (command == "copy-menu") return cmdCopyMenu(parseArgs(argc, argv, 2));
+    if (command == "ini") return cmdIni(argc, argv);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << Usage;
+        return 0;
+    }
+    return usageError();
 }

@@ -27,16 +27,17 @@ std::string MakeSeparatorText(const std::string& separatorCaption) {
 LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool showFileIcon) {
     const std::string c = TextBeforeChar(cmd, '/');
     const std::string prefix = toLowerAscii(std::string_view(c).substr(0, 3));
-    if (prefix == "cm_") return {std::string(images::InternalCommand), false};
-    if (isAbsent(c)) return {std::string(images::BrokenLink), true};
+    if (prefix == "cm_") return {std::string(images::InternalCommand), false, {}};
+    if (isAbsent(c)) return {std::string(images::BrokenLink), true, {}};
     if (prefix == "cd ") {
-        if (lookup.resolveCommandTarget(c.substr(3), false) == NotFoundMarker)
-            return {std::string(images::BrokenLink), true};
-        return {std::string(images::FolderLink), false};
+        std::string folder = lookup.resolveCommandTarget(c.substr(3), false);
+        if (folder == NotFoundMarker) return {std::string(images::BrokenLink), true, {}};
+        return {std::string(images::FolderLink), false, std::move(folder)};
     }
-    const std::string found = lookup.resolveCommandTarget(c, true);
-    if (found == NotFoundMarker) return {std::string(images::BrokenLink), true};
-    return {showFileIcon ? lookup.fileIconKey(found) : std::string(images::ExternalCommand), false};
+    std::string found = lookup.resolveCommandTarget(c, true);
+    if (found == NotFoundMarker) return {std::string(images::BrokenLink), true, {}};
+    std::string image = showFileIcon ? lookup.fileIconKey(found) : std::string(images::ExternalCommand);
+    return {std::move(image), false, std::move(found)};
 }
 
 MenuDocument::MenuDocument(DocumentHost& host, TargetLookup& lookup) : host_(host), lookup_(lookup) {

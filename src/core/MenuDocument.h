@@ -58,6 +58,7 @@ public:
 struct LinkStatus {
     std::string image;
     bool broken = false;
+    std::string target;  // the program or folder found; empty for internal and broken commands
 };
 LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool showFileIcon);
 
