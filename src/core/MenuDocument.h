@@ -78,6 +78,8 @@ public:
     bool blnAddToRecent = true;
     MenuLook look;
 
+    // The window around the document (messages, texts, path mapping).
+    DocumentHost& host() const { return host_; }
     MenuTree& tree() { return tree_; }
     const MenuTree& tree() const { return tree_; }
     ItemTable& items() { return items_; }

@@ -1,0 +1,108 @@
+#include "core/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace mv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string failed(const char* what, const fs::path& path, const std::string& reason) {
+    return std::string(what) + " \"" + path.string() + "\": " + reason;
+}
+
+std::string errnoText(int error) { return std::generic_category().message(error); }
+
+// A name for the temporary file beside the target that does not exist yet.
+// Created with exclusive access so that no existing file is ever overwritten.
+std::FILE* createTemporary(const fs::path& target, fs::path& tempPath, int& error) {
+    std::random_device device;
+    std::mt19937 random(device());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = target;
+        tempPath += ".~" + std::to_string(random() % 1000000) + ".tmp";
+        if (std::FILE* f = std::fopen(tempPath.string().c_str(), "wbx")) return f;
+        error = errno;
+        if (error != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) {
+    std::error_code ec;
+    fs::path target(hostPath);
+    // Replace the file a link points at, not the link itself.
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    const fs::file_status oldStatus = fs::status(target, ec);
+    const bool existed = !ec && fs::exists(oldStatus);
+    if (existed && !fs::is_regular_file(oldStatus))
+        return Status::failure(failed("Cannot write", target, "it is not a file"));
+
+    fs::path tempPath;
+    int error = 0;
+    std::FILE* f = createTemporary(target, tempPath, error);
+    if (!f) return Status::failure(failed("Cannot write", target, errnoText(error)));
+
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!ok) error = errno;
+    if (std::fflush(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    std::string reason = ok ? std::string() : errnoText(error);
+
+    if (ok && existed) {
+        fs::permissions(tempPath, oldStatus.permissions(), fs::perm_options::replace, ec);
+        if (ec) {
+            ok = false;
+            reason = ec.message();
+        }
+    }
+    if (ok) {
+        fs::rename(tempPath, target, ec);
+        if (ec) {
+            ok = false;
+            reason = ec.message();
+        }
+    }
+    if (!ok) {
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        return Status::failure(failed("Cannot write", target, reason));
+    }
+    return Status::success();
+}
+
+Status readWholeFile(const std::string& hostPath, std::string& bytes) {
+    bytes.clear();
+    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+    if (!f) return Status::failure(failed("Cannot read", hostPath, errnoText(errno)));
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const bool bad = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (bad) {
+        bytes.clear();
+        return Status::failure(failed("Cannot read", hostPath, errnoText(error)));
+    }
+    return Status::success();
+}
+
+}  // namespace mv
