@@ -17,6 +17,7 @@ struct MessageBoxRequest {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     QString title;  // empty: the application's name
+    Answer defaultButton = Answer::None;  // None: the first button
 };
 
 struct FileDialogRequest {

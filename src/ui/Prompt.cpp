@@ -1,0 +1,111 @@
+#include "ui/Prompt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace mv::ui {
+
+namespace {
+
+QMessageBox::Icon toQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQtButtons(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer fromQtButton(int button) {
+    switch (button) {
+        case QMessageBox::Ok: return Answer::Ok;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        default: return Answer::None;
+    }
+}
+
+QMessageBox::StandardButton toQtButton(Answer answer) {
+    switch (answer) {
+        case Answer::Yes: return QMessageBox::Yes;
+        case Answer::No: return QMessageBox::No;
+        case Answer::Cancel: return QMessageBox::Cancel;
+        case Answer::Ok: return QMessageBox::Ok;
+        case Answer::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+QString titleOr(const QString& title) { return title.isEmpty() ? QApplication::applicationName() : title; }
+
+}  // namespace
+
+Answer QtPrompt::message(QWidget* parent, const MessageBoxRequest& request) {
+    QMessageBox box(toQtIcon(request.icon), titleOr(request.title), request.text, toQtButtons(request.buttons),
+                    parent);
+    if (request.defaultButton != Answer::None) box.setDefaultButton(toQtButton(request.defaultButton));
+    const int pressed = box.exec();
+    const Answer answer = fromQtButton(pressed);
+    if (answer != Answer::None) return answer;
+    // Closed by the window's close button or Escape.
+    switch (request.buttons) {
+        case MessageButtons::Ok: return Answer::Ok;
+        case MessageButtons::YesNo: return Answer::No;
+        case MessageButtons::YesNoCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+static QString initialPath(const FileDialogRequest& request) {
+    if (request.initialName.isEmpty()) return request.initialFolder;
+    if (request.initialFolder.isEmpty()) return request.initialName;
+    return QDir(request.initialFolder).filePath(request.initialName);
+}
+
+QString QtPrompt::openFile(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent, titleOr(request.title), initialPath(request), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompt::saveFile(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent, titleOr(request.title), initialPath(request), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompt::pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) {
+    return QFileDialog::getExistingDirectory(parent, titleOr(title), initialFolder);
+}
+
+QString QtPrompt::inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
+                            bool* ok) {
+    bool accepted = false;
+    QString text = QInputDialog::getText(parent, titleOr(title), label, QLineEdit::Normal, initial, &accepted);
+    if (ok) *ok = accepted;
+    return accepted ? text : QString();
+}
+
+int QtPrompt::exec(QDialog& dialog) { return dialog.exec(); }
+
+}  // namespace mv::ui
