@@ -46,7 +46,7 @@ bool MenuTree::contains(const MenuNode* node) const {
 
 MenuNode& MenuTree::adopt(MenuNode& parent, std::size_t index, std::unique_ptr<MenuNode> node) {
     assert(parent.isRoot() || parent.isPopup());
-    assert(!node->key.empty() && !find(node->key));
+    assert(!node->key.empty() && (!find(node->key) || find(node->key) == node.get()));
     node->parent = &parent;
     index = std::min(index, parent.children.size());
     MenuNode& ref = *node;
