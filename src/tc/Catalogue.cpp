@@ -1,0 +1,139 @@
+#include "tc/Catalogue.h"
+
+#include <charconv>
+#include <limits>
+
+#include "core/AtomicFile.h"
+#include "core/Encoding.h"
+#include "core/Text.h"
+#include "settings/BuiltinTexts.h"
+
+namespace mv::tc {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Fields of a command line, cut at the first "=" and the first ";". False
+// when the number field would have a negative length: no "=", "=" after ";",
+// or "=" as the last character of a line without ";".
+bool splitCommandLine(std::string_view line, CatalogueEntry& entry) {
+    const auto eq = line.find('=');
+    const auto semi = line.find(';');
+    if (eq == std::string_view::npos) return false;
+    if (semi == std::string_view::npos ? eq + 1 == line.size() : semi < eq) return false;
+    const std::string_view name = trimBlanks(line.substr(0, eq));
+    const std::string_view description =
+        semi == std::string_view::npos ? std::string_view{} : trimBlanks(line.substr(semi + 1));
+    entry.text = std::string(name) + " (" + std::string(description) + ")";
+    entry.image = std::string(CommandImage);
+    entry.indentation = 1;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const auto end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+double LenientNumber(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t start = i;
+    bool digits = false;
+    while (i < text.size() && isDigit(text[i])) ++i, digits = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) ++i, digits = true;
+    }
+    if (!digits) return 0;
+    // An exponent counts only when digits follow it.
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    double value = 0;
+    const std::string_view number = text.substr(start, i - start);
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    // Too large reads as infinite, too small as 0: either way its sign and zero-ness are right.
+    if (ec == std::errc::result_out_of_range)
+        value = number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos
+                    ? 0.0
+                    : std::numeric_limits<double>::infinity();
+    return negative ? -value : value;
+}
+
+std::string StripZeroValue(std::string_view text) {
+    if (text.empty() || text.back() != '0') return std::string(text);
+    const auto eq = text.rfind('=');
+    if (eq == std::string_view::npos) return std::string(text);
+    if (LenientNumber(trimBlanks(text.substr(eq + 1))) != 0) return std::string(text);
+    return std::string(text.substr(0, eq));
+}
+
+Catalogue ParseTCinternalCommands(std::string_view bytes) {
+    Catalogue result;
+    if (bytes.empty()) {
+        // Nothing to read at all: the first read already meets the end.
+        result.error = CatalogueError{0, {}, {}};
+        return result;
+    }
+    long lineNumber = 0;
+    for (std::string_view raw : SplitLines(bytes)) {
+        ++lineNumber;
+        const std::string line = encoding::ansiToUtf8(trimBlanks(raw));
+        if (line.empty()) continue;
+        CatalogueEntry entry;
+        if (startsWithIgnoreCase(line, "cm_")) {
+            if (!splitCommandLine(line, entry)) {
+                result.error = CatalogueError{lineNumber, line, {}};
+                return result;
+            }
+        } else {
+            entry = CatalogueEntry{StripZeroValue(line), std::string(CommentImage), 0};
+        }
+        result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+Catalogue LoadTCinternalCommands(const std::string& hostPath) {
+    std::string bytes;
+    if (Status status = readWholeFile(hostPath, bytes); !status) {
+        Catalogue result;
+        result.error = CatalogueError{0, {}, status.error};
+        return result;
+    }
+    return ParseTCinternalCommands(bytes);
+}
+
+std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName,
+                               const std::function<std::string(int)>& text) {
+    return text(MsgErrorInFile) + fileName + "\n" + text(MsgLine) + std::to_string(error.lineNumber) + "\n" +
+           error.line + "\n";
+}
+
+std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName) {
+    return CatalogueErrorText(error, fileName,
+                              [](int number) { return settings::GetBuiltinText(number).value_or(std::string()); });
+}
+
+}  // namespace mv::tc
