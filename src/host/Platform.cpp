@@ -1,35 +1,33 @@
 #include "host/Platform.h"
 
-#include <cstdlib>
+#ifdef _WIN32
+#include "host/WindowsPlatform.h"
+#else
 #include <filesystem>
+#include <system_error>
+
+#include "host/WinePlatform.h"
+#endif
 
 namespace mv::host {
-namespace {
-// Placeholder until the Wine and Windows platforms land.
-class PlainPlatform final : public Platform {
-public:
-    std::optional<std::string> environment(const std::string& name) const override {
-        if (const char* v = std::getenv(name.c_str())) return std::string(v);
-        return std::nullopt;
-    }
-    bool fileExists(const std::string& p) const override {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(p, ec);
-    }
-    bool folderExists(const std::string& p) const override {
-        std::error_code ec;
-        return std::filesystem::is_directory(p, ec);
-    }
-    std::optional<std::string> registryValue(RegistryHive, const std::string&, const std::string&) const override {
-        return std::nullopt;
-    }
-    std::string programFolder() const override { return "."; }
-    std::string programFileName() const override { return "menuvane"; }
-    std::string toHostPath(const std::string& p) const override { return p; }
-    std::string toWindowsPath(const std::string& p) const override { return p; }
-};
-}  // namespace
 
-std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<PlainPlatform>(); }
+#ifdef _WIN32
+
+std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<WindowsPlatform>(); }
+
+#else
+
+// The Wine prefix of this user, the live process environment and the folder
+// of the running executable.
+std::unique_ptr<Platform> makeSystemPlatform() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path folder = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    const std::string name = exe.empty() ? std::string("menuvane") : exe.filename().string();
+    return std::make_unique<WinePlatform>(WinePlatform::defaultPrefix(processEnvironment()),
+                                          EnvironmentSource(processEnvironment), folder, name);
+}
+
+#endif
 
 }  // namespace mv::host

@@ -8,7 +8,9 @@
 
 namespace mv::host {
 
-enum class RegistryHive { LocalMachine, CurrentUser };
+// The root keys of the registry. ClassesRoot, Users, CurrentConfig and
+// DynData exist for completeness; the program itself reads the first two.
+enum class RegistryHive { LocalMachine, CurrentUser, ClassesRoot, Users, CurrentConfig, DynData };
 
 class Platform {
 public:
@@ -20,11 +22,14 @@ public:
 
     // Existence of a file or folder named by a Windows path (or a host path
     // beginning with "/" on Linux). Relative paths are taken relative to the
-    // current folder. Never throws.
+    // current folder, "\name" to the root of the current drive. fileExists
+    // is true only for files, folderExists only for folders. Never throws.
     virtual bool fileExists(const std::string& windowsPath) const = 0;
     virtual bool folderExists(const std::string& windowsPath) const = 0;
 
-    // A string value of a registry key ("Software\\Ghisler\\Total Commander").
+    // A string value (plain or expandable, returned unexpanded) of a registry
+    // key ("Software\\Ghisler\\Total Commander"); nullopt when the key or a
+    // string value of that name is missing. Text is UTF-8.
     virtual std::optional<std::string> registryValue(RegistryHive hive, const std::string& key,
                                                      const std::string& valueName) const = 0;
 

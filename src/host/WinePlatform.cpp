@@ -1,0 +1,540 @@
+#include "host/WinePlatform.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string_view>
+
+#ifndef _WIN32
+extern char** environ;
+#endif
+
+namespace fs = std::filesystem;
+
+namespace mv::host {
+namespace {
+
+// The library below core has no access to core's text helpers.
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes Wine's escaped text from pos up to the unescaped terminator.
+// Wine writes characters above 127 as \x followed by up to four hex digits of
+// a UTF-16 unit, control characters as C or octal escapes, and puts "\"
+// before "\" and the terminator. Returns the position after the terminator,
+// or npos when the text ends first.
+std::size_t decodeEscaped(std::string_view s, std::size_t pos, char terminator, std::string& out) {
+    char16_t highSurrogate = 0;
+    auto emitUnit = [&](char32_t unit) {
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (highSurrogate) appendUtf8(out, 0xFFFD);
+            highSurrogate = static_cast<char16_t>(unit);
+            return;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF && highSurrogate) {
+            appendUtf8(out, 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+            highSurrogate = 0;
+            return;
+        }
+        if (highSurrogate) appendUtf8(out, 0xFFFD);
+        highSurrogate = 0;
+        appendUtf8(out, unit);
+    };
+    auto flush = [&] {
+        if (highSurrogate) appendUtf8(out, 0xFFFD);
+        highSurrogate = 0;
+    };
+    while (pos < s.size()) {
+        const char c = s[pos];
+        if (c == terminator) {
+            flush();
+            return pos + 1;
+        }
+        if (c != '\\' || pos + 1 >= s.size()) {
+            flush();
+            out += c;  // plain byte (UTF-8 passes through)
+            ++pos;
+            continue;
+        }
+        const char e = s[pos + 1];
+        pos += 2;
+        if (e == 'x') {
+            char32_t unit = 0;
+            int digits = 0;
+            while (digits < 4 && pos < s.size() && hexDigit(s[pos]) >= 0) {
+                unit = unit * 16 + static_cast<char32_t>(hexDigit(s[pos++]));
+                ++digits;
+            }
+            if (digits == 0) {
+                flush();
+                out += 'x';
+            } else {
+                emitUnit(unit);
+            }
+            continue;
+        }
+        if (e >= '0' && e <= '7') {
+            char32_t unit = static_cast<char32_t>(e - '0');
+            for (int digits = 1; digits < 3 && pos < s.size() && s[pos] >= '0' && s[pos] <= '7'; ++digits)
+                unit = unit * 8 + static_cast<char32_t>(s[pos++] - '0');
+            emitUnit(unit);
+            continue;
+        }
+        flush();
+        switch (e) {
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'v': out += '\v'; break;
+        case 'f': out += '\f'; break;
+        case 'r': out += '\r'; break;
+        case 'e': out += '\x1b'; break;
+        default: out += e; break;
+        }
+    }
+    flush();
+    return std::string_view::npos;
+}
+
+// Key name without leading or trailing separators, folded for lookups.
+std::string keyId(std::string_view key) {
+    while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
+    while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
+    return lowerAscii(key);
+}
+
+// String values by folded key and folded value name.
+using RegistryData = std::map<std::string, std::map<std::string, std::string>>;
+
+RegistryData parseRegistry(std::string_view text) {
+    RegistryData data;
+    std::map<std::string, std::string>* current = nullptr;
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+
+        if (line.front() == '[') {
+            std::string key;
+            if (decodeEscaped(line, 1, ']', key) == std::string_view::npos) {
+                current = nullptr;
+                continue;
+            }
+            current = &data[keyId(key)];
+            continue;
+        }
+        if (!current || (line.front() != '"' && line.front() != '@')) continue;
+
+        std::string name;
+        std::size_t pos = 1;
+        if (line.front() == '"') {
+            pos = decodeEscaped(line, 1, '"', name);
+            if (pos == std::string_view::npos) continue;
+        }
+        if (pos >= line.size() || line[pos] != '=') continue;
+        std::string_view rest = line.substr(pos + 1);
+        if (rest.substr(0, 7) == "str(1):" || rest.substr(0, 7) == "str(2):") rest.remove_prefix(7);
+        if (rest.empty() || rest.front() != '"') continue;  // dword:, hex:, multi-strings ...
+        std::string value;
+        if (decodeEscaped(rest, 1, '"', value) == std::string_view::npos) continue;
+        current->emplace(lowerAscii(name), std::move(value));
+    }
+    return data;
+}
+
+// A registry file as last read. Wine rewrites the files while it runs, so a
+// lookup reads the file again unless its time stamp is unchanged and old
+// enough that a later write would have moved it.
+struct RegistryCache {
+    fs::file_time_type stamp{};
+    std::uintmax_t size = 0;
+    bool trusted = false;
+    std::string text;
+    RegistryData data;
+};
+
+const RegistryData& loadRegistry(RegistryCache& cache, const fs::path& file) {
+    using namespace std::chrono_literals;
+    std::error_code ec;
+    const auto stamp = fs::last_write_time(file, ec);
+    const auto size = ec ? std::uintmax_t(0) : fs::file_size(file, ec);
+    if (ec) {
+        cache = RegistryCache{};
+        return cache.data;
+    }
+    if (cache.trusted && cache.stamp == stamp && cache.size == size) return cache.data;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.bad() && (text.str() != cache.text || cache.text.empty())) {
+        cache.text = text.str();
+        cache.data = parseRegistry(cache.text);
+    }
+    cache.stamp = stamp;
+    cache.size = size;
+    cache.trusted = fs::file_time_type::clock::now() - stamp > 2s;
+    return cache.data;
+}
+
+std::optional<std::string> findValue(const RegistryData& data, const std::string& key, const std::string& valueName) {
+    const auto k = data.find(keyId(key));
+    if (k == data.end()) return std::nullopt;
+    const auto v = k->second.find(valueName == "@" ? std::string() : lowerAscii(valueName));
+    if (v == k->second.end()) return std::nullopt;
+    return v->second;
+}
+
+constexpr const char* SessionEnvironmentKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
+constexpr const char* CurrentVersionKey = "Software\\Microsoft\\Windows NT\\CurrentVersion";
+constexpr int MaxExpansionDepth = 8;
+
+// Names of a path without its root, "." and empty parts.
+std::vector<std::string> components(const fs::path& p) {
+    std::vector<std::string> out;
+    for (const auto& part : p.relative_path()) {
+        const std::string s = part.string();
+        if (!s.empty() && s != ".") out.push_back(s);
+    }
+    return out;
+}
+
+// Splits a Windows path's text at "\" and "/" and folds "." and "..",
+// never climbing above the start.
+std::vector<std::string> windowsComponents(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\\' && text[i] != '/') continue;
+        const std::string_view part = text.substr(start, i - start);
+        start = i + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!out.empty()) out.pop_back();
+            continue;
+        }
+        out.emplace_back(part);
+    }
+    return out;
+}
+
+// Follows names from base, each first as spelled and then by a scan of the
+// folder without regard to letter case, as Wine does.
+fs::path followCaseInsensitive(fs::path base, const std::vector<std::string>& names) {
+    bool lost = false;
+    for (const auto& name : names) {
+        fs::path next = base / name;
+        std::error_code ec;
+        if (!lost && !fs::exists(next, ec)) {
+            lost = true;
+            for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+                if (equalsNoCase(it->path().filename().string(), name)) {
+                    next = it->path();
+                    lost = false;
+                    break;
+                }
+            }
+        }
+        base = std::move(next);
+    }
+    return base;
+}
+
+// Characters no Windows file name may hold.
+bool hasInvalidCharacters(std::string_view s) { return s.find_first_of("*?\"<>|:") != std::string_view::npos; }
+
+}  // namespace
+
+struct WinePlatform::RegistryFiles {
+    RegistryCache machine;
+    RegistryCache user;
+};
+
+EnvironmentList processEnvironment() {
+    EnvironmentList list;
+#ifndef _WIN32
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const auto eq = entry.find('=');
+        if (eq == std::string_view::npos || eq == 0) continue;
+        list.emplace_back(std::string(entry.substr(0, eq)), std::string(entry.substr(eq + 1)));
+    }
+#endif
+    return list;
+}
+
+std::optional<std::string> readWineRegistryValue(const std::string& regFileText, const std::string& key,
+                                                 const std::string& valueName) {
+    return findValue(parseRegistry(regFileText), key, valueName);
+}
+
+WinePlatform::WinePlatform(fs::path prefix, EnvironmentSource environment, fs::path programFolder,
+                           std::string programFileName)
+    : prefix_(std::move(prefix)),
+      environment_(std::move(environment)),
+      programFolder_(std::move(programFolder)),
+      programFileName_(std::move(programFileName)),
+      registry_(std::make_unique<RegistryFiles>()) {}
+
+WinePlatform::~WinePlatform() = default;
+
+const RegistryData& WinePlatform::machineRegistry() const {
+    return loadRegistry(registry_->machine, prefix_ / "system.reg");
+}
+
+const RegistryData& WinePlatform::userRegistry() const { return loadRegistry(registry_->user, prefix_ / "user.reg"); }
+
+WinePlatform::WinePlatform(fs::path prefix, EnvironmentList environment, fs::path programFolder,
+                           std::string programFileName)
+    : WinePlatform(std::move(prefix), EnvironmentSource([list = std::move(environment)] { return list; }),
+                   std::move(programFolder), std::move(programFileName)) {}
+
+fs::path WinePlatform::defaultPrefix(const EnvironmentList& environment) {
+    std::string home;
+    for (const auto& [name, value] : environment) {
+        if (name == "WINEPREFIX" && !value.empty()) return value;
+        if (name == "HOME") home = value;
+    }
+    return fs::path(home.empty() ? "/" : home) / ".wine";
+}
+
+std::optional<std::string> WinePlatform::processVariable(const std::string& name) const {
+    if (!environment_) return std::nullopt;
+    const EnvironmentList list = environment_();
+    for (const auto& [n, v] : list)
+        if (n == name) return v;
+    for (const auto& [n, v] : list)
+        if (equalsNoCase(n, name)) return v;
+    return std::nullopt;
+}
+
+// A value of the prefix's system environment (Session Manager), expanded.
+std::optional<std::string> WinePlatform::sessionVariable(const std::string& name, int depth) const {
+    const RegistryData& machine = machineRegistry();
+    if (auto v = findValue(machine, SessionEnvironmentKey, name)) return expandVariables(*v, depth + 1);
+    if (equalsNoCase(name, "SystemRoot")) return findValue(machine, CurrentVersionKey, "SystemRoot");
+    return std::nullopt;
+}
+
+// %NAME% references replaced from the system environment, then the process
+// environment; unknown names stay as written, as Windows leaves them.
+std::string WinePlatform::expandVariables(const std::string& text, int depth) const {
+    if (depth > MaxExpansionDepth) return text;
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto open = text.find('%', pos);
+        const auto close = open == std::string::npos ? std::string::npos : text.find('%', open + 1);
+        if (close == std::string::npos) {
+            out += text.substr(pos);
+            break;
+        }
+        out += text.substr(pos, open - pos);
+        const std::string name = text.substr(open + 1, close - open - 1);
+        std::optional<std::string> value;
+        if (!name.empty()) value = sessionVariable(name, depth);
+        if (!value && !name.empty()) value = processVariable(name);
+        if (value) {
+            out += *value;
+            pos = close + 1;
+        } else {
+            out += '%' + name;
+            pos = close;  // the closing "%" may open the next reference
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> WinePlatform::environment(const std::string& name) const {
+    // The Windows folder and the search path are the prefix's, never the
+    // Linux shell's.
+    if (equalsNoCase(name, "windir") || equalsNoCase(name, "path")) {
+        if (auto v = sessionVariable(name, 0)) return v;
+        if (equalsNoCase(name, "windir")) return sessionVariable("SystemRoot", 0);
+        return std::nullopt;
+    }
+    if (auto v = processVariable(name)) return v;
+    // Variables Wine sets from the registry (ComSpec, SystemRoot, TEMP ...).
+    return sessionVariable(name, 0);
+}
+
+fs::path WinePlatform::currentFolder() const {
+    if (currentFolder_) return *currentFolder_;
+    std::error_code ec;
+    auto cwd = fs::current_path(ec);
+    return ec ? fs::path("/") : cwd;
+}
+
+std::optional<fs::path> WinePlatform::mapPath(const std::string& windowsPath) const {
+    if (windowsPath.empty()) return std::nullopt;
+    if (windowsPath.front() == '/') {
+        // A host path; its names are matched like Wine matches those of Z:.
+        std::vector<std::string> names;
+        std::size_t start = 1;
+        for (std::size_t i = 1; i <= windowsPath.size(); ++i) {
+            if (i < windowsPath.size() && windowsPath[i] != '\\' && windowsPath[i] != '/') continue;
+            if (i > start) names.push_back(windowsPath.substr(start, i - start));
+            start = i + 1;
+        }
+        return followCaseInsensitive("/", names);
+    }
+    const fs::path dosdevices = prefix_ / "dosdevices";
+    const bool sep0 = windowsPath[0] == '\\' || windowsPath[0] == '/';
+    const bool sep1 = windowsPath.size() > 1 && (windowsPath[1] == '\\' || windowsPath[1] == '/');
+
+    if (sep0 && sep1) {  // \\server\share\... lives under dosdevices/unc
+        const std::string_view rest = std::string_view(windowsPath).substr(2);
+        if (hasInvalidCharacters(rest) || rest.substr(0, 2) == ".\\" || rest.substr(0, 2) == "./")
+            return std::nullopt;
+        const auto names = windowsComponents(rest);
+        if (names.empty()) return std::nullopt;
+        return followCaseInsensitive(dosdevices / "unc", names);
+    }
+    if (windowsPath.size() >= 2 && isLetter(windowsPath[0]) && windowsPath[1] == ':') {
+        const std::string_view rest = std::string_view(windowsPath).substr(2);
+        if (hasInvalidCharacters(rest)) return std::nullopt;
+        const std::string drive{lowerAscii(windowsPath[0]), ':'};
+        return followCaseInsensitive(dosdevices / drive, windowsComponents(rest));
+    }
+    if (hasInvalidCharacters(windowsPath)) return std::nullopt;
+
+    const std::string cwd = toWindowsPath(currentFolder().string());
+    const bool cwdOnDrive = cwd.size() >= 2 && isLetter(cwd[0]) && cwd[1] == ':';
+    if (sep0) {  // root of the current drive
+        if (!cwdOnDrive) return followCaseInsensitive("/", windowsComponents(windowsPath));
+        return mapPath(cwd.substr(0, 2) + windowsPath);
+    }
+    if (cwdOnDrive) return mapPath(cwd + "\\" + windowsPath);
+    return followCaseInsensitive(currentFolder(), windowsComponents(windowsPath));
+}
+
+bool WinePlatform::fileExists(const std::string& windowsPath) const {
+    // "name\" never names a file on Windows.
+    if (!windowsPath.empty() && (windowsPath.back() == '\\' || windowsPath.back() == '/')) return false;
+    const auto host = mapPath(windowsPath);
+    std::error_code ec;
+    return host && fs::is_regular_file(*host, ec);
+}
+
+bool WinePlatform::folderExists(const std::string& windowsPath) const {
+    const auto host = mapPath(windowsPath);
+    std::error_code ec;
+    return host && fs::is_directory(*host, ec);
+}
+
+std::optional<std::string> WinePlatform::registryValue(RegistryHive hive, const std::string& key,
+                                                       const std::string& valueName) const {
+    switch (hive) {
+    case RegistryHive::LocalMachine: return findValue(machineRegistry(), key, valueName);
+    case RegistryHive::CurrentUser: return findValue(userRegistry(), key, valueName);
+    case RegistryHive::ClassesRoot: {
+        // The merged view: the user's classes over the machine's.
+        const std::string classes = "Software\\Classes\\" + key;
+        if (auto v = findValue(userRegistry(), classes, valueName)) return v;
+        return findValue(machineRegistry(), classes, valueName);
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::string WinePlatform::programFolder() const { return programFolder_.string(); }
+
+std::string WinePlatform::toHostPath(const std::string& windowsPath) const {
+    const auto host = mapPath(windowsPath);
+    return host ? host->string() : windowsPath;
+}
+
+std::string WinePlatform::toWindowsPath(const std::string& hostPath) const {
+    if (hostPath.empty()) return hostPath;
+    if (hostPath.front() != '/') {
+        // Already a Windows path?
+        if (hostPath.front() == '\\' || (hostPath.size() >= 2 && isLetter(hostPath[0]) && hostPath[1] == ':'))
+            return hostPath;
+    }
+    const fs::path absolute = (hostPath.front() == '/' ? fs::path(hostPath) : currentFolder() / hostPath).lexically_normal();
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(absolute, ec);
+    const auto pathNames = components(absolute);
+    const auto canonicalNames = ec ? pathNames : components(canonical);
+
+    char bestDrive = 0;
+    std::size_t bestDepth = 0;
+    std::vector<std::string> bestRest;
+    auto consider = [&](char drive, const std::vector<std::string>& root, const std::vector<std::string>& path) {
+        if (root.size() > path.size() || (bestDrive && root.size() <= bestDepth)) return;
+        for (std::size_t i = 0; i < root.size(); ++i)
+            if (root[i] != path[i]) return;
+        bestDrive = drive;
+        bestDepth = root.size();
+        bestRest.assign(path.begin() + static_cast<std::ptrdiff_t>(root.size()), path.end());
+    };
+
+    const fs::path dosdevices = prefix_ / "dosdevices";
+    for (fs::directory_iterator it(dosdevices, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != 2 || name[1] != ':' || !isLetter(name[0])) continue;
+        const char drive = static_cast<char>(name[0] >= 'a' ? name[0] - 'a' + 'A' : name[0]);
+        std::error_code linkError;
+        fs::path target = fs::read_symlink(it->path(), linkError);
+        if (linkError) target = it->path();
+        else if (target.is_relative()) target = dosdevices / target;
+        consider(drive, components(target.lexically_normal()), pathNames);
+        std::error_code canonError;
+        const fs::path real = fs::weakly_canonical(it->path(), canonError);
+        if (!canonError) consider(drive, components(real), canonicalNames);
+    }
+    if (!bestDrive) return hostPath;
+    std::string out{bestDrive, ':', '\\'};
+    for (std::size_t i = 0; i < bestRest.size(); ++i) {
+        if (i) out += '\\';
+        out += bestRest[i];
+    }
+    return out;
+}
+
+}  // namespace mv::host

@@ -1,0 +1,264 @@
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/WinePlatform.h"
+#include "support/WinePrefix.h"
+
+using mv::host::RegistryHive;
+using mv::test::WinePrefix;
+
+namespace {
+
+const std::string TcKey = "Software\\Ghisler\\Total Commander";
+const std::string EnvKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// ---- registry text -------------------------------------------------------
+
+TEST(WineRegistryText, DecodesValuesAsWineWritesThem) {
+    const std::string reg =
+        "WINE REGISTRY Version 2\n"
+        ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n"
+        "\n#arch=win64\n"
+        "\n[Software\\\\Ghisler\\\\Total Commander] 1797167924\r\n"
+        "#time=1dd8b047ac57aae\r\n"
+        "\"InstallDir\"=\"C:\\\\Tools\\\\TotalCmd\"\r\n"
+        "\"IniFileName\"=str(2):\"%APPDATA%\\\\GHISLER\\\\wincmd.ini\"\n"
+        "\"Quoted\"=\"say \\\"hi\\\"\"\n"
+        "\"Unicode\"=\"d:\\\\\\x424\\x43e\\x442\\x43e\"\n"
+        "\"Pair\"=\"\\xd83d\\xde00\"\n"
+        "\"Flags\"=dword:00000001\n"
+        "\"Blob\"=hex:01,02,\\\n  03,04\n"
+        "\"Multi\"=str(7):\"a\\0b\\0\"\n"
+        "@=\"default\"\n"
+        "\n[Software\\\\Other] 1797167925\n"
+        "\"InstallDir\"=\"elsewhere\"\n";
+
+    struct Case {
+        std::string key, name;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {TcKey, "InstallDir", "C:\\Tools\\TotalCmd"},
+        {"software\\GHISLER\\total commander", "installdir", "C:\\Tools\\TotalCmd"},  // names ignore case
+        {"\\" + TcKey + "\\", "InstallDir", "C:\\Tools\\TotalCmd"},
+        {TcKey, "IniFileName", "%APPDATA%\\GHISLER\\wincmd.ini"},  // expandable, left unexpanded
+        {TcKey, "Quoted", "say \"hi\""},
+        {TcKey, "Unicode", "d:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE"},  // d:\Фото in UTF-8
+        {TcKey, "Pair", "\xF0\x9F\x98\x80"},
+        {TcKey, "Flags", std::nullopt},  // not a string
+        {TcKey, "Blob", std::nullopt},
+        {TcKey, "Multi", std::nullopt},
+        {TcKey, "", "default"},
+        {TcKey, "Missing", std::nullopt},
+        {"Software\\Ghisler", "InstallDir", std::nullopt},
+        {"Software\\Other", "InstallDir", "elsewhere"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mv::host::readWineRegistryValue(reg, c.key, c.name), c.expected) << c.key << " / " << c.name;
+}
+
+TEST(WineRegistryText, BrokenLinesAreSkipped) {
+    const std::string reg =
+        "[Software\\\\Broken\n"
+        "\"A\"=\"never\"\n"
+        "[Software\\\\Ok] 1\n"
+        "\"Unterminated\"=\"abc\n"
+        "\"NoEquals\" \"x\"\n"
+        "garbage line\n"
+        "\"B\"=\"fine\"\n";
+    EXPECT_EQ(mv::host::readWineRegistryValue(reg, "Software\\Broken", "A"), std::nullopt);
+    EXPECT_EQ(mv::host::readWineRegistryValue(reg, "Software\\Ok", "Unterminated"), std::nullopt);
+    EXPECT_EQ(mv::host::readWineRegistryValue(reg, "Software\\Ok", "B"), "fine");
+}
+
+// ---- the prefix ----------------------------------------------------------
+
+TEST(WinePlatform, ReadsBothRegistryFilesAndSeesChanges) {
+    WinePrefix wine;
+    wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");
+    wine.setMachineValue(TcKey, "InstallDir", "C:\\Program Files\\Totalcmd");
+    auto platform = wine.platform();
+    EXPECT_EQ(platform->registryValue(RegistryHive::CurrentUser, TcKey, "InstallDir"), "C:\\Tools\\TotalCmd");
+    EXPECT_EQ(platform->registryValue(RegistryHive::LocalMachine, TcKey, "InstallDir"), "C:\\Program Files\\Totalcmd");
+    EXPECT_EQ(platform->registryValue(RegistryHive::Users, TcKey, "InstallDir"), std::nullopt);
+
+    // Same length, written at once: the new text is read all the same.
+    wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCMD");
+    EXPECT_EQ(platform->registryValue(RegistryHive::CurrentUser, TcKey, "InstallDir"), "C:\\Tools\\TotalCMD");
+
+    std::filesystem::remove(wine.root() / "user.reg");
+    EXPECT_EQ(platform->registryValue(RegistryHive::CurrentUser, TcKey, "InstallDir"), std::nullopt);
+}
+
+TEST(WinePlatform, WindowsFolderAndSearchPathComeFromThePrefix) {
+    WinePrefix wine;
+    auto platform = wine.platform({{"PATH", "/usr/local/bin:/usr/bin"}, {"HOME", "/home/u"}});
+    EXPECT_EQ(platform->environment("windir"), "C:\\windows");
+    EXPECT_EQ(platform->environment("WINDIR"), "C:\\windows");
+    EXPECT_EQ(platform->environment("path"), "C:\\windows\\system32;C:\\windows;C:\\windows\\system32\\wbem");
+    // Not in the process environment: Wine sets these from the registry.
+    EXPECT_EQ(platform->environment("SystemRoot"), "C:\\windows");
+    EXPECT_EQ(platform->environment("winsysdir"), "C:\\windows\\system32");
+}
+
+TEST(WinePlatform, SearchPathExpandsOtherVariables) {
+    WinePrefix wine;
+    wine.setMachineValue(EnvKey, "TOOLS", "%SystemRoot%\\tools", WinePrefix::Expandable);
+    wine.setMachineValue(EnvKey, "PATH", "%tools%;%MYBIN%;%NOSUCH%;%SystemRoot%", WinePrefix::Expandable);
+    wine.setMachineValue(EnvKey, "LOOP", "%LOOP%x", WinePrefix::Expandable);
+    auto platform = wine.platform({{"MyBin", "D:\\bin"}});
+    EXPECT_EQ(platform->environment("Path"), "C:\\windows\\tools;D:\\bin;%NOSUCH%;C:\\windows");
+    EXPECT_TRUE(platform->environment("LOOP").has_value());  // self-reference ends
+}
+
+TEST(WinePlatform, WindirFallsBackToSystemRoot) {
+    WinePrefix wine;
+    wine.removeMachineValue(EnvKey, "windir");
+    wine.removeMachineValue(EnvKey, "PATH");
+    auto platform = wine.platform({{"PATH", "/usr/bin"}});
+    EXPECT_EQ(platform->environment("windir"), "C:\\windows");
+    EXPECT_EQ(platform->environment("path"), std::nullopt);
+}
+
+TEST(WinePlatform, OtherVariablesComeFromTheProcessIgnoringCase) {
+    WinePrefix wine;
+    auto platform = wine.platform({{"Commander_Path", "C:\\Tools\\TotalCmd"}, {"EMPTY", ""}, {"a", "lower"}, {"A", "upper"}});
+    EXPECT_EQ(platform->environment("COMMANDER_PATH"), "C:\\Tools\\TotalCmd");
+    EXPECT_EQ(platform->environment("commander_path"), "C:\\Tools\\TotalCmd");
+    EXPECT_EQ(platform->environment("EMPTY"), "");
+    EXPECT_EQ(platform->environment("A"), "upper");  // exact spelling first
+    EXPECT_EQ(platform->environment("NOSUCHVAR"), std::nullopt);
+    EXPECT_EQ(platform->environment(""), std::nullopt);
+}
+
+TEST(WinePlatform, EnvironmentSourceIsAskedEachTime) {
+    WinePrefix wine;
+    std::string value = "one";
+    mv::host::WinePlatform platform(wine.root(), mv::host::EnvironmentSource([&] {
+        return mv::host::EnvironmentList{{"X", value}};
+    }), wine.root());
+    EXPECT_EQ(platform.environment("x"), "one");
+    value = "two";
+    EXPECT_EQ(platform.environment("x"), "two");
+}
+
+TEST(WinePlatform, ExistenceFollowsWindowsRules) {
+    WinePrefix wine;
+    wine.writeFile("C:\\windows\\notepad.exe", "MZ");
+    wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", "[x]=0\n");
+    auto platform = wine.platform();
+    const std::string host = (wine.root() / "drive_c" / "Tools" / "TotalCmd").string();
+
+    struct Case {
+        std::string path;
+        bool file, folder;
+    };
+    const Case cases[] = {
+        {"C:\\windows\\notepad.exe", true, false},
+        {"c:\\WINDOWS\\NotePad.EXE", true, false},  // letter case does not matter
+        {"C:/windows/notepad.exe", true, false},
+        {"C:\\Tools\\TotalCmd\\Totalcmd.inc", true, false},
+        {"C:\\Tools\\TotalCmd\\Totalcmd.inc\\", false, false},
+        {"C:\\windows", false, true},
+        {"C:\\windows\\", false, true},
+        {"C:\\WINDOWS\\SYSTEM32", false, true},
+        {"C:\\", false, true},
+        {"C:", false, true},
+        {"C:\\Tools\\..\\windows\\notepad.exe", true, false},
+        {"C:\\..\\..\\windows\\notepad.exe", true, false},  // never above the root
+        {"C:\\windows\\notepad", false, false},
+        {"C:\\nosuch\\notepad.exe", false, false},
+        {"Q:\\windows\\notepad.exe", false, false},  // no such drive
+        {"windows\\notepad.exe", true, false},  // relative to the current folder (C:\)
+        {"\\windows\\notepad.exe", true, false},  // root of the current drive
+        {"\\Tools", false, true},
+        {"C:\\windows\\note*.exe", false, false},
+        {"\"C:\\windows\\notepad.exe\"", false, false},
+        {"::{645FF040-5081-101B-9F08-00AA002F954E}", false, false},
+        {"https://example.com/", false, false},
+        {"", false, false},
+        {host + "\\totalcmd.inc", true, false},  // host path with "\" (Linux shell variable)
+        {host + "/TOTALCMD.INC", true, false},
+        {host, false, true},
+        {"Z:" + host + "\\TOTALCMD.INC", true, false},
+        {"\\\\server\\share\\x.exe", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform->fileExists(c.path), c.file) << c.path;
+        EXPECT_EQ(platform->folderExists(c.path), c.folder) << c.path;
+    }
+}
+
+TEST(WinePlatform, NetworkPathsLiveUnderUnc) {
+    WinePrefix wine;
+    std::filesystem::create_directories(wine.root() / "dosdevices" / "unc" / "server" / "share");
+    { std::ofstream(wine.root() / "dosdevices" / "unc" / "server" / "share" / "tool.exe") << "MZ"; }
+    auto platform = wine.platform();
+    EXPECT_TRUE(platform->fileExists("\\\\server\\share\\tool.exe"));
+    EXPECT_TRUE(platform->fileExists("\\\\SERVER\\Share\\TOOL.exe"));
+    EXPECT_TRUE(platform->folderExists("\\\\server\\share"));
+    EXPECT_FALSE(platform->folderExists("\\\\"));
+}
+
+TEST(WinePlatform, MapsPathsBothWays) {
+    WinePrefix wine;
+    wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC");
+    auto platform = wine.platform();
+    const auto driveC = (wine.root() / "drive_c").string();
+
+    // Existing names are found whatever their case; the rest is kept as written.
+    EXPECT_EQ(platform->toHostPath("c:\\tools\\totalcmd\\Totalcmd.inc"),
+              (wine.root() / "dosdevices" / "c:" / "Tools" / "TotalCmd" / "TOTALCMD.INC").string());
+    EXPECT_EQ(platform->toHostPath("C:\\Tools\\New\\x.ini"),
+              (wine.root() / "dosdevices" / "c:" / "Tools" / "New" / "x.ini").string());
+    EXPECT_EQ(platform->toHostPath("/etc\\hosts"), "/etc/hosts");
+    EXPECT_EQ(platform->toHostPath("C:\\a*b"), "C:\\a*b");  // cannot be mapped: unchanged
+
+    // c: (drive_c) is preferred over z: (/), which holds everything.
+    EXPECT_EQ(platform->toWindowsPath(driveC + "/Tools/TotalCmd/TOTALCMD.INC"), "C:\\Tools\\TotalCmd\\TOTALCMD.INC");
+    EXPECT_EQ(platform->toWindowsPath(driveC), "C:\\");
+    EXPECT_EQ(platform->toWindowsPath((wine.root() / "dosdevices" / "c:" / "windows").string()), "C:\\windows");
+    EXPECT_EQ(platform->toWindowsPath("/etc/hosts"), "Z:\\etc\\hosts");
+    EXPECT_EQ(platform->toWindowsPath("Tools/x.ini"), "C:\\Tools\\x.ini");  // relative to the current folder
+    EXPECT_EQ(platform->toWindowsPath("C:\\already"), "C:\\already");
+
+    const std::string back = platform->toWindowsPath(platform->toHostPath("c:\\TOOLS\\totalcmd\\totalcmd.inc"));
+    EXPECT_EQ(back, "C:\\Tools\\TotalCmd\\TOTALCMD.INC");
+}
+
+TEST(WinePlatform, HostPathsOutsideEveryDriveStayUnchanged) {
+    WinePrefix wine;
+    std::filesystem::remove(wine.root() / "dosdevices" / "z:");
+    auto platform = wine.platform();
+    EXPECT_EQ(platform->toWindowsPath("/etc/hosts"), "/etc/hosts");
+    // Without a drive for the current folder, "\x" is the host root.
+    platform->setCurrentFolder("/");
+    EXPECT_TRUE(platform->folderExists("\\etc"));
+}
+
+TEST(WinePlatform, ProgramFolderAndName) {
+    WinePrefix wine;
+    mv::host::WinePlatform platform(wine.root(), mv::host::EnvironmentList{}, "/opt/menuvane", "menuvane");
+    EXPECT_EQ(platform.programFolder(), "/opt/menuvane");
+    EXPECT_EQ(platform.programFileName(), "menuvane");
+}
+
+TEST(WinePlatform, DefaultPrefix) {
+    EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"HOME", "/home/u"}}), "/home/u/.wine");
+    EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"HOME", "/home/u"}, {"WINEPREFIX", "/data/tc"}}), "/data/tc");
+    EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"WINEPREFIX", ""}, {"HOME", "/home/u"}}), "/home/u/.wine");
+}
+
+TEST(SystemPlatform, IsTheRunningProgram) {
+    auto platform = mv::host::makeSystemPlatform();
+    ASSERT_TRUE(platform);
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(platform->programFolder(), exe.parent_path().string());
+    EXPECT_EQ(platform->programFileName(), exe.filename().string());
+    EXPECT_TRUE(platform->fileExists(exe.string()));
+}
+
+}  // namespace
+#endif
