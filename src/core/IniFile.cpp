@@ -1,23 +1,436 @@
 #include "core/IniFile.h"
 
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "core/AtomicFile.h"
+#include "core/Encoding.h"
+#include "core/Text.h"
+
 namespace mv {
 
-// Placeholder until the profile parser lands.
-IniFile::IniFile() = default;
-IniFile IniFile::fromBytes(std::string_view) { return {}; }
-std::string IniFile::toBytes() const { return {}; }
-std::pair<IniFile, Status> IniFile::load(const std::string&) { return {IniFile{}, Status::success()}; }
-Status IniFile::save(const std::string&) const { return Status::failure("not implemented"); }
-bool IniFile::exists() const { return exists_; }
-IniEncoding IniFile::encoding() const { return encoding_; }
-std::string IniFile::read(std::string_view, std::string_view, std::string_view d) const { return std::string(d); }
-std::optional<std::string> IniFile::value(std::string_view, std::string_view) const { return std::nullopt; }
-bool IniFile::hasSection(std::string_view) const { return false; }
-Status IniFile::write(std::string_view, std::string_view, std::optional<std::string_view>) { return Status::success(); }
-void IniFile::deleteSection(std::string_view) {}
-Status IniFile::replaceSection(std::string_view, const std::vector<std::pair<std::string, std::string>>&) {
+namespace {
+
+// A line whose first non-blank character is "[" opens a section. The name is
+// the text up to the first "]" (text after it is ignored); a header missing
+// its "]" is named by the rest of the line, so that it still ends the section
+// before it.
+bool parseHeader(std::string_view line, std::string_view& name) {
+    const std::string_view text = trimBlanks(line);
+    if (text.empty() || text.front() != '[') return false;
+    const std::string_view inside = text.substr(1);
+    name = trimBlanks(inside.substr(0, inside.find(']')));
+    return true;
+}
+
+// A key line holds a name (not empty), "=" and a value. Comments (";" or "#"
+// first), headers and lines without "=" are not keys.
+bool parseKey(std::string_view line, std::string_view& name, std::string_view& value) {
+    const std::string_view text = trimBlanks(line);
+    if (text.empty() || text.front() == ';' || text.front() == '#' || text.front() == '[') return false;
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos) return false;
+    name = trimBlanks(text.substr(0, eq));
+    value = trimBlanks(text.substr(eq + 1));
+    return !name.empty();
+}
+
+// One pair of double or single quotes around the whole value is removed.
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\''))
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Splits bytes[begin, end) at LF (CRLF and LF both end a line; a lone CR does
+// not) and calls emit(pos, size, eolSize) for each line.
+template <typename Emit>
+void splitLines8(std::string_view bytes, std::size_t begin, Emit emit) {
+    std::size_t pos = begin;
+    while (pos < bytes.size()) {
+        const void* hit = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
+        if (!hit) {
+            emit(pos, bytes.size() - pos, 0);
+            return;
+        }
+        const auto lf = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+        const bool crlf = lf > pos && bytes[lf - 1] == '\r';
+        emit(pos, lf - pos - (crlf ? 1 : 0), crlf ? 2 : 1);
+        pos = lf + 1;
+    }
+}
+
+// The same for UTF-16 LE: line ends are the code units 000D 000A or 000A.
+template <typename Emit>
+void splitLines16(std::string_view bytes, std::size_t begin, Emit emit) {
+    std::size_t lineStart = begin;
+    std::size_t pos = begin;
+    for (; pos + 1 < bytes.size(); pos += 2) {
+        if (bytes[pos] != '\n' || bytes[pos + 1] != '\0') continue;
+        const bool crlf = pos >= lineStart + 2 && bytes[pos - 2] == '\r' && bytes[pos - 1] == '\0';
+        emit(lineStart, pos - lineStart - (crlf ? 2 : 0), crlf ? 4 : 2);
+        lineStart = pos + 2;
+    }
+    if (lineStart < bytes.size()) emit(lineStart, bytes.size() - lineStart, 0);
+}
+
+}  // namespace
+
+Status validateIniWrite(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+    auto breaksLines = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
+    auto refuse = [](std::string_view what, std::string_view text, std::string_view why) {
+        return Status::failure("Cannot write " + std::string(what) + " \"" + std::string(text) + "\": " +
+                               std::string(why));
+    };
+    if (breaksLines(section)) return refuse("section", section, "it holds a line break or a NUL character");
+    if (section.find(']') != section.npos) return refuse("section", section, "it holds \"]\"");
+    if (breaksLines(key)) return refuse("key", key, "it holds a line break or a NUL character");
+    const std::string_view name = trimBlanks(key);
+    if (name.empty()) return refuse("key", key, "the key name is empty");
+    if (key.find('=') != key.npos) return refuse("key", key, "it holds \"=\"");
+    if (name.front() == '[') return refuse("key", key, "it starts with \"[\"");
+    if (name.front() == ';' || name.front() == '#') return refuse("key", key, "it would be read as a comment");
+    if (value && breaksLines(*value))
+        return refuse("the value of key", key, "the value holds a line break or a NUL character");
+    if (!encoding::isValidUtf8(section) || !encoding::isValidUtf8(key) || (value && !encoding::isValidUtf8(*value)))
+        return refuse("key", key, "the text is not valid UTF-8");
     return Status::success();
 }
-Status validateIniWrite(std::string_view, std::string_view, std::optional<std::string_view>) { return Status::success(); }
+
+IniFile::IniFile() = default;
+
+IniFile IniFile::fromBytes(std::string_view bytes) {
+    IniFile file;
+    file.exists_ = true;
+    file.bytes_.assign(bytes);
+    const std::string_view all = file.bytes_;
+    if (all.starts_with(encoding::Utf16LeBom)) {
+        file.encoding_ = IniEncoding::Utf16Le;
+        file.bomSize_ = encoding::Utf16LeBom.size();
+    } else if (all.starts_with(encoding::Utf8Bom)) {
+        file.encoding_ = IniEncoding::Utf8Bom;
+        file.bomSize_ = encoding::Utf8Bom.size();
+    }
+    const bool wide = file.encoding_ == IniEncoding::Utf16Le;
+    std::size_t crlf = 0, lf = 0;
+    auto emit = [&](std::size_t pos, std::size_t size, std::size_t eolSize) {
+        file.lines_.push_back({pos, size, static_cast<std::uint8_t>(eolSize), false});
+        if (eolSize == (wide ? 4u : 2u)) ++crlf;
+        else if (eolSize != 0) ++lf;
+    };
+    file.lines_.reserve(all.size() / 32 + 1);
+    if (wide) splitLines16(all, file.bomSize_, emit);
+    else splitLines8(all, file.bomSize_, emit);
+    // New lines take the ending most lines have; CRLF when there is none or a tie.
+    const std::string_view newline = lf > crlf ? "\n" : "\r\n";
+    file.newline_ = wide ? encoding::utf8ToUtf16Le(newline) : std::string(newline);
+    return file;
+}
+
+std::string IniFile::toBytes() const {
+    std::string out;
+    std::size_t total = bomSize_;
+    for (const Line& line : lines_) total += line.size + line.eolSize;
+    out.reserve(total);
+    out.append(bytes_, 0, bomSize_);
+    // Runs of unchanged lines that are still adjacent in bytes_ go out in one copy.
+    std::size_t runStart = 0, runEnd = 0;
+    auto flush = [&] {
+        out.append(bytes_, runStart, runEnd - runStart);
+        runStart = runEnd = 0;
+    };
+    for (const Line& line : lines_) {
+        if (line.owned) {
+            flush();
+            out += owned_[line.pos];
+            continue;
+        }
+        if (line.pos != runEnd || runEnd == 0) {
+            flush();
+            runStart = line.pos;
+        }
+        runEnd = line.pos + line.size + line.eolSize;
+    }
+    flush();
+    return out;
+}
+
+std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(hostPath, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {IniFile{}, Status::success()};
+    if (std::filesystem::is_directory(status))
+        return {IniFile{}, Status::failure("Cannot read \"" + hostPath + "\": it is a folder")};
+    std::string bytes;
+    if (Status read = readWholeFile(hostPath, bytes); !read) return {IniFile{}, read};
+    return {fromBytes(bytes), Status::success()};
+}
+
+Status IniFile::save(const std::string& hostPath) const { return writeFileAtomically(hostPath, toBytes()); }
+
+bool IniFile::exists() const { return exists_; }
+IniEncoding IniFile::encoding() const { return encoding_; }
+bool IniFile::modified() const { return modified_; }
+
+// --- lines and encodings ---------------------------------------------------
+
+std::string_view IniFile::raw(const Line& line) const {
+    if (line.owned) return std::string_view(owned_[line.pos]).substr(0, line.size);
+    return std::string_view(bytes_).substr(line.pos, line.size);
+}
+
+std::string_view IniFile::eol(const Line& line) const {
+    if (line.owned) return std::string_view(owned_[line.pos]).substr(line.size, line.eolSize);
+    return std::string_view(bytes_).substr(line.pos + line.size, line.eolSize);
+}
+
+// The line in a form where "[", "]", "=", ";" and blanks are single ASCII
+// bytes: the bytes themselves in 8-bit and UTF-8 files, UTF-8 for UTF-16.
+std::string_view IniFile::structural(std::size_t line, std::string& scratch) const {
+    const std::string_view bytes = raw(lines_[line]);
+    if (encoding_ != IniEncoding::Utf16Le) return bytes;
+    scratch = encoding::utf16LeToUtf8(bytes);
+    return scratch;
+}
+
+std::string IniFile::decodeName(std::string_view text) const {
+    switch (encoding_) {
+        case IniEncoding::Ansi: return encoding::ansiToUtf8(text);
+        case IniEncoding::Utf8Bom: return encoding::sanitizeUtf8(text);
+        case IniEncoding::Utf16Le: break;
+    }
+    return std::string(text);
+}
+
+// In an 8-bit file a value that starts with the UTF-8 mark is UTF-8 text.
+std::string IniFile::decodeValue(std::string_view text) const {
+    if (encoding_ == IniEncoding::Ansi && text.starts_with(encoding::Utf8Bom)) {
+        const std::string_view rest = trimBlanks(text.substr(encoding::Utf8Bom.size()));
+        if (encoding::isValidUtf8(rest)) return std::string(rest);
+    }
+    return decodeName(text);
+}
+
+Status IniFile::encodeName(std::string_view utf8, std::string_view what, std::string& out) const {
+    if (encoding_ == IniEncoding::Ansi && !encoding::utf8ToAnsi(utf8, out))
+        return Status::failure("Cannot write " + std::string(what) + " \"" + std::string(utf8) +
+                               "\": the file's code page cannot hold its characters");
+    if (encoding_ != IniEncoding::Ansi) out.assign(utf8);
+    return Status::success();
+}
+
+// Plain 8-bit text when the code page holds the value (and the bytes would not
+// read back as a marked value); otherwise the UTF-8 mark and UTF-8 bytes.
+std::string IniFile::encodeValue(std::string_view utf8) const {
+    std::string out;
+    if (encoding_ != IniEncoding::Ansi) return std::string(utf8);
+    if (encoding::utf8ToAnsi(utf8, out) && !trimBlanks(out).starts_with(encoding::Utf8Bom)) return out;
+    return std::string(encoding::Utf8Bom) + std::string(utf8);
+}
+
+// Structural bytes (see structural) as bytes in the file's encoding.
+std::string IniFile::encodedLine(std::string_view bytes) const {
+    return encoding_ == IniEncoding::Utf16Le ? encoding::utf8ToUtf16Le(bytes) : std::string(bytes);
+}
+
+IniFile::Line IniFile::ownedLine(std::string bytes, std::size_t eolSize) {
+    const std::size_t size = bytes.size() - eolSize;
+    owned_.push_back(std::move(bytes));
+    return {owned_.size() - 1, size, static_cast<std::uint8_t>(eolSize), true};
+}
+
+// Gives the last line of a file without a final line break its line break
+// before anything is added after it.
+void IniFile::ensureLineEnd(std::size_t line) {
+    if (lines_[line].eolSize != 0) return;
+    lines_[line] = ownedLine(std::string(raw(lines_[line])) + newline_, newline_.size());
+}
+
+void IniFile::appendLine(std::string_view bytes) {
+    if (!lines_.empty()) ensureLineEnd(lines_.size() - 1);
+    lines_.push_back(ownedLine(std::string(bytes) + newline_, newline_.size()));
+}
+
+// --- lookups -----------------------------------------------------------------
+
+const IniFile::Index& IniFile::index() const {
+    if (index_) return *index_;
+    Index& idx = index_.emplace();
+    std::string scratch;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        std::string_view name;
+        if (!parseHeader(structural(i, scratch), name)) continue;
+        idx.first.emplace(toLowerAscii(decodeName(name)), idx.headers.size());
+        idx.names.push_back(toLowerAscii(decodeName(name)));
+        idx.headers.push_back(i);
+    }
+    return idx;
+}
+
+void IniFile::invalidate() { index_.reset(); }
+
+// Slot (in Index::headers) of the first section of that name.
+std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
+    const Index& idx = index();
+    const auto it = idx.first.find(toLowerAscii(trimBlanks(section)));
+    if (it == idx.first.end()) return std::nullopt;
+    return it->second;
+}
+
+// The line after the last line of the section in that slot.
+std::size_t IniFile::sectionEnd(std::size_t slot) const {
+    const Index& idx = index();
+    return slot + 1 < idx.headers.size() ? idx.headers[slot + 1] : lines_.size();
+}
+
+const std::unordered_map<std::string, std::size_t>& IniFile::keysOf(std::size_t slot) const {
+    const Index& idx = index();
+    if (const auto it = idx.keys.find(slot); it != idx.keys.end()) return it->second;
+    auto& keys = index_->keys[slot];
+    std::string scratch;
+    for (std::size_t i = idx.headers[slot] + 1, end = sectionEnd(slot); i < end; ++i) {
+        std::string_view name, value;
+        if (parseKey(structural(i, scratch), name, value)) keys.emplace(toLowerAscii(decodeName(name)), i);
+    }
+    return keys;
+}
+
+std::optional<std::size_t> IniFile::findKey(std::string_view section, std::string_view key) const {
+    const auto slot = findSection(section);
+    if (!slot) return std::nullopt;
+    const auto& keys = keysOf(*slot);
+    const auto it = keys.find(toLowerAscii(trimBlanks(key)));
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    const auto line = findKey(section, key);
+    if (!line) return std::nullopt;
+    std::string scratch;
+    std::string_view name, text;
+    parseKey(structural(*line, scratch), name, text);
+    const std::string decoded = decodeValue(text);
+    return std::string(encoding::firstCodePoints(unquote(decoded), MaxIniValueLength));
+}
+
+std::string IniFile::read(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+    if (auto found = value(section, key)) return std::move(*found);
+    return std::string(encoding::firstCodePoints(trimRightBlanks(defaultValue), MaxIniValueLength));
+}
+
+bool IniFile::hasSection(std::string_view section) const { return findSection(section).has_value(); }
+
+// --- changes -------------------------------------------------------------------
+
+Status IniFile::write(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+    if (Status valid = validateIniWrite(section, key, value); !valid) return valid;
+    std::string sectionBytes, keyBytes;
+    if (Status s = encodeName(section, "section", sectionBytes); !s) return s;
+    if (Status s = encodeName(key, "key", keyBytes); !s) return s;
+
+    const auto slot = findSection(section);
+    if (!slot) {
+        if (!value) return Status::success();
+        appendLine(encodedLine("[" + sectionBytes + "]"));
+        appendLine(encodedLine(keyBytes + "=" + encodeValue(*value)));
+        invalidate();
+        modified_ = true;
+        return Status::success();
+    }
+
+    const auto& keys = keysOf(*slot);
+    if (const auto it = keys.find(toLowerAscii(trimBlanks(key))); it != keys.end()) {
+        const std::size_t line = it->second;
+        if (!value) {
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+            invalidate();
+        } else {
+            // The key keeps the spelling it has in the file, and its line end.
+            std::string scratch;
+            std::string_view name, old;
+            parseKey(structural(line, scratch), name, old);
+            std::string bytes = encodedLine(std::string(name) + "=" + encodeValue(*value));
+            const std::size_t eolSize = lines_[line].eolSize;
+            bytes += eol(lines_[line]);
+            lines_[line] = ownedLine(std::move(bytes), eolSize);
+        }
+        modified_ = true;
+        return Status::success();
+    }
+    if (!value) return Status::success();
+
+    // A new key goes after the section's last non-blank line, so that blank
+    // lines separating it from the next section stay where they are.
+    const Index& idx = index();
+    std::size_t last = idx.headers[*slot];
+    std::string scratch;
+    for (std::size_t i = last + 1, end = sectionEnd(*slot); i < end; ++i)
+        if (!trimBlanks(structural(i, scratch)).empty()) last = i;
+    ensureLineEnd(last);
+    const Line added = ownedLine(encodedLine(keyBytes + "=" + encodeValue(*value)) + newline_, newline_.size());
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), added);
+    invalidate();
+    modified_ = true;
+    return Status::success();
+}
+
+void IniFile::deleteSection(std::string_view section) {
+    const Index& idx = index();
+    const std::string name = toLowerAscii(trimBlanks(section));
+    std::vector<Line> kept;
+    bool removed = false;
+    std::size_t from = 0;
+    for (std::size_t slot = 0; slot < idx.headers.size(); ++slot) {
+        if (idx.names[slot] != name) continue;
+        kept.insert(kept.end(), lines_.begin() + static_cast<std::ptrdiff_t>(from),
+                    lines_.begin() + static_cast<std::ptrdiff_t>(idx.headers[slot]));
+        from = sectionEnd(slot);
+        removed = true;
+    }
+    if (!removed) return;
+    kept.insert(kept.end(), lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end());
+    lines_ = std::move(kept);
+    invalidate();
+    modified_ = true;
+}
+
+Status IniFile::replaceSection(std::string_view section,
+                               const std::vector<std::pair<std::string, std::string>>& entries) {
+    // Everything is checked first, so that a refused entry leaves the file as it was.
+    std::string sectionBytes;
+    if (Status valid = validateIniWrite(section, "key", std::nullopt); !valid) return valid;
+    if (Status s = encodeName(section, "section", sectionBytes); !s) return s;
+    std::vector<std::string> lines;
+    std::unordered_map<std::string, std::size_t> firstOfKey;
+    lines.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        if (Status valid = validateIniWrite(section, key, value); !valid) return valid;
+        std::string keyBytes;
+        if (Status s = encodeName(key, "key", keyBytes); !s) return s;
+        // A key given twice is written once, where it first came, as a second
+        // write of the same key would do.
+        const auto [it, isNew] = firstOfKey.emplace(toLowerAscii(trimBlanks(key)), lines.size());
+        if (!isNew) {
+            std::string_view name, old;
+            parseKey(lines[it->second], name, old);
+            keyBytes = std::string(name);
+        }
+        std::string line = keyBytes + "=" + encodeValue(value);
+        if (isNew) lines.push_back(std::move(line));
+        else lines[it->second] = std::move(line);
+    }
+
+    deleteSection(section);
+    if (lines.empty()) return Status::success();
+    appendLine(encodedLine("[" + sectionBytes + "]"));
+    lines_.reserve(lines_.size() + lines.size());
+    for (const std::string& line : lines) appendLine(encodedLine(line));
+    invalidate();
+    modified_ = true;
+    return Status::success();
+}
 
 }  // namespace mv

@@ -2,18 +2,35 @@
 // A parsed profile (INI) file that keeps every byte it does not change.
 //
 // One user action loads the file once, makes its reads and writes on this
-// object, and saves it once. Lines are kept as they were read (including
-// odd ones: comments, glued headers, headers without a closing bracket,
-// duplicate sections), with their own line endings, so that a save changes
-// only the lines the caller changed.
+// object, and saves it once. Lines are kept as the bytes they were read as,
+// with their own line endings (CRLF or LF), so that a save changes only the
+// lines the caller changed.
+//
+// How lines are read (blanks are spaces; a tab is text):
+// - A line whose first non-blank character is "[" is a section header. Its
+//   name is the text up to the first "]", trimmed; text after "]" is ignored.
+//   A header missing its "]" ("[Left") is named by the rest of the line, so it
+//   still ends the section before it. A header glued to the end of another
+//   line ("...0000[user]") is part of that line, as Windows reads it.
+// - Lines whose first non-blank character is ";" or "#" are comments.
+// - A key line is a name, "=" and a value (the text after the first "=");
+//   name and value are trimmed of blanks. Lines without "=" are not keys.
+//   Lines before the first header belong to no section.
+// - Reads use the first section of a name and the first key of a name in it.
+// - A replaced key keeps its line end and the letter case its name has in the
+//   file. A new key goes after the last non-blank line of its section; a new
+//   section goes at the end of the file. New lines take the line ending most
+//   lines of the file have (CRLF for a new file).
 //
 // All text crossing this interface is UTF-8; the object converts from and to
 // the file's own encoding (8-bit Windows-1252 with per-value UTF-8 marks,
 // UTF-16 LE with byte-order mark, or UTF-8 with byte-order mark).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,16 +87,53 @@ public:
     Status replaceSection(std::string_view section,
                           const std::vector<std::pair<std::string, std::string>>& entries);
 
+    // True once a write or delete changed something since loading.
+    bool modified() const;
+
 private:
+    // A line as a slice of the bytes read, or of a replacement made since.
     struct Line {
-        std::string text;  // the line's bytes as in the file, converted to UTF-8, without its line end
-        std::string eol;   // its line end as in the file ("\r\n", "\n", "\r" or empty at the end)
+        std::size_t pos = 0;       // offset in bytes_, or index in owned_ when owned
+        std::size_t size = 0;      // bytes of the line without its line end
+        std::uint8_t eolSize = 0;  // bytes of its line end (CRLF, LF, or none at the end of the file)
+        bool owned = false;
     };
+    // Built on the first lookup and dropped when lines are added or removed.
+    struct Index {
+        std::vector<std::size_t> headers;                      // line of each section header, in order
+        std::vector<std::string> names;                        // lower-case name of each header
+        std::unordered_map<std::string, std::size_t> first;    // lower-case name -> its first header
+        std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keys;  // per header
+    };
+
+    std::string_view raw(const Line& line) const;
+    std::string_view eol(const Line& line) const;
+    std::string_view structural(std::size_t line, std::string& scratch) const;
+    std::string decodeName(std::string_view text) const;
+    std::string decodeValue(std::string_view text) const;
+    Status encodeName(std::string_view utf8, std::string_view what, std::string& out) const;
+    std::string encodeValue(std::string_view utf8) const;
+    std::string encodedLine(std::string_view bytes) const;
+    Line ownedLine(std::string bytes, std::size_t eolSize);
+    void ensureLineEnd(std::size_t line);
+    void appendLine(std::string_view bytes);
+
+    const Index& index() const;
+    void invalidate();
+    std::optional<std::size_t> findSection(std::string_view section) const;
+    std::size_t sectionEnd(std::size_t header) const;
+    const std::unordered_map<std::string, std::size_t>& keysOf(std::size_t header) const;
+    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
+
+    std::string bytes_;               // the file as read, byte-order mark included
+    std::size_t bomSize_ = 0;
+    std::vector<std::string> owned_;  // bytes (with line end) of lines written since reading
     std::vector<Line> lines_;
     IniEncoding encoding_ = IniEncoding::Ansi;
-    std::string newline_ = "\r\n";
+    std::string newline_ = "\r\n";   // in the file's encoding
     bool exists_ = false;
-    bool finalNewline_ = true;
+    bool modified_ = false;
+    mutable std::optional<Index> index_;
     friend struct IniFileAccess;
 };
 
