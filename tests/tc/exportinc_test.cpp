@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/MenuDocument.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
+#include "tc/Catalogue.h"
+#include "tc/ExportInc.h"
+
+namespace fs = std::filesystem;
+using mv::MenuNode;
+using mv::MenuTree;
+using mv::tc::ExportOptions;
+using mv::tc::UserMenuLines;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+MenuNode item(std::string_view tag, const std::string& text, const std::string& key) {
+    MenuNode n;
+    n.key = key;
+    n.text = text;
+    n.tag = std::string(tag);
+    return n;
+}
+
+// Adds items to a tree by a small script: "C name" command, "S" separator,
+// "[ name" opens a submenu, "]" closes it.
+void build(MenuTree& tree, const Lines& script) {
+    MenuNode* parent = tree.root();
+    int key = 0;
+    for (const std::string& s : script) {
+        const std::string k = mv::itemKey(++key);
+        if (s == "S")
+            tree.addChild(*parent, item(mv::tags::Separator, "----", k));
+        else if (s == "]")
+            parent = parent->parent;
+        else if (s[0] == '[')
+            parent = &tree.addChild(*parent, item(mv::tags::Popup, s.substr(2), k));
+        else
+            tree.addChild(*parent, item(mv::tags::Command, s.substr(2), k));
+    }
+}
+
+MenuTree exampleMenu() {
+    MenuTree tree;
+    tree.reset("Start Menu");
+    build(tree, {"C Notepad", "[ Tools", "C Calc", "S", "]", "C Explorer"});
+    return tree;
+}
+
+ExportOptions options(bool commandOnly, bool addCode) { return ExportOptions{commandOnly, addCode}; }
+
+}  // namespace
+
+TEST(UserMenuList, ExampleMenu) {
+    const MenuTree tree = exampleMenu();
+    EXPECT_EQ(UserMenuLines(tree, options(false, false)),
+              (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu2=702;Submenu Tools", "cm_usermenu3=703;Calc",
+                     "cm_usermenu4=704;Separator", "cm_usermenu5=702;End Tools", "cm_usermenu6=706;Explorer"}));
+    EXPECT_EQ(UserMenuLines(tree, options(true, false)),
+              (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu3=703;Calc", "cm_usermenu6=706;Explorer"}));
+    EXPECT_EQ(UserMenuLines(tree, options(true, true)),
+              (Lines{"cm_usermenu1=701;Notepad    [701]", "cm_usermenu3=703;Calc    [703]",
+                     "cm_usermenu6=706;Explorer    [706]"}));
+    // The code suffix is for commands only.
+    EXPECT_EQ(UserMenuLines(tree, options(false, true))[1], "cm_usermenu2=702;Submenu Tools");
+}
+
+TEST(UserMenuList, EmptySubmenuUsesUpItsClosingNumber) {
+    MenuTree tree;
+    tree.reset("root");
+    build(tree, {"C A", "[ S", "]", "C B"});
+    EXPECT_EQ(UserMenuLines(tree, options(false, false)),
+              (Lines{"cm_usermenu1=701;A", "cm_usermenu2=702;Submenu S", "cm_usermenu4=704;B"}));
+    EXPECT_EQ(UserMenuLines(tree, options(true, false)), (Lines{"cm_usermenu1=701;A", "cm_usermenu4=704;B"}));
+}
+
+TEST(UserMenuList, EmptyMenuAndRebuild) {
+    MenuTree empty;
+    empty.reset("root");
+    mv::tc::UserMenuList list(options(false, false));
+    list.AddUserMenu(empty);
+    EXPECT_TRUE(list.lines().empty());
+
+    // Rebuilding after an option change starts again from 1.
+    const MenuTree tree = exampleMenu();
+    list.AddUserMenu(tree);
+    EXPECT_EQ(list.lines().size(), 6u);
+    list.options().ExportCommandOnly = true;
+    list.AddUserMenu(tree);
+    EXPECT_EQ(list.lines(), (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu3=703;Calc", "cm_usermenu6=706;Explorer"}));
+    EXPECT_EQ(list.intItemNumber(), 6);
+}
+
+TEST(UserMenuList, NumbersMatchTheWrittenMenuLines) {
+    mv::test::FakeHost host;
+    mv::test::FakeLookup lookup;
+    mv::MenuDocument doc(host, lookup);
+    build(doc.tree(), {"[ Outer", "[ Inner", "C deep", "]", "[ Empty", "]", "S", "]", "C top", "[ Last", "[ Two",
+                       "C x", "]", "]", "S", "[ TrailingEmpty", "]"});
+    for (const auto& n : {"Key_3", "Key_9", "Key_13"}) doc.AddItemRow(n, "");
+
+    std::map<int, std::string> menuValues;
+    for (const auto& [key, value] : doc.MenuSectionEntries())
+        if (key.rfind("menu", 0) == 0) menuValues[std::stoi(key.substr(4))] = value;
+
+    mv::tc::UserMenuList list(options(false, false));
+    list.AddUserMenu(doc.tree());
+    EXPECT_EQ(list.intItemNumber(), static_cast<int>(menuValues.size()));
+    std::map<int, int> openingCodes;  // menu line of an opening -> its code
+    for (const std::string& line : list.lines()) {
+        const int number = std::stoi(line.substr(11, line.find('=') - 11));
+        const int code = std::stoi(line.substr(line.find('=') + 1));
+        const std::string description = line.substr(line.find(';') + 1);
+        ASSERT_TRUE(menuValues.count(number)) << line;
+        const std::string& written = menuValues[number];
+        if (description.rfind("Submenu ", 0) == 0) {
+            EXPECT_EQ(written, "-" + description.substr(8)) << line;
+            EXPECT_EQ(code, 700 + number);
+        } else if (description.rfind("End ", 0) == 0) {
+            EXPECT_EQ(written, "--") << line;
+            // The opening line of the same submenu carries that code.
+            EXPECT_EQ(menuValues[code - 700], "-" + description.substr(4)) << line;
+        } else if (description == "Separator") {
+            EXPECT_EQ(written, "-") << line;
+        } else {
+            EXPECT_EQ(written, description) << line;
+            EXPECT_EQ(code, 700 + number);
+        }
+    }
+}
+
+TEST(TotalcmdIncBytes, ReplacesTheOldBlockAndTrims) {
+    const std::string old =
+        "  [___Misc___]=0  \r\n"
+        "cm_Foo=1;foo   \r\n"
+        "\r\n"
+        "CM_USERMENU7=707;old upper case line in the middle\r\n"
+        "   cm_UserMenu1=701;Start first menu item in Start menu\r\n"
+        "[____User____]=0\r\n"
+        "[________USERMENU________]=0\r\n"
+        "cm_usermenu1=701;Old\r\n"
+        "cm_usermenus_like=1;dropped too, by its prefix\r\n"
+        "\tcm_usermenu2=702;a tab is not trimmed\n"
+        "last line without line end";
+    const std::string expected =
+        "[___Misc___]=0\r\n"
+        "cm_Foo=1;foo\r\n"
+        "\r\n"
+        "[____User____]=0\r\n"
+        "\tcm_usermenu2=702;a tab is not trimmed\r\n"
+        "last line without line end\r\n"
+        "[________UserMenu________]=0\r\n"
+        "cm_usermenu1=701;Notepad\r\n";
+    const std::string once = mv::tc::BuildTotalcmdIncBytes(old, {"cm_usermenu1=701;Notepad"});
+    EXPECT_EQ(once, expected);
+    // Exporting again leaves one block.
+    EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes(once, {"cm_usermenu1=701;Notepad"}), expected);
+    // An empty menu writes the kept lines and the heading.
+    EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes("cm_A=1;a\r\ncm_usermenu1=701;x\r\n", {}),
+              "cm_A=1;a\r\n[________UserMenu________]=0\r\n");
+    EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes("", {}), "[________UserMenu________]=0\r\n");
+}
+
+TEST(TotalcmdIncBytes, CaptionsAreWrittenInTheCodePage) {
+    // 8-bit bytes of kept lines stay as they were; captions go from UTF-8 to
+    // Windows-1252, what it cannot hold becoming "?", and stay on one line.
+    const std::string bytes = mv::tc::BuildTotalcmdIncBytes(
+        "cm_X=1;caf\xE9\r\n", {"cm_usermenu1=701;Caf\xC3\xA9 \xE2\x80\x93 \xE4\xB8\xAD", "cm_usermenu2=702;a\r\nb"});
+    EXPECT_EQ(bytes,
+              "cm_X=1;caf\xE9\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;Caf\xE9 \x96 ?\r\n"
+              "cm_usermenu2=702;a  b\r\n");
+}
+
+TEST(ExportToTotalcmdInc, RewritesARealFileAndTheCatalogueShowsTheBlock) {
+    mv::test::TempDir dir;
+    const std::string original = mv::test::TempDir::readFile(std::string(MENUVANE_TEST_DATA) + "/Totalcmd.inc");
+    const std::string path = dir.write("TOTALCMD.INC", original);
+    const Lines block = UserMenuLines(exampleMenu(), options(false, false));
+
+    ASSERT_TRUE(mv::tc::ExportToTotalcmdInc(path, block));
+    const std::string first = dir.read("TOTALCMD.INC");
+    ASSERT_TRUE(mv::tc::ExportToTotalcmdInc(path, block));
+    EXPECT_EQ(dir.read("TOTALCMD.INC"), first);
+
+    // The stock user-menu lines went with the old block; everything else stayed.
+    EXPECT_EQ(first.find("cm_UserMenu1="), std::string::npos);
+    std::string kept;
+    for (std::size_t at = 0; at < original.size();) {
+        const std::size_t end = original.find("\r\n", at);
+        const std::string line = original.substr(at, end - at);
+        at = end + 2;
+        if (line.rfind("cm_UserMenu", 0) == 0) continue;
+        kept += line.substr(0, line.find_last_not_of(' ') + 1) + "\r\n";
+    }
+    EXPECT_EQ(first.substr(0, kept.size()), kept);
+    EXPECT_EQ(first.substr(kept.size()),
+              "[________UserMenu________]=0\r\ncm_usermenu1=701;Notepad\r\n"
+              "cm_usermenu2=702;Submenu Tools\r\ncm_usermenu3=703;Calc\r\n"
+              "cm_usermenu4=704;Separator\r\ncm_usermenu5=702;End Tools\r\n"
+              "cm_usermenu6=706;Explorer\r\n");
+
+    const mv::tc::Catalogue c = mv::tc::LoadTCinternalCommands(path);
+    ASSERT_FALSE(c.error);
+    EXPECT_EQ(c.entries[c.entries.size() - 7].text, "[________UserMenu________]");
+    EXPECT_EQ(c.entries[c.entries.size() - 2].text, "cm_usermenu5 (End Tools)");
+    EXPECT_EQ(c.entries.back().text, "cm_usermenu6 (Explorer)");
+}
+
+TEST(ExportToTotalcmdInc, ReadOnlyFileIsRewrittenAndStaysReadOnly) {
+    mv::test::TempDir dir;
+    const std::string path = dir.write("Totalcmd.inc", "cm_A=1;a\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    ASSERT_TRUE(mv::tc::readFileAttributes(path).readOnly);
+
+    ASSERT_TRUE(mv::tc::ExportToTotalcmdInc(path, {"cm_usermenu1=701;N"}));
+    EXPECT_EQ(dir.read("Totalcmd.inc"), "cm_A=1;a\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;N\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // A writable file stays writable, other permission bits untouched.
+    const std::string writable = dir.write("w.inc", "");
+    fs::permissions(writable, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write,
+                    fs::perm_options::replace);
+    ASSERT_TRUE(mv::tc::ExportToTotalcmdInc(writable, {}));
+    EXPECT_EQ(fs::status(writable).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+}
+
+TEST(ExportToTotalcmdInc, MissingOrUnreadableFileIsNotCreatedOrChanged) {
+    mv::test::TempDir dir;
+    const mv::Status missing = mv::tc::ExportToTotalcmdInc(dir.file("Totalcmd.inc"), {"cm_usermenu1=701;N"});
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error.empty());
+    EXPECT_FALSE(fs::exists(dir.file("Totalcmd.inc")));
+
+    fs::create_directory(dir.file("folder.inc"));
+    EXPECT_FALSE(mv::tc::ExportToTotalcmdInc(dir.file("folder.inc"), {}));
+    EXPECT_TRUE(fs::is_directory(dir.file("folder.inc")));
+}
+
+TEST(ExportToTotalcmdInc, FailedWriteLeavesTheFileAsItWas) {
+    mv::test::TempDir dir;
+    const std::string path = dir.write("tc/Totalcmd.inc", "cm_A=1;a\r\n");
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::replace);
+    // A folder nobody may write to: the temporary file cannot be made.
+    fs::permissions(dir.file("tc"), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    if (std::ofstream(dir.file("tc/probe")).good()) {
+        fs::permissions(dir.file("tc"), fs::perms::owner_all, fs::perm_options::replace);
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    const mv::Status status = mv::tc::ExportToTotalcmdInc(path, {"cm_usermenu1=701;N"});
+    fs::permissions(dir.file("tc"), fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("Totalcmd.inc"), std::string::npos) << status.error;
+    EXPECT_EQ(dir.read("tc/Totalcmd.inc"), "cm_A=1;a\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read);
+}
