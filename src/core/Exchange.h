@@ -1,0 +1,32 @@
+#pragma once
+// Menu exchange files: one menu section in a file of wincmd.ini's layout.
+// Export writes the menu being edited into another file; import replaces it
+// by the menu of another file. The file dialogs are the window's; these take
+// the chosen file (a stored path, mapped through DocumentHost::toHostPath).
+#include <string>
+
+#include "core/MenuDocument.h"
+#include "core/Result.h"
+
+namespace mv {
+
+inline constexpr int MsgFileNotFound = 3056;  // "File not found."
+
+// File > Export...: writes the menu into section strSection of fileName
+// through the section writer; the file's other sections stay as they were.
+// An empty menu gives message 3008 and leaves the file untouched. The dirty
+// flag, the recent files and strCurrentFile are as before in every case.
+Status ExportMenu(MenuDocument& doc, const std::string& fileName);
+
+enum class ImportResult {
+    Imported,      // the file's menu replaced the menu being edited
+    NoMenu,        // the file had no menu of the current mode (or could not be read): the menu is now empty
+    FileNotFound,  // message 3056 shown; nothing changed
+};
+
+// File > Import...: reads section strSection of fileName with the counters
+// reset, without adding the file to the recent files, and marks the
+// document changed (the menu is saved into the current file by the next save).
+ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName);
+
+}  // namespace mv
