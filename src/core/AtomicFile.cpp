@@ -7,6 +7,10 @@
 #include <random>
 #include <system_error>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace mv {
 
 namespace fs = std::filesystem;
@@ -60,6 +64,13 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) 
         ok = false;
         error = errno;
     }
+#ifndef _WIN32
+    // The bytes must be on the disk before the rename makes them the file.
+    if (ok && ::fsync(fileno(f)) != 0) {
+        ok = false;
+        error = errno;
+    }
+#endif
     if (std::fclose(f) != 0 && ok) {
         ok = false;
         error = errno;
