@@ -1,0 +1,134 @@
+#include "ui/LanguageApply.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTabBar>
+#include <QToolBar>
+#include <QWidget>
+
+#include "host/Platform.h"
+#include "settings/Language.h"
+#include "settings/Settings.h"
+#include "ui/Prompt.h"
+
+namespace mv::ui {
+
+namespace {
+
+std::optional<QString> lookup(const ElementTextLookup& text, const QString& numberText) {
+    if (numberText.isEmpty()) return std::nullopt;
+    const QByteArray utf8 = numberText.toUtf8();
+    const auto found = text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (!found) return std::nullopt;
+    return QString::fromStdString(*found);
+}
+
+// Windows, labels, menu captions, tool tips and tabs hold nothing but the
+// number; a caption such as a recent file's path must never be taken for one.
+bool isWholeNumber(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+std::optional<QString> lookupWhole(const ElementTextLookup& text, const QString& numberText) {
+    return isWholeNumber(numberText) ? lookup(text, numberText) : std::nullopt;
+}
+
+QString tagOf(const QObject& element) { return element.property(TagProperty).toString(); }
+
+// Controls with a caption that carry their number in the tag.
+void applyTag(QWidget& widget, const ElementTextLookup& text) {
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        if (const auto caption = lookupWhole(text, tagOf(widget))) label->setText(*caption);
+        return;
+    }
+    // Other controls: the tag's leading number counts.
+    const auto caption = lookup(text, tagOf(widget));
+    if (!caption) return;
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+        button->setText(*caption);
+    else if (auto* group = qobject_cast<QGroupBox*>(&widget))
+        group->setTitle(*caption);
+}
+
+void applyTabs(QTabBar& tabs, const ElementTextLookup& text) {
+    for (int i = 0; i < tabs.count(); ++i)
+        if (const auto caption = lookupWhole(text, tabs.tabData(i).toString())) tabs.setTabText(i, *caption);
+}
+
+// A menu entry holds its number in its caption until it is translated;
+// separators are never looked up.
+void applyMenuEntry(QAction& action, const ElementTextLookup& text) {
+    if (action.isSeparator()) return;
+    if (const auto caption = lookupWhole(text, action.text())) action.setText(*caption);
+}
+
+void collectMenuActions(const QList<QAction*>& actions, QList<QAction*>& out, QSet<QAction*>& seen) {
+    for (QAction* action : actions) {
+        if (seen.contains(action)) continue;
+        seen.insert(action);
+        out.append(action);
+        if (QMenu* sub = action->menu()) collectMenuActions(sub->actions(), out, seen);
+    }
+}
+
+}  // namespace
+
+void setTag(QObject& element, int number) { element.setProperty(TagProperty, QString::number(number)); }
+
+void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
+    if (const auto caption = lookupWhole(text, tagOf(form))) form.setWindowTitle(*caption);
+
+    const QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        applyTag(*widget, text);
+        if (auto* tabs = qobject_cast<QTabBar*>(widget)) applyTabs(*tabs, text);
+        if (auto* toolbar = qobject_cast<QToolBar*>(widget)) {
+            for (QAction* button : toolbar->actions()) {
+                if (button->isSeparator()) continue;
+                if (const auto tip = lookupWhole(text, button->toolTip())) button->setToolTip(*tip);
+            }
+        }
+    }
+
+    // Menu entries: those of the menu bar and of every menu and popup of
+    // the window, each once, submenus included.
+    QList<QAction*> entries;
+    QSet<QAction*> seen;
+    for (QMenuBar* bar : form.findChildren<QMenuBar*>()) collectMenuActions(bar->actions(), entries, seen);
+    for (QMenu* menu : form.findChildren<QMenu*>()) {
+        collectMenuActions({menu->menuAction()}, entries, seen);
+        collectMenuActions(menu->actions(), entries, seen);
+    }
+    for (QAction* action : entries) applyMenuEntry(*action, text);
+}
+
+void ApplyTexts(QWidget& form, const settings::LanguageTexts& texts) {
+    ApplyTexts(form, [&texts](std::string_view numberText) { return texts.elementText(numberText); });
+}
+
+settings::LanguageTexts ApplyLanguage(QWidget& form, const settings::Settings& settings,
+                                      const host::Platform& platform, Prompt& prompt,
+                                      settings::MessageTable& messages) {
+    settings::LanguageChoice choice = settings::ChooseLanguage(settings, platform);
+    if (choice.languageFileMissing) {
+        // Fixed text: the message table is what is about to be filled.
+        MessageBoxRequest request;
+        request.text = QString::fromUtf8(settings::LanguageFileMissingText.data(),
+                                         static_cast<qsizetype>(settings::LanguageFileMissingText.size()));
+        request.icon = MessageIcon::Error;
+        prompt.message(&form, request);
+    }
+    messages = choice.texts.messages();
+    ApplyTexts(form, choice.texts);
+    return std::move(choice.texts);
+}
+
+}  // namespace mv::ui
