@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/IniFile.h"
+#include "core/Markers.h"
+#include "core/MenuDocument.h"
+#include "support/FakeHost.h"
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+struct WriterTest : ::testing::Test {
+    test::FakeHost host;
+    test::FakeLookup lookup;
+    MenuDocument doc{host, lookup};
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("menuvane-writer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    MenuNode& add(MenuNode& parent, std::string_view tag, const std::string& text) {
+        MenuNode n;
+        n.key = doc.nextItemKey();
+        n.tag = std::string(tag);
+        n.text = text;
+        doc.AddItemRow(n.key, text);
+        return doc.tree().addChild(parent, std::move(n));
+    }
+    ItemRow& rowOf(const MenuNode& n) { return *doc.items().find(n.key); }
+};
+
+TEST_F(WriterTest, SubmenusAreOpenedAndClosed) {
+    add(*doc.RootNode(), tags::Popup, "Empty");
+    EXPECT_EQ(doc.MenuSectionEntries(), (Entries{{"menu1", "-Empty"}, {"menu2", "--"}}));
+
+    doc.ClearMenuTree();
+    MenuNode& outer = add(*doc.RootNode(), tags::Popup, "Outer");
+    MenuNode& inner = add(outer, tags::Popup, "Inner");
+    MenuNode& cmd = add(inner, tags::Command, "Go");
+    rowOf(cmd).cmd = "cm_Copy";
+    add(*doc.RootNode(), tags::Separator, "----------");
+    EXPECT_EQ(doc.MenuSectionEntries(), (Entries{{"menu1", "-Outer"},
+                                                 {"menu2", "-Inner"},
+                                                 {"menu3", "Go"},
+                                                 {"cmd3", "cm_Copy"},
+                                                 {"menu4", "--"},
+                                                 {"menu5", "--"},
+                                                 {"menu6", "-"}}));
+}
+
+TEST_F(WriterTest, CommandFieldsAreWrittenAsTheyStand) {
+    MenuNode& a = add(*doc.RootNode(), tags::Command, "Internal");
+    rowOf(a).cmd = "cm_SrcComments   (Show comments)";
+    rowOf(a).param = "";  // present but empty: written empty
+    MenuNode& b = add(*doc.RootNode(), tags::Command, "-Looks like a submenu");
+    rowOf(b).cmd = "notepad.exe";
+    rowOf(b).path = "C:\\";
+    rowOf(b).shortcut = "5";
+    rowOf(b).iconic = "1";
+    add(*doc.RootNode(), tags::Command, "No command");
+    EXPECT_EQ(doc.MenuSectionEntries(), (Entries{{"menu1", "Internal"},
+                                                 {"cmd1", "cm_SrcComments"},
+                                                 {"param1", ""},
+                                                 {"menu2", "-Looks like a submenu"},
+                                                 {"cmd2", "notepad.exe"},
+                                                 {"path2", "C:\\"},
+                                                 {"key2", "5"},
+                                                 {"iconic2", "1"},
+                                                 {"menu3", "No command"}}));
+}
+
+// A realistic file: other sections before and after the menu, comments, CRLF.
+const std::string RealisticIni =
+    "[Configuration]\r\n"
+    "InstallDir=C:\\totalcmd\r\n"
+    "SetEncoding=\xE4\xF6.do.not.remove\r\n"
+    "; a comment line\r\n"
+    "[user]\r\n"
+    "menu1=-Tools\r\n"
+    "cmd1=ignored on a submenu line\r\n"
+    "menu2=Notepad\r\n"
+    "cmd2=  notepad.exe  \r\n"
+    "param2=\"%P%N\"\r\n"
+    "path2=\r\n"
+    "key2=5\r\n"
+    "menu3=--\r\n"
+    "menu4=-\r\n"
+    "menu5=Compare\r\n"
+    "cmd5=cm_CompareFilesByContent\r\n"
+    "foo5=unknown key\r\n"
+    "menu6=-Left open\r\n"
+    "menu7=Calc\r\n"
+    "cmd7=calc.exe\r\n"
+    "iconic7=1\r\n"
+    "menu9=after the gap\r\n"
+    "[left]\r\n"
+    "path=C:\\\r\n"
+    "[Colors]\r\n"
+    "InverseCursor=1\r\n";
+
+TEST_F(WriterTest, UnchangedMenuRoundTripsWithTheDocumentedDifferences) {
+    const fs::path file = dir / "wincmd.ini";
+    spit(file, RealisticIni);
+    doc.resetCounters();
+    ASSERT_TRUE(doc.ReadStartMenu(file.string()));
+    doc.strCurrentFile = file.string();
+    ASSERT_TRUE(doc.SaveMenu());
+
+    const std::string expected =
+        "[Configuration]\r\n"
+        "InstallDir=C:\\totalcmd\r\n"
+        "SetEncoding=\xE4\xF6.do.not.remove\r\n"
+        "; a comment line\r\n"
+        "[left]\r\n"
+        "path=C:\\\r\n"
+        "[Colors]\r\n"
+        "InverseCursor=1\r\n"
+        "[user]\r\n"
+        "menu1=-Tools\r\n"
+        "menu2=Notepad\r\n"
+        "cmd2=notepad.exe\r\n"
+        "param2=%P%N\r\n"
+        "path2=\r\n"
+        "key2=5\r\n"
+        "menu3=--\r\n"
+        "menu4=-\r\n"
+        "menu5=Compare\r\n"
+        "cmd5=cm_CompareFilesByContent\r\n"
+        "menu6=-Left open\r\n"
+        "menu7=Calc\r\n"
+        "cmd7=calc.exe\r\n"
+        "iconic7=1\r\n"
+        "menu8=--\r\n";
+    EXPECT_EQ(slurp(file), expected);
+
+    // A second read and save changes nothing more.
+    doc.resetCounters();
+    ASSERT_TRUE(doc.ReadStartMenu(file.string()));
+    ASSERT_TRUE(doc.SaveMenu());
+    EXPECT_EQ(slurp(file), expected);
+    EXPECT_FALSE(doc.changed());
+    EXPECT_EQ(host.recentFiles.back(), file.string());
+}
+
+TEST_F(WriterTest, CaptionStartingWithDashReadsBackAsSubmenu) {
+    const fs::path file = dir / "menu.ini";
+    MenuNode& n = add(*doc.RootNode(), tags::Command, "-Renamed");
+    rowOf(n).cmd = "calc.exe";
+    ASSERT_TRUE(doc.WriteMenuTo(file.string()));
+    doc.resetCounters();
+    ASSERT_TRUE(doc.ReadStartMenu(file.string()));
+    EXPECT_TRUE(doc.RootNode()->children[0]->isPopup());
+    EXPECT_EQ(doc.RootNode()->children[0]->text, "Renamed");
+}
+
+TEST_F(WriterTest, EmptyMenuIsNotSavedAndTheFileIsUntouched) {
+    const fs::path file = dir / "wincmd.ini";
+    spit(file, RealisticIni);
+    doc.strCurrentFile = file.string();
+    doc.setChanged(true);
+    EXPECT_FALSE(doc.SaveMenu());
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3008});
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(slurp(file), RealisticIni);
+    EXPECT_TRUE(doc.changed());
+}
+
+TEST_F(WriterTest, FailedSaveIsReportedAndLeavesTheDocumentDirty) {
+    add(*doc.RootNode(), tags::Command, "x");
+    doc.strCurrentFile = (dir / "missing-folder" / "wincmd.ini").string();
+    doc.setChanged(true);
+    const Status st = doc.SaveMenu();
+    EXPECT_FALSE(st);
+    EXPECT_FALSE(st.error.empty());
+    EXPECT_TRUE(doc.changed());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(host.recentFiles.empty());
+    EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+}
+
+TEST_F(WriterTest, ValueThatWouldBreakTheFileIsRefused) {
+    const fs::path file = dir / "wincmd.ini";
+    spit(file, RealisticIni);
+    MenuNode& n = add(*doc.RootNode(), tags::Command, "two\r\nlines");
+    rowOf(n).cmd = "calc.exe";
+    EXPECT_FALSE(doc.WriteMenuTo(file.string()));
+    EXPECT_EQ(slurp(file), RealisticIni);
+}
+
+}  // namespace
+}  // namespace mv
