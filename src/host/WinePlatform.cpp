@@ -263,22 +263,55 @@ std::vector<std::string> windowsComponents(std::string_view text) {
     return out;
 }
 
-// Follows names from base, each first as spelled and then by a scan of the
-// folder without regard to letter case, as Wine does.
-fs::path followCaseInsensitive(fs::path base, const std::vector<std::string>& names) {
+// Folder contents by folded name, for matching names without regard to
+// letter case. A listing is listed again when the folder's time stamp moves,
+// or while that stamp is too recent to tell a later change from it.
+class FolderListings {
+public:
+    // The real name of `name` in `folder`, if any spelling of it is there.
+    std::optional<std::string> find(const fs::path& folder, const std::string& name) {
+        using namespace std::chrono_literals;
+        std::error_code ec;
+        const auto stamp = fs::last_write_time(folder, ec);
+        if (ec) return std::nullopt;
+        const std::string key = folder.string();
+        auto it = listings_.find(key);
+        if (it == listings_.end() || !it->second.trusted || it->second.stamp != stamp) {
+            if (listings_.size() >= 256) listings_.clear();
+            Listing listing;
+            listing.stamp = stamp;
+            listing.trusted = fs::file_time_type::clock::now() - stamp > 2s;
+            for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+                const std::string real = entry->path().filename().string();
+                listing.names.emplace(lowerAscii(real), real);  // the first spelling wins
+            }
+            it = listings_.insert_or_assign(key, std::move(listing)).first;
+        }
+        const auto found = it->second.names.find(lowerAscii(name));
+        if (found == it->second.names.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    struct Listing {
+        fs::file_time_type stamp{};
+        bool trusted = false;
+        std::map<std::string, std::string> names;
+    };
+    std::map<std::string, Listing> listings_;
+};
+
+// Follows names from base, each first as spelled and then without regard to
+// letter case, as Wine does. Names after the first missing one are kept as
+// written.
+fs::path followCaseInsensitive(FolderListings& listings, fs::path base, const std::vector<std::string>& names) {
     bool lost = false;
     for (const auto& name : names) {
         fs::path next = base / name;
         std::error_code ec;
         if (!lost && !fs::exists(next, ec)) {
-            lost = true;
-            for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-                if (equalsNoCase(it->path().filename().string(), name)) {
-                    next = it->path();
-                    lost = false;
-                    break;
-                }
-            }
+            if (auto real = listings.find(base, name)) next = base / *real;
+            else lost = true;
         }
         base = std::move(next);
     }
@@ -290,9 +323,10 @@ bool hasInvalidCharacters(std::string_view s) { return s.find_first_of("*?\"<>|:
 
 }  // namespace
 
-struct WinePlatform::RegistryFiles {
+struct WinePlatform::Caches {
     RegistryCache machine;
     RegistryCache user;
+    FolderListings folders;
 };
 
 EnvironmentList processEnvironment() {
@@ -319,15 +353,15 @@ WinePlatform::WinePlatform(fs::path prefix, EnvironmentSource environment, fs::p
       environment_(std::move(environment)),
       programFolder_(std::move(programFolder)),
       programFileName_(std::move(programFileName)),
-      registry_(std::make_unique<RegistryFiles>()) {}
+      caches_(std::make_unique<Caches>()) {}
 
 WinePlatform::~WinePlatform() = default;
 
 const RegistryData& WinePlatform::machineRegistry() const {
-    return loadRegistry(registry_->machine, prefix_ / "system.reg");
+    return loadRegistry(caches_->machine, prefix_ / "system.reg");
 }
 
-const RegistryData& WinePlatform::userRegistry() const { return loadRegistry(registry_->user, prefix_ / "user.reg"); }
+const RegistryData& WinePlatform::userRegistry() const { return loadRegistry(caches_->user, prefix_ / "user.reg"); }
 
 WinePlatform::WinePlatform(fs::path prefix, EnvironmentList environment, fs::path programFolder,
                            std::string programFileName)
@@ -421,7 +455,7 @@ std::optional<fs::path> WinePlatform::mapPath(const std::string& windowsPath) co
             if (i > start) names.push_back(windowsPath.substr(start, i - start));
             start = i + 1;
         }
-        return followCaseInsensitive("/", names);
+        return followCaseInsensitive(caches_->folders, "/", names);
     }
     const fs::path dosdevices = prefix_ / "dosdevices";
     const bool sep0 = windowsPath[0] == '\\' || windowsPath[0] == '/';
@@ -433,24 +467,24 @@ std::optional<fs::path> WinePlatform::mapPath(const std::string& windowsPath) co
             return std::nullopt;
         const auto names = windowsComponents(rest);
         if (names.empty()) return std::nullopt;
-        return followCaseInsensitive(dosdevices / "unc", names);
+        return followCaseInsensitive(caches_->folders, dosdevices / "unc", names);
     }
     if (windowsPath.size() >= 2 && isLetter(windowsPath[0]) && windowsPath[1] == ':') {
         const std::string_view rest = std::string_view(windowsPath).substr(2);
         if (hasInvalidCharacters(rest)) return std::nullopt;
         const std::string drive{lowerAscii(windowsPath[0]), ':'};
-        return followCaseInsensitive(dosdevices / drive, windowsComponents(rest));
+        return followCaseInsensitive(caches_->folders, dosdevices / drive, windowsComponents(rest));
     }
     if (hasInvalidCharacters(windowsPath)) return std::nullopt;
 
     const std::string cwd = toWindowsPath(currentFolder().string());
     const bool cwdOnDrive = cwd.size() >= 2 && isLetter(cwd[0]) && cwd[1] == ':';
     if (sep0) {  // root of the current drive
-        if (!cwdOnDrive) return followCaseInsensitive("/", windowsComponents(windowsPath));
+        if (!cwdOnDrive) return followCaseInsensitive(caches_->folders, "/", windowsComponents(windowsPath));
         return mapPath(cwd.substr(0, 2) + windowsPath);
     }
     if (cwdOnDrive) return mapPath(cwd + "\\" + windowsPath);
-    return followCaseInsensitive(currentFolder(), windowsComponents(windowsPath));
+    return followCaseInsensitive(caches_->folders, currentFolder(), windowsComponents(windowsPath));
 }
 
 bool WinePlatform::fileExists(const std::string& windowsPath) const {

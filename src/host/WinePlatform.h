@@ -57,7 +57,7 @@ public:
     std::string toWindowsPath(const std::string& hostPath) const override;
 
 private:
-    struct RegistryFiles;
+    struct Caches;
     using RegistryData = std::map<std::string, std::map<std::string, std::string>>;
     const RegistryData& machineRegistry() const;
     const RegistryData& userRegistry() const;
@@ -72,7 +72,7 @@ private:
     std::filesystem::path programFolder_;
     std::string programFileName_;
     std::optional<std::filesystem::path> currentFolder_;
-    std::unique_ptr<RegistryFiles> registry_;  // parsed system.reg and user.reg
+    std::unique_ptr<Caches> caches_;  // parsed system.reg and user.reg, folder listings
 };
 
 }  // namespace mv::host

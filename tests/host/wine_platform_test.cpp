@@ -191,6 +191,17 @@ TEST(WinePlatform, ExistenceFollowsWindowsRules) {
     }
 }
 
+TEST(WinePlatform, SeesFilesAddedAfterALookup) {
+    WinePrefix wine;
+    wine.makeFolder("C:\\Tools");
+    auto platform = wine.platform();
+    EXPECT_FALSE(platform->fileExists("C:\\TOOLS\\NEW.TXT"));
+    wine.writeFile("C:\\Tools\\new.txt");
+    EXPECT_TRUE(platform->fileExists("C:\\TOOLS\\NEW.TXT"));
+    std::filesystem::remove(wine.hostPath("C:\\Tools\\new.txt"));
+    EXPECT_FALSE(platform->fileExists("C:\\TOOLS\\NEW.TXT"));
+}
+
 TEST(WinePlatform, NetworkPathsLiveUnderUnc) {
     WinePrefix wine;
     std::filesystem::create_directories(wine.root() / "dosdevices" / "unc" / "server" / "share");
