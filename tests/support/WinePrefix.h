@@ -120,7 +120,8 @@ public:
         return out;
     }
 
-    // The platform serving this prefix; the program folder is <root>/program.
+    // The platform serving this prefix, with exactly this process environment;
+    // the current folder is C:\ (drive_c), the program folder <root>/program.
     std::unique_ptr<host::WinePlatform> platform(host::EnvironmentList environment = {}) const {
         auto p = std::make_unique<host::WinePlatform>(root(), std::move(environment), root() / "program");
         p->setCurrentFolder(root() / "drive_c");
