@@ -114,6 +114,13 @@ void ApplyTexts(QWidget& form, const settings::LanguageTexts& texts) {
     ApplyTexts(form, [&texts](std::string_view numberText) { return texts.elementText(numberText); });
 }
 
+void ApplyLanguageHook(QWidget& form, const LanguageHook& hook) {
+    if (hook)
+        hook(form);
+    else
+        ApplyTexts(form, settings::LanguageTexts());
+}
+
 settings::LanguageTexts ApplyLanguage(QWidget& form, const settings::Settings& settings,
                                       const host::Platform& platform, Prompt& prompt,
                                       settings::MessageTable& messages) {

@@ -47,6 +47,12 @@ using ElementTextLookup = std::function<std::optional<std::string>(std::string_v
 void ApplyTexts(QWidget& form, const ElementTextLookup& text);
 void ApplyTexts(QWidget& form, const settings::LanguageTexts& texts);
 
+// How a dialog puts the current language onto itself when it loads; the main
+// window hands one in (usually calling ApplyLanguage with its own state).
+using LanguageHook = std::function<void(QWidget&)>;
+// Runs the hook, or puts the built-in texts on the window when there is none.
+void ApplyLanguageHook(QWidget& form, const LanguageHook& hook);
+
 // The whole language step for one window: chooses the source from the
 // settings (built-in texts, or the language file; a missing file is reported
 // with the fixed text "Cannot find language file!" and the built-in texts are
