@@ -1,10 +1,52 @@
+// Starts the editor: the real platform, the real dialogs, the main window.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
+#include "host/Platform.h"
 #include "ui/MainWindow.h"
+#include "ui/Prompt.h"
+
+namespace {
+
+// The bundled examples: beside the program, in an installed share folder, or
+// in the source tree the program was built from.
+QString findExamples(const QString& programFolder) {
+    const QStringList candidates = {
+        QDir(programFolder).filePath(QStringLiteral("examples")),
+        QDir(programFolder).filePath(QStringLiteral("../share/menuvane/examples")),
+#ifdef MENUVANE_SOURCE_EXAMPLES
+        QStringLiteral(MENUVANE_SOURCE_EXAMPLES),
+#endif
+    };
+    for (const QString& folder : candidates)
+        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("wincmd.ini")))) return QDir::cleanPath(folder);
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    mv::ui::frmMain window;
+    QApplication::setApplicationName(QStringLiteral("menuvane"));
+
+    std::unique_ptr<mv::host::Platform> platform = mv::host::makeSystemPlatform();
+    mv::ui::QtPrompt prompt;
+
+    mv::ui::MainWindowOptions options;
+    options.platform = platform.get();
+    options.prompt = &prompt;
+    options.programFolder = QString::fromStdString(platform->programFolder());
+    options.arguments = QApplication::arguments().mid(1);
+    options.donationAtStart = qEnvironmentVariableIsEmpty("MENUVANE_NO_DONATION");
+    options.userDataFolder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("menuvane"));
+    options.examplesFolder = findExamples(options.programFolder);
+
+    mv::ui::frmMain window(options);
+    QObject::connect(&window, &mv::ui::frmMain::programEndRequested, &app, [] { QApplication::exit(0); },
+                     Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

@@ -1,5 +1,600 @@
+// The main window: start-up, modes, activation, selection and shutdown.
 #include "ui/MainWindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "core/Markers.h"
+#include "core/Profile.h"
+#include "core/Text.h"
+#include "host/Platform.h"
+#include "settings/ParametersList.h"
+#include "settings/RecentFiles.h"
+#include "settings/SettingNumbers.h"
+#include "ui/DocumentBridge.h"
+#include "ui/ItemIcons.h"
+#include "ui/MenuTreeModel.h"
+#include "ui/ProgressPanel.h"
+#include "ui/Prompt.h"
+
 namespace mv::ui {
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) { setObjectName("frmMain"); }
+
+namespace {
+
+constexpr const char* ToolbarDescription =
+    "5Open,0Save,3,0Add Menu,0Add Submenu,0Add Separator,0Add Command,3,0Delete,0Rename,3,0Options";
+constexpr const char* ProgramVersion = "4.00";  // 4.0.0: major, ".", minor and revision together
+constexpr const char* TitleSeparator = "  -    ";
+
+constexpr int MsgNone = 3067;
+constexpr int MsgRunNormal = 3068;
+constexpr int MsgStartMenu = 3071;
+constexpr int MsgDirectoryMenu = 3072;
+
+// Target lookup that also names the tree image of a program's own icon.
+class WindowTargetLookup : public tc::TargetResolver {
+public:
+    using tc::TargetResolver::TargetResolver;
+    std::string fileIconKey(const std::string& path) override {
+        return ui::fileIconKey(QString::fromStdString(platform_.toHostPath(path))).toStdString();
+    }
+};
+
+// A command-line word that is a switch ("/s", "d", "/so") rather than a file.
+bool isModeSwitch(const QString& word) {
+    static const QRegularExpression pattern(QStringLiteral("^/?[a-z]{1,2}$"), QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(word).hasMatch();
+}
+
+}  // namespace
+
+frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
+    : QMainWindow(parent), options_(options), platform_(*options.platform), prompt_(*options.prompt) {
+    setObjectName("frmMain");
+    setWindowIcon(appIcon());
+    Messages_ = settings::BuiltinMessages();
+    resolver_ = std::make_unique<WindowTargetLookup>(platform_);
+    bridge_ = std::make_unique<DocumentBridge>(*this, prompt_, platform_);
+
+    buildMenus();
+    buildCentralWidgets();
+    doc_ = std::make_unique<MenuDocument>(*bridge_, *resolver_);
+    model_ = new MenuTreeModel(doc_->tree(), this);
+    model_->setIconProvider([this](const QString& key) {
+        const int size = std::clamp<int>(Settings_.IconsSize, 16, 64);
+        if (key.startsWith(QLatin1String("file:"))) return fileIcon(key.mid(5), size);
+        return itemIcon(key, size);
+    });
+    model_->setPalette(TreeView1->palette());
+    TreeView1->setModel(model_);
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+QString frmMain::message(int number) const {
+    const int i = number - settings::FirstMessageNumber;
+    if (i >= 0 && i < settings::MessageCount) return QString::fromStdString(Messages_[static_cast<std::size_t>(i)]);
+    return languageText(number);
+}
+
+bool frmMain::singleModeWindow() const { return strCommandLine_.endsWith(QLatin1Char('o')); }
+
+QString frmMain::hostPath(const QString& windowsPath) const {
+    return QString::fromStdString(platform_.toHostPath(windowsPath.toStdString()));
+}
+
+QString frmMain::windowsPath(const QString& hostPath) const {
+    return QString::fromStdString(platform_.toWindowsPath(hostPath.toStdString()));
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void frmMain::Form_Load() {
+    doc_->blnAddToRecent = true;
+    strSettingsFile_ = options_.settingsFile.isEmpty()
+                           ? QString::fromStdString(settings::ChooseSettingsFile(options_.programFolder.toStdString()))
+                           : options_.settingsFile;
+    ctx_.strSettingsFile = strSettingsFile_.toStdString();
+    const QScreen* s = screen();
+    const QSize screenSize = s ? s->size() : QSize(1280, 800);
+    ctx_.screen = {screenSize.width() * twipsPerPixel(), screenSize.height() * twipsPerPixel()};
+
+    int mode = settings::ReadProgramMode(ctx_.strSettingsFile) != 0 ? StartMenuMode : DirectoryMenuMode;
+
+    // The command line: the mode switches, then optionally the file to open.
+    QStringList switches;
+    QStringList fileWords;
+    for (const QString& word : options_.arguments) {
+        if (fileWords.isEmpty() && isModeSwitch(word)) switches << word;
+        else fileWords << word;
+    }
+    strCommandLine_ = switches.join(QLatin1Char(' ')).toLower();
+    if (!strCommandLine_.startsWith(QLatin1Char('/'))) strCommandLine_.prepend(QLatin1Char('/'));
+    if (strCommandLine_.startsWith(QLatin1String("/s"))) mode = StartMenuMode;
+    else if (strCommandLine_.startsWith(QLatin1String("/d"))) mode = DirectoryMenuMode;
+    if (!fileWords.isEmpty()) {
+        const QString given = fileWords.join(QLatin1Char(' '));
+        const QFileInfo onHost(given);
+        commandLineFile_ = onHost.exists() ? windowsPath(onHost.absoluteFilePath()) : given;
+    }
+    doc_->setProgramMode(mode);
+    ctx_.setProgramMode(mode);
+
+    CreateToolbar(Toolbar1, toolbarImages(), QString::fromLatin1(ToolbarDescription));
+    auto* lastsep = Toolbar1->addSeparator();
+    lastsep->setObjectName("lastsep");
+    auto* spacer = new QWidget(Toolbar1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Toolbar1->addWidget(spacer);
+    cboProgramModeAction = Toolbar1->addWidget(cboProgramMode);
+
+    ApplyProgramMode();
+
+    // The parameter popup: the stored list, a separator and the editor entry.
+    for (const std::string& caption : settings::ReadParametersList(ctx_.strSettingsFile)) {
+        if (caption == "-") mnuParameters->addSeparator();
+        else mnuParameters->addAction(QString::fromStdString(caption))->setObjectName("mnuParaList");
+    }
+
+    cboShortcutKeys->addItem(itemIcon(QStringLiteral("brokenlink"), 16), message(MsgNone));
+    for (const char* prefix : {"CTRL+ALT+F", "CTRL+ALT+SHIFT+F"})
+        for (int i = 1; i <= 12; ++i)
+            cboShortcutKeys->addItem(itemIcon(QStringLiteral("internalcommand"), 16),
+                                     QString::fromLatin1(prefix) + QString::number(i));
+    cboShortcutKeys->setCurrentIndex(0);
+    for (int i = 0; i < 3; ++i)
+        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")), message(MsgRunNormal + i));
+    cboWindowState->setCurrentIndex(0);
+    cboProgramMode->addItem(toolbarIcon(QStringLiteral("Start Menu")), message(MsgStartMenu));
+    cboProgramMode->addItem(toolbarIcon(QStringLiteral("Directory Menu")), message(MsgDirectoryMenu));
+
+    mnuEditDelete->setText(mnuEditDelete->text() + QStringLiteral("\tDel"));
+    mnuHelpDonate->setText(mnuHelpDonate->text() + QStringLiteral("..."));
+
+    placeWindow();
+
+    Settings_.ToolbarVisible = (Settings_.ToolbarVisible & 1) == 0 ? 1 : 0;
+    mnuViewToolbar_Click();
+}
+
+void frmMain::placeWindow() {
+    const double tpp = twipsPerPixel();
+    if (Settings_.MainWindowMaxmized == 1) {
+        // The normal size stays what it was, for when the user restores the window.
+        resize(static_cast<int>(Settings_.MainWindowWidth / tpp), static_cast<int>(Settings_.MainWindowHeight / tpp));
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    move(static_cast<int>(Settings_.MainWindowLeft / tpp), static_cast<int>(Settings_.MainWindowTop / tpp));
+    resize(std::max(200, static_cast<int>(Settings_.MainWindowWidth / tpp)),
+           std::max(150, static_cast<int>(Settings_.MainWindowHeight / tpp)));
+}
+
+void frmMain::LoadSettings() {
+    ctx_.setProgramMode(doc_->intProgramMode);
+    settings::LoadSettings(Settings_, ctx_);
+    doc_->look = settings::MakeMenuLook(Settings_, doc_->intProgramMode);
+    resolver_->setSearchForNetworkPaths(Settings_.SearchForNetworkPaths);
+}
+
+void frmMain::SaveSettings() { settings::SaveSettings(Settings_, ctx_); }
+
+void frmMain::ApplyProgramMode() {
+    Frame1->hide();
+    if (doc_->intProgramMode == StartMenuMode) {
+        strSettingsSection_ = QString::fromLatin1(settings::StartMenuSettingsSection.data(),
+                                                  static_cast<int>(settings::StartMenuSettingsSection.size()));
+        SetStartMenuMode();
+        strTitlePrefix_ = QStringLiteral("Veltrix Start Menu Editor ");
+    } else {
+        strSettingsSection_ = QString::fromLatin1(settings::DirectoryMenuSettingsSection.data(),
+                                                  static_cast<int>(settings::DirectoryMenuSettingsSection.size()));
+        SetDirectoryMenuMode();
+        strTitlePrefix_ = QStringLiteral("Veltrix Directory Menu Editor ");
+    }
+    LoadSettings();
+    ApplyLanguage();
+    // Text 108 itself: the first entry's caption may already show a file.
+    strNoRecentCaption_ = languageText(108);
+    ShowFileIconInEffect_ = Settings_.ShowFileIcon;
+
+    TreeView1->hide();
+    picProgressBar->HideProgressPanel();
+    Settings_.IconsSize = static_cast<std::int16_t>(std::clamp<int>(Settings_.IconsSize, 16, 64));
+    TreeView1->setIconSize(QSize(Settings_.IconsSize, Settings_.IconsSize));
+    TreeView1->setIndentation(std::max(12, static_cast<int>(100 / twipsPerPixel() + 0.5) * 3));
+    model_->allNodesChanged();
+
+    if (singleModeWindow()) {
+        if (QAction* lastsep = Toolbar1->findChild<QAction*>("lastsep")) lastsep->setVisible(false);
+        if (cboProgramModeAction) cboProgramModeAction->setVisible(false);
+    } else {
+        strTitlePrefix_ = QStringLiteral("Veltrix Menuvane ");
+    }
+    setWindowTitleForFile();
+    RebuildRecentMenus();
+    ApplyTreeAppearance();
+    TreeView1->show();
+    Frame1->show();
+}
+
+void frmMain::SetStartMenuMode() {
+    mnuFileExportToTotalcmdinc->setVisible(true);
+    mnuFilesep1->setVisible(true);
+    if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(6));
+    Label2[2]->setText(Label4->text());
+    doc_->setProgramMode(StartMenuMode);
+    doc_->resetCounters();
+}
+
+void frmMain::SetDirectoryMenuMode() {
+    mnuFileExportToTotalcmdinc->setVisible(false);
+    mnuFilesep1->setVisible(false);
+    if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(10));
+    Label2[2]->setText(Label3->text());
+    doc_->setProgramMode(DirectoryMenuMode);
+    doc_->resetCounters();
+}
+
+void frmMain::setWindowTitleForFile() {
+    setWindowTitle(strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) +
+                   strCurrentFile());
+}
+
+void frmMain::ApplyTreeAppearance() {
+    QFont font(QString::fromStdString(settings::TextOf(Settings_.FontName)));
+    if (!Settings_.FontName || Settings_.FontName->empty() || *Settings_.FontName == "MS Sans Serif")
+        font = QApplication::font();  // the old Windows face does not exist here: the desktop's own
+    if (Settings_.FontSize > 0) font.setPointSize(Settings_.FontSize);
+    font.setBold(Settings_.FontStyle & 1);
+    font.setItalic(Settings_.FontStyle & 2);
+    font.setStrikeOut(Settings_.FontStyle & 4);
+    font.setUnderline(Settings_.FontStyle & 8);
+    TreeView1->setFont(font);
+
+    if (Settings_.FixedBorders == 0 || Settings_.FixedBorders == 1)
+        TreeView1->setFrameShape(Settings_.FixedBorders ? QFrame::StyledPanel : QFrame::NoFrame);
+    const int style = 2 * Settings_.MenuTreeShowIcons + Settings_.MenuTreeShowLines;
+    if (style >= 0 && style <= 3) {
+        model_->setShowIcons(Settings_.MenuTreeShowIcons == 1);
+        TreeView1->setRootIsDecorated(true);
+    }
+
+    const QPalette palette = TreeView1->palette();
+    model_->setPalette(palette);
+    const std::string separatorText = MakeSeparatorText(
+        Settings_.SeparatorCaption ? *Settings_.SeparatorCaption : std::string("----"));
+    doc_->tree().forEach([&](MenuNode& n) {
+        if (n.isSeparator()) {
+            n.foreground = Settings_.SeparatorLineForecolor;
+            n.text = separatorText;
+        } else if (n.image == images::BrokenLink) {
+            n.foreground = Settings_.BrokenLinkForeColor;
+        } else {
+            n.foreground = Settings_.ForegroundColor;
+        }
+        n.background = Settings_.BackgroundColor;
+    });
+
+    QFont fieldFont = font;
+    if (Settings_.ApllyFontToCmdProperty == 0) {
+        fieldFont = QFont(font.family());
+        fieldFont.setPointSize(8);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
+                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
+                       static_cast<QWidget*>(cboWindowState)})
+        w->setFont(fieldFont);
+
+    if (MenuNode* selected = doc_->SelectedNode; selected && doc_->tree().contains(selected)) {
+        selected->foreground = Settings_.CurrentMenuForecolor;
+        selected->background = Settings_.CurrentMenuBackcolor;
+        if (selected->parent) {
+            selected->parent->foreground = Settings_.CurrentMenuForecolor;
+            selected->parent->background = Settings_.CurrentMenuBackcolor;
+        }
+    }
+    model_->allNodesChanged();
+    Form_Resize();
+}
+
+// ---------------------------------------------------------------------------
+// Activation
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!firstActivationDone_ && !activationPending_) {
+        activationPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            activationPending_ = false;
+            Form_Activate();
+        });
+    }
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivationDone_ && !ending_ &&
+        catalogue_.isEmpty())
+        loadCatalogue();
+}
+
+void frmMain::Form_Activate() {
+    if (ending_) return;
+    const bool noInstallation = !firstActivationDone_ && installationMissing();
+    if (catalogue_.isEmpty()) {
+        if (noInstallation) loadExampleCatalogue();
+        else loadCatalogue();
+    }
+    if (firstActivationDone_) return;
+
+    QString found;
+    if (!commandLineFile_.isEmpty()) {
+        found = commandLineFile_;
+        doc_->strCurrentFile = found.toStdString();
+    } else {
+        found = locateWincmdIni();
+    }
+    ApplyTreeAppearance();
+    Form_Resize();
+    cboProgramMode->setCurrentIndex(doc_->intProgramMode == StartMenuMode ? 0 : 1);
+
+    if (found != QLatin1String("inifilenotfounded") && resolver_->FileExists(found.toStdString())) {
+        ReadStartMenu(found);
+        setWindowTitleForFile();
+    } else if (noInstallation && commandLineFile_.isEmpty() && !(found = prepareExampleCopy()).isEmpty()) {
+        // Nothing of the file manager on this machine: show the editor at work on
+        // a private copy of the bundled example.
+        doc_->strCurrentFile = found.toStdString();
+        ReadStartMenu(found);
+        setWindowTitleForFile();
+    } else {
+        setWindowTitleForFile();
+        prompt_.message(this, {3046, message(3046), MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None});
+        if (!openFileWithDialog()) {
+            ending_ = true;
+            emit programEndRequested();
+            close();
+            return;
+        }
+    }
+    firstActivationDone_ = true;
+    if (options_.donationAtStart && settings::ReadShowDonation(ctx_)) showDonationDialog();
+}
+
+bool frmMain::installationMissing() const {
+    if (auto v = platform_.environment("Commander_Path"); v && !v->empty()) return false;
+    const std::string key = "Software\\Ghisler\\Total Commander";
+    for (auto hive : {host::RegistryHive::LocalMachine, host::RegistryHive::CurrentUser})
+        for (const char* value : {"InstallDir", "IniFileName"})
+            if (platform_.registryValue(hive, key, value)) return false;
+    const std::string installDir =
+        Settings_.TCInstallDir ? *Settings_.TCInstallDir : std::string(settings::DefaultTCInstallDir);
+    if (resolver_->FileExists(tc::AddBackslash(installDir) + "Totalcmd.inc")) return false;
+    const std::string& lastFile = settings::TextOf(Settings_.LastFile);
+    return lastFile.empty() || !resolver_->FileExists(lastFile);
+}
+
+QString frmMain::exampleCopyFolder() const {
+    if (options_.userDataFolder.isEmpty() || options_.examplesFolder.isEmpty()) return {};
+    return QDir(options_.userDataFolder).filePath(QStringLiteral("example"));
+}
+
+QString frmMain::prepareExampleCopy() {
+    const QString folder = exampleCopyFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
+    // An existing copy holds the user's own edits: it is never replaced.
+    for (const char* name : {"wincmd.ini", "Totalcmd.inc"}) {
+        const QString copy = QDir(folder).filePath(QString::fromLatin1(name));
+        const QString source = QDir(options_.examplesFolder).filePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(copy) && QFileInfo::exists(source)) {
+            QFile::copy(source, copy);
+            QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
+        }
+    }
+    const QString ini = QDir(folder).filePath(QStringLiteral("wincmd.ini"));
+    return QFileInfo::exists(ini) ? windowsPath(ini) : QString();
+}
+
+void frmMain::loadExampleCatalogue() {
+    if (prepareExampleCopy().isEmpty()) return;
+    const QString inc = QDir(exampleCopyFolder()).filePath(QStringLiteral("Totalcmd.inc"));
+    if (QFileInfo::exists(inc)) LoadTCinternalCommands(inc);
+}
+
+// ---------------------------------------------------------------------------
+// Modes
+
+void frmMain::cboProgramMode_Click(int index) {
+    const int current = doc_->intProgramMode == StartMenuMode ? 0 : 1;
+    if (index == current) {
+        TreeView1->setFocus();
+        return;
+    }
+    if (AskToSaveChanges() == Answer::Cancel) {
+        cboProgramMode->setCurrentIndex(current);
+        TreeView1->setFocus();
+        return;
+    }
+    if (index == 0) SwitchToStartMenu();
+    else SwitchToDirectoryMenu();
+}
+
+void frmMain::SwitchToStartMenu() {
+    doc_->setProgramMode(StartMenuMode);
+    settings::WriteProgramMode(ctx_.strSettingsFile, StartMenuMode);
+    ApplyProgramMode();
+    ReadStartMenu(strCurrentFile());
+    Form_Resize();
+}
+
+void frmMain::SwitchToDirectoryMenu() {
+    doc_->setProgramMode(DirectoryMenuMode);
+    settings::WriteProgramMode(ctx_.strSettingsFile, DirectoryMenuMode);
+    ApplyProgramMode();
+    ReadStartMenu(strCurrentFile());
+    Form_Resize();
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void frmMain::onTreeClicked(const QModelIndex& index) {
+    if (MenuNode* node = model_->nodeOf(index)) SelectItem(*node);
+}
+
+void frmMain::SelectItem(MenuNode& node) {
+    if (!doc_ || !model_) return;  // the document's constructor selects its first root
+    MenuTree& tree = doc_->tree();
+    auto look = [&](MenuNode* n) { if (n && tree.contains(n)) model_->nodeChanged(n); };
+
+    // Undo the marks of the previous selection.
+    MenuNode* previous = doc_->SelectedNode;
+    if (previous && tree.contains(previous) && previous != &node) {
+        previous->foreground = previous->isSeparator() ? Settings_.SeparatorLineForecolor
+                               : previous->image == images::BrokenLink ? Settings_.BrokenLinkForeColor
+                                                                       : Settings_.ForegroundColor;
+        previous->background = Settings_.BackgroundColor;
+        if (previous->isCommand() || previous->isSeparator()) {
+            if (previous->parent && !previous->parent->isRoot()) previous->parent->image = images::ClosedMenu;
+        } else if (previous->isPopup()) {
+            previous->image = images::ClosedMenu;
+        }
+        look(previous);
+    }
+    // Kept by key: the node it named may have gone with a reread of the menu.
+    if (MenuNode* current = tree.find(currentMenuKey_)) {
+        current->foreground = Settings_.ForegroundColor;
+        current->background = Settings_.BackgroundColor;
+        current->bold = false;
+        look(current);
+    }
+    if (MenuNode* root = doc_->RootNode()) {
+        root->image = images::Root;
+        look(root);
+    }
+
+    doc_->SelectedNode = &node;
+    MenuNode* current = nullptr;
+    if (node.isPopup()) {
+        current = &node;
+        node.bold = true;
+    } else if (node.isRoot()) {
+        current = &node;
+        node.image = images::OpenedMenu;
+    } else if ((current = node.parent)) {
+        current->image = images::OpenedMenu;
+        current->bold = !current->isRoot();
+    }
+    currentMenuKey_ = current ? current->key : std::string();
+    for (MenuNode* n : {&node, current}) {
+        if (!n) continue;
+        n->foreground = Settings_.CurrentMenuForecolor;
+        n->background = Settings_.CurrentMenuBackcolor;
+        look(n);
+    }
+    if (model_->resetting()) return;  // shown once the reader has finished
+    const QModelIndex index = model_->indexOf(&node);
+    if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
+    showSelectedProperties();
+}
+
+void frmMain::showSelectedProperties() {
+    // Filling and editing the panel's fields belongs to the property panel; this
+    // shows the selected command's fields read-only.
+    const MenuNode* node = doc_->SelectedNode;
+    const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
+    const bool command = node && node->isCommand() && row;
+    auto field = [&](const std::string& v) { return v == AbsentMarker ? QString() : QString::fromStdString(v); };
+    const bool dirty = doc_->changed();
+    cboCommandList->setEditText(command ? field(row->cmd) : QString());
+    txtParameters->setText(command ? field(row->param) : QString());
+    txtStartPath->setText(command ? field(row->path) : QString());
+    for (QLineEdit* box : {txtParameters, txtStartPath}) {
+        box->setEnabled(command);
+        box->setReadOnly(true);
+    }
+    cboCommandList->setEnabled(command);
+    if (cboCommandList->lineEdit()) cboCommandList->lineEdit()->setReadOnly(true);
+    if (!command) {
+        cboShortcutKeys->setCurrentIndex(0);
+        cboWindowState->setCurrentIndex(0);
+    }
+    mnuEditProperties->setEnabled(command);
+    if (dirty != doc_->changed()) doc_->setChanged(dirty);
+    changedStateChanged(doc_->changed());
+}
+
+void frmMain::changedStateChanged(bool changed) {
+    if (mnuFileSave) mnuFileSave->setEnabled(changed);
+    if (QAction* save = Toolbar1 ? Toolbar1->findChild<QAction*>("Save") : nullptr) save->setEnabled(changed);
+}
+
+// ---------------------------------------------------------------------------
+// Progress panel
+
+void frmMain::ShowProgressPanel(const QString& caption, int maximum) {
+    TreeView1->hide();
+    picProgressBar->ShowProgressPanel(caption, maximum);
+}
+
+void frmMain::setProgressValue(int value) { picProgressBar->setValue(value); }
+
+void frmMain::HideProgressPanel() {
+    picProgressBar->HideProgressPanel();
+    TreeView1->show();
+    TreeView1->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (ending_ || unloaded_) {
+        event->accept();
+        return;
+    }
+    if (AskToSaveChanges() == Answer::Cancel) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload() {
+    unloaded_ = true;
+    const double tpp = twipsPerPixel();
+    if (isMaximized()) {
+        Settings_.MainWindowMaxmized = 1;
+    } else if (!isMinimized()) {
+        const QRect normal = geometry();
+        const QPoint corner = pos();
+        Settings_.MainWindowLeft = static_cast<float>(corner.x() * tpp);
+        Settings_.MainWindowTop = static_cast<float>(corner.y() * tpp);
+        Settings_.MainWindowWidth = static_cast<float>(normal.width() * tpp);
+        Settings_.MainWindowHeight = static_cast<float>(normal.height() * tpp);
+        Settings_.MainWindowMaxmized = 0;
+    }
+    SaveSettings();
+}
+
+void frmMain::mnuFileExit_Click() { close(); }
+
 }  // namespace mv::ui

@@ -1,12 +1,268 @@
 #pragma once
+// The editor's main window: it owns the menu document, the current mode and
+// file, and runs every command of the menu bar and the toolbar.
+#include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/MenuDocument.h"
+#include "settings/BuiltinTexts.h"
+#include "settings/Language.h"
+#include "settings/Settings.h"
+#include "settings/SettingsContext.h"
+#include "tc/TargetResolver.h"
+#include "ui/LanguageApply.h"
+#include "ui/MainFileState.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+
+namespace mv::host {
+class Platform;
+}
 
 namespace mv::ui {
+
+class DocumentBridge;
+class MenuTreeModel;
+class ProgressPanel;
+class Prompt;
+
+// What the window needs from outside; tests give temporary folders.
+struct MainWindowOptions {
+    host::Platform* platform = nullptr;  // required
+    Prompt* prompt = nullptr;            // required
+    QString programFolder;               // host path; the settings file lies here
+    QStringList arguments;               // command-line arguments, without the program's name
+    bool donationAtStart = true;         // the donation dialog at the first activation
+    QString userDataFolder;              // per-user folder for the copy of the bundled example
+    QString examplesFolder;              // bundled examples (wincmd.ini, Totalcmd.inc); empty: none
+    QString settingsFile;                // host path; empty: chosen beside the program
+};
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    explicit frmMain(const MainWindowOptions& options, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // --- program-wide state ------------------------------------------------
+    MenuDocument& document() { return *doc_; }
+    int intProgramMode() const { return doc_->intProgramMode; }
+    const QString& strSettingsFile() const { return strSettingsFile_; }
+    const QString& strSettingsSection() const { return strSettingsSection_; }
+    const QString& strCommandLine() const { return strCommandLine_; }
+    QString strCurrentFile() const { return QString::fromStdString(doc_->strCurrentFile); }
+    bool blnChanged() const { return doc_->changed(); }
+    settings::Settings& settings() { return Settings_; }
+    const settings::MessageTable& Messages() const { return Messages_; }
+    QString message(int number) const;
+    bool firstActivationDone() const { return firstActivationDone_; }
+    bool singleModeWindow() const;
+    const settings::RecentFileList& recentFiles() const { return ctx_.strRecentFiles; }
+    settings::SettingsContext& settingsContext() { return ctx_; }
+
+    // --- start-up, modes, shutdown ----------------------------------------
+    void Form_Activate();
+    void ApplyProgramMode();
+    void SwitchToStartMenu();
+    void SwitchToDirectoryMenu();
+    void setWindowTitleForFile();
+
+    // --- document ----------------------------------------------------------
+    // Reads the current mode's section of a file (Windows path); the file's
+    // state on disk is remembered for the save.
+    bool ReadStartMenu(const QString& file);
+    enum class SaveResult { Saved, NothingToSave, Kept, Failed };
+    SaveResult SaveMenu();
+    Answer AskToSaveChanges();
+    void SelectItem(MenuNode& node);
+
+    // --- recent files ------------------------------------------------------
+    void AddRecentFile(const QString& path);
+    void RefreshRecentMenus();
+    void RebuildRecentMenus();
+    void OpenRecentFile(const QString& path, int position);
+    void DropMissingRecentFile(int position);
+
+    // --- layout ------------------------------------------------------------
+    void Form_Resize();
+    // Twips of this screen (15 per pixel at 96 dots per inch).
+    double twipsPerPixel() const;
+
+    // --- progress panel (used by the document bridge) -----------------------
+    void ShowProgressPanel(const QString& caption, int maximum);
+    void setProgressValue(int value);
+    void HideProgressPanel();
+    void changedStateChanged(bool changed);
+
+signals:
+    // The start-up found no file and the user cancelled the open dialog: the
+    // program ends without the closing steps.
+    void programEndRequested();
+
+public slots:
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileExportMenu_Click();
+    void mnuFileImportMenu_Click();
+    void mnuFileExportToTotalcmdinc_Click();
+    void mnuFileRecentClearList_Click();
+    void mnuFileExit_Click();
+    void mnuViewToolbar_Click();
+    void mnuViewExpandAll_Click();
+    void mnuViewCollapseAll_Click();
+    void mnuViewOptions_Click();
+    void mnuHelpHelpTopics_Click();
+    void mnuHelpDonate_Click();
+    void mnuHelpAbout_Click();
+    void cboProgramMode_Click(int index);
+    void Toolbar1_ButtonClick(QAction* button);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class DocumentBridge;
+
+    // Form_Load and its parts.
+    void Form_Load();
+    void buildMenus();
+    void buildCentralWidgets();
+    void buildPropertyPanel();
+    void CreateToolbar(QToolBar* tblBar, const std::vector<QIcon>& imgList, const QString& imgKeys);
+    std::vector<QIcon> toolbarImages() const;
+    void SetStartMenuMode();
+    void SetDirectoryMenuMode();
+    void placeWindow();
+    void Form_Unload();
+    void ApplyLanguage();
+    void ApplyTreeAppearance();
+    void LoadSettings();
+    void SaveSettings();
+
+    // First activation helpers.
+    void loadCatalogue();
+    void LoadTCinternalCommands(const QString& hostPath);
+    QString locateTotalcmdInc();
+    QString locateWincmdIni();
+    bool installationMissing() const;
+    QString exampleCopyFolder() const;
+    QString prepareExampleCopy();
+    void loadExampleCatalogue();
+    void showDonationDialog();
+    QString languageText(int number) const;
+    LanguageHook languageHook();
+
+    // Document helpers.
+    void expandFromModel();
+    void onTreeClicked(const QModelIndex& index);
+    void showSelectedProperties();
+    bool confirmOverwriteChangedFile(const QString& hostPath, const IniFile& onDisk);
+    void ExportToTotalcmdInc(bool showDialog);
+    bool openFileWithDialog();
+    std::string installFolder() const;
+    void showNoRecentFiles();
+    QString hostPath(const QString& windowsPath) const;
+    QString windowsPath(const QString& hostPath) const;
+
+
+    MainWindowOptions options_;
+    host::Platform& platform_;
+    Prompt& prompt_;
+    std::unique_ptr<tc::TargetResolver> resolver_;
+    std::unique_ptr<DocumentBridge> bridge_;
+    std::unique_ptr<MenuDocument> doc_;
+    settings::Settings Settings_;
+    settings::MessageTable Messages_;
+    FileFingerprint diskState_;  // the current file as last read or saved
+
+    std::unique_ptr<settings::LanguageTexts> language_;
+    QString commandLineFile_;  // a file named on the command line (Windows path)
+    QString strSettingsFile_;
+    QString strSettingsSection_;
+    QString strCommandLine_;
+    QString strTitlePrefix_;
+    QString strNoRecentCaption_;
+    settings::SettingsContext ctx_;
+    QStringList catalogue_;    // the internal commands offered by the command box
+    bool firstActivationDone_ = false;
+    bool activationPending_ = false;
+    bool ending_ = false;
+    bool unloaded_ = false;
+    int ShowFileIconInEffect_ = 0;
+    QString exportFolder_, importFolder_;
+    std::string currentMenuKey_;  // CurrentMenuNode, by key
+
+    // Widgets and actions named as the document names them.
+    MenuTreeModel* model_ = nullptr;
+    QTreeView* TreeView1 = nullptr;
+    QFrame* Frame1 = nullptr;
+    ProgressPanel* picProgressBar = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QComboBox* cboProgramMode = nullptr;
+    QAction* cboProgramModeAction = nullptr;
+    QMenu* openDropDown_ = nullptr;
+    std::array<QAction*, 8> openDropDownEntries_{};
+    QComboBox* cboCommandList = nullptr;
+    QLineEdit* txtParameters = nullptr;
+    QLineEdit* txtStartPath = nullptr;
+    QComboBox* cboShortcutKeys = nullptr;
+    QComboBox* cboWindowState = nullptr;
+    QToolBar* Toolbar2 = nullptr;
+    QPushButton* cmdParamList = nullptr;
+    QPushButton* cmdBrowseForFolder = nullptr;
+    std::array<QLabel*, 4> Label2{};  // the four row labels of the panel
+    QLabel* Label3 = nullptr;         // hidden: "Target Path :"
+    QLabel* Label4 = nullptr;         // hidden: "Start Path :"
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuFileRecentGroup = nullptr;
+    QMenu* mnuParameters = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileExportMenu = nullptr;
+    QAction* mnuFileImportMenu = nullptr;
+    QAction* mnuFilesep1 = nullptr;
+    QAction* mnuFileExportToTotalcmdinc = nullptr;
+    std::array<QAction*, 8> mnuFileRecentFiles{};
+    QAction* mnuFileRecentFilesSep1 = nullptr;
+    QAction* mnuFileRecentClearList = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuEditAddMenu = nullptr;
+    QAction* mnuEditAddSubMenu = nullptr;
+    QAction* mnuEditAddseparator = nullptr;
+    QAction* mnuEditAddCommand = nullptr;
+    QAction* mnuEditAddMe = nullptr;
+    QAction* mnuEditDelete = nullptr;
+    QAction* mnuEditRename = nullptr;
+    QAction* mnuEditProperties = nullptr;
+    QAction* mnuViewToolbar = nullptr;
+    QAction* mnuViewExpandAll = nullptr;
+    QAction* mnuViewCollapseAll = nullptr;
+    QAction* mnuViewOptions = nullptr;
+    QAction* mnuHelpHelpTopics = nullptr;
+    QAction* mnuHelpDonate = nullptr;
+    QAction* mnuHelpAbout = nullptr;
 };
 
 }  // namespace mv::ui

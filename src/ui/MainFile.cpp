@@ -1,0 +1,341 @@
+// The main window's file commands: open, save, export and import of menus,
+// the export to Totalcmd.inc, the recent-files list and the command catalogue.
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "core/IniFile.h"
+#include "host/Platform.h"
+#include "settings/RecentFiles.h"
+#include "tc/Catalogue.h"
+#include "tc/ExportInc.h"
+#include "ui/DocumentBridge.h"
+#include "ui/ItemIcons.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuTreeModel.h"
+#include "ui/Prompt.h"
+
+namespace mv::ui {
+
+namespace {
+constexpr int MsgNothingToSave = 3008;
+constexpr int MsgAreYouSure = 3009;
+constexpr int MsgSaveChangesTo = 3020;
+constexpr int MsgSavingMenu = 3026;
+constexpr int MsgCannotFindTotalcmdInc = 3047;
+constexpr int MsgRemember = 3049;
+constexpr int MsgExportChanges = 3050;
+constexpr int MsgSaveBeforeExport = 3051;
+constexpr int MsgSaveNow = 3052;
+constexpr int MsgFileNotFound = 3056;
+
+const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.*)");
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool frmMain::ReadStartMenu(const QString& file) {
+    const QString host = hostPath(file);
+    auto [ini, status] = IniFile::load(host.toStdString());
+    model_->beginTreeReset();
+    bool loaded = false;
+    if (status) {
+        loaded = doc_->ReadStartMenu(ini, file.toStdString());
+    } else {
+        doc_->ClearMenuTree();
+    }
+    model_->endTreeReset();
+    if (!status) {
+        prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
+                               Answer::None});
+    } else if (file == strCurrentFile()) {
+        diskState_ = FileFingerprint::of(host, ini.toBytes());
+    }
+    expandFromModel();
+    return loaded;
+}
+
+void frmMain::expandFromModel() {
+    TreeView1->setUpdatesEnabled(false);
+    doc_->tree().forEach([this](MenuNode& n) {
+        if (n.expanded) TreeView1->expand(model_->indexOf(&n));
+    });
+    TreeView1->setUpdatesEnabled(true);
+    // The reader selected its first item while the view was being rebuilt.
+    if (MenuNode* selected = doc_->SelectedNode; selected && doc_->tree().contains(selected)) {
+        SelectItem(*selected);
+        TreeView1->scrollTo(model_->indexOf(selected));
+    }
+}
+
+void frmMain::mnuFileOpen_Click() {
+    if (AskToSaveChanges() == Answer::Cancel) return;
+    openFileWithDialog();
+}
+
+bool frmMain::openFileWithDialog() {
+    FileDialogRequest request;
+    request.title = mnuFileOpen->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+    request.filter = MenuFileFilter;
+    request.initialFolder = hostPath(QString::fromStdString(installFolder()));
+    const QString chosen = prompt_.openFile(this, request);
+    if (chosen.isEmpty()) return false;
+    const QString file = windowsPath(chosen);
+    doc_->strCurrentFile = file.toStdString();
+    Settings_.LastFile = file.toStdString();
+    settings::WriteLastFile(ctx_, file.toStdString());
+    setWindowTitleForFile();
+    doc_->resetCounters();
+    ReadStartMenu(file);
+    return true;
+}
+
+std::string frmMain::installFolder() const {
+    return Settings_.TCInstallDir ? *Settings_.TCInstallDir : std::string(settings::DefaultTCInstallDir);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+frmMain::SaveResult frmMain::SaveMenu() {
+    if (doc_->RootNode()->children.empty()) {
+        prompt_.message(this, {MsgNothingToSave, message(MsgNothingToSave), MessageIcon::Error, MessageButtons::Ok,
+                               {}, Answer::None});
+        return SaveResult::NothingToSave;
+    }
+    const QString file = strCurrentFile();
+    const QString host = hostPath(file);
+    // One read of the file: the check for changes made by another program and
+    // the base of the write are the same bytes.
+    auto [ini, status] = IniFile::load(host.toStdString());
+    if (status && !confirmOverwriteChangedFile(host, ini)) return SaveResult::Kept;
+
+    ShowProgressPanel(QStringLiteral("   ") + message(MsgSavingMenu), static_cast<int>(doc_->tree().size()) + 2);
+    if (status) status = ini.replaceSection(doc_->strSection, doc_->MenuSectionEntries());
+    setProgressValue(static_cast<int>(doc_->tree().size()) + 1);
+    if (status) status = ini.save(host.toStdString());
+    HideProgressPanel();
+    if (!status) {
+        prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
+                               Answer::None});
+        return SaveResult::Failed;
+    }
+    diskState_ = FileFingerprint::of(host, ini.toBytes());
+    doc_->setChanged(false);
+    doc_->blnMenuLoaded = true;
+    AddRecentFile(file);
+    return SaveResult::Saved;
+}
+
+bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& onDisk) {
+    const FileFingerprint now = FileFingerprint::of(host, onDisk.exists() ? onDisk.toBytes() : std::string());
+    if (!diskState_.changedTo(now)) return true;
+    MessageBoxRequest question;
+    question.text = QStringLiteral(
+                        "The file %1 has been changed by another program since it was read.\n\n"
+                        "Overwrite it with the menu being edited?\n\n"
+                        "Yes: write the menu into the file as it is now on disk (its other settings are kept).\n"
+                        "No: keep the file on disk unchanged; the menu is not saved.")
+                        .arg(strCurrentFile());
+    question.icon = MessageIcon::Warning;
+    question.buttons = MessageButtons::YesNo;
+    question.defaultButton = Answer::No;
+    return prompt_.message(this, question) == Answer::Yes;
+}
+
+void frmMain::mnuFileSave_Click() {
+    // The command box is committed by the property panel; it is read-only here.
+    if (!doc_->changed()) return;
+    const SaveResult saved = SaveMenu();
+    if (saved == SaveResult::Failed || saved == SaveResult::Kept) return;
+    if (doc_->intProgramMode != StartMenuMode) return;
+    if (Settings_.AlwaysExport) {
+        ExportToTotalcmdInc(false);
+    } else if (Settings_.AlwaysRemindMe) {
+        MessageBoxRequest ask{MsgExportChanges, message(MsgExportChanges), MessageIcon::Question,
+                              MessageButtons::YesNo, message(MsgRemember), Answer::None};
+        if (prompt_.message(this, ask) == Answer::Yes) ExportToTotalcmdInc(false);
+    }
+}
+
+Answer frmMain::AskToSaveChanges() {
+    if (!doc_->changed()) return Answer::None;
+    MessageBoxRequest ask{MsgSaveChangesTo, message(MsgSaveChangesTo) + QStringLiteral("  ") + strCurrentFile() +
+                                                QStringLiteral("\n"),
+                          MessageIcon::Warning, MessageButtons::YesNoCancel, {}, Answer::None};
+    const Answer answer = prompt_.message(this, ask);
+    if (answer != Answer::Yes) return answer;
+    mnuFileSave_Click();
+    // A save that did not happen must not let the caller drop the changes.
+    return doc_->changed() ? Answer::Cancel : Answer::Yes;
+}
+
+// ---------------------------------------------------------------------------
+// Menu exchange files
+
+void frmMain::mnuFileExportMenu_Click() {
+    if (exportFolder_.isEmpty()) exportFolder_ = hostPath(QString::fromStdString(installFolder()));
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export");
+    request.filter = MenuFileFilter;
+    request.initialFolder = exportFolder_;
+    request.mustExist = false;
+    // Only the menu's section of an existing file is replaced: no overwrite warning.
+    request.confirmOverwrite = false;
+    const QString chosen = prompt_.saveFile(this, request);
+    if (chosen.isEmpty()) return;
+    const Status written = doc_->WriteMenuTo(windowsPath(chosen).toStdString());
+    // Exporting into the edited file itself changes it on disk by our own hand.
+    if (written && QFileInfo(chosen) == QFileInfo(hostPath(strCurrentFile()))) {
+        auto [ini, status] = IniFile::load(chosen.toStdString());
+        if (status) diskState_ = FileFingerprint::of(chosen, ini.toBytes());
+    }
+}
+
+void frmMain::mnuFileImportMenu_Click() {
+    if (importFolder_.isEmpty()) importFolder_ = hostPath(QString::fromStdString(installFolder()));
+    FileDialogRequest request;
+    request.title = QStringLiteral("Import");
+    request.filter = MenuFileFilter;
+    request.initialFolder = importFolder_;
+    const QString chosen = prompt_.openFile(this, request);
+    if (chosen.isEmpty()) return;
+    const QString file = windowsPath(chosen);
+    if (!resolver_->FileExists(file.toStdString())) {
+        prompt_.message(this, {MsgFileNotFound, message(MsgFileNotFound), MessageIcon::Error, MessageButtons::Ok,
+                               {}, Answer::None});
+        return;
+    }
+    doc_->resetCounters();
+    doc_->blnAddToRecent = false;
+    ReadStartMenu(file);
+    doc_->blnAddToRecent = true;
+    doc_->setChanged(true);
+}
+
+// ---------------------------------------------------------------------------
+// Export to Totalcmd.inc
+
+void frmMain::mnuFileExportToTotalcmdinc_Click() {
+    if (doc_->changed()) {
+        MessageBoxRequest ask{MsgSaveBeforeExport,
+                              message(MsgSaveBeforeExport) + QStringLiteral("\n\n") + message(MsgSaveNow),
+                              MessageIcon::Question, MessageButtons::YesNo, {}, Answer::No};
+        if (prompt_.message(this, ask) != Answer::Yes) return;
+        // Exporting a menu that is not on disk would give mismatched entries.
+        if (SaveMenu() != SaveResult::Saved) return;
+    }
+    ExportToTotalcmdInc(true);
+}
+
+void frmMain::loadCatalogue() {
+    const QString inc = locateTotalcmdInc();
+    if (!inc.isEmpty()) LoadTCinternalCommands(hostPath(inc));
+}
+
+void frmMain::LoadTCinternalCommands(const QString& host) {
+    const tc::Catalogue catalogue = tc::LoadTCinternalCommands(host.toStdString());
+    const int size = 16;
+    for (const tc::CatalogueEntry& entry : catalogue.entries) {
+        const QString text = QString::fromStdString(entry.text);
+        catalogue_ << text;
+        cboCommandList->addItem(itemIcon(QString::fromStdString(entry.image), size),
+                                QString(entry.indentation * 4, QLatin1Char(' ')) + text, text);
+    }
+    if (catalogue.error) {
+        const std::string text = tc::CatalogueErrorText(*catalogue.error, windowsPath(host).toStdString(),
+                                                        [this](int n) { return message(n).toStdString(); });
+        prompt_.message(this, {3015, QString::fromStdString(text), MessageIcon::Error, MessageButtons::Ok, {},
+                               Answer::None});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Recent files
+
+void frmMain::AddRecentFile(const QString& path) {
+    settings::PutRecentFileFirst(ctx_.strRecentFiles, path.toStdString());
+    RefreshRecentMenus();
+    settings::SaveRecentFiles(ctx_);
+}
+
+void frmMain::RefreshRecentMenus() {
+    for (int i = 1; i <= settings::RecentFileCount; ++i) {
+        const std::string& path = ctx_.strRecentFiles[i];
+        if (path.empty()) continue;
+        const QString caption = QString::fromStdString(settings::RecentFileCaption(i, path));
+        for (QAction* entry : {mnuFileRecentFiles[static_cast<std::size_t>(i - 1)],
+                               openDropDownEntries_[static_cast<std::size_t>(i - 1)]}) {
+            if (!entry) continue;
+            entry->setText(caption);
+            entry->setVisible(true);
+            entry->setEnabled(true);
+        }
+        mnuFileRecentClearList->setEnabled(true);
+    }
+}
+
+void frmMain::showNoRecentFiles() {
+    for (std::size_t i = 0; i < 8; ++i) {
+        for (QAction* entry : {mnuFileRecentFiles[i], openDropDownEntries_[i]}) {
+            if (!entry) continue;
+            entry->setVisible(i == 0);
+            entry->setEnabled(false);
+            if (i == 0) entry->setText(strNoRecentCaption_);
+        }
+    }
+    mnuFileRecentClearList->setEnabled(false);
+}
+
+void frmMain::RebuildRecentMenus() {
+    if (openDropDown_) {
+        openDropDown_->clear();
+        for (int i = 1; i <= settings::RecentFileCount; ++i) {
+            QAction* entry = openDropDown_->addAction(QString());
+            entry->setObjectName(QString::fromStdString(settings::RecentFilesKey(i)));
+            connect(entry, &QAction::triggered, this, [this, i] {
+                OpenRecentFile(QString::fromStdString(ctx_.strRecentFiles[i]), i);
+            });
+            openDropDownEntries_[static_cast<std::size_t>(i - 1)] = entry;
+        }
+    }
+    showNoRecentFiles();
+    RefreshRecentMenus();
+}
+
+void frmMain::OpenRecentFile(const QString& path, int position) {
+    if (AskToSaveChanges() == Answer::Cancel) return;
+    if (!resolver_->FileExists(path.toStdString())) {
+        DropMissingRecentFile(position);
+        return;
+    }
+    doc_->strCurrentFile = path.toStdString();
+    doc_->resetCounters();
+    ReadStartMenu(path);
+    setWindowTitleForFile();
+}
+
+void frmMain::DropMissingRecentFile(int position) {
+    const std::string& path = ctx_.strRecentFiles[position];
+    MessageBoxRequest box{3021, QString::fromStdString(settings::MissingRecentFileText(Messages_, path)),
+                          MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None};
+    prompt_.message(this, box);
+    settings::DropMissingRecentFile(ctx_, position);
+    RebuildRecentMenus();
+}
+
+void frmMain::mnuFileRecentClearList_Click() {
+    MessageBoxRequest ask{MsgAreYouSure, message(MsgAreYouSure), MessageIcon::Question, MessageButtons::YesNo, {},
+                          Answer::None};
+    if (prompt_.message(this, ask) != Answer::Yes) return;
+    settings::ClearRecentFiles(ctx_);
+    showNoRecentFiles();
+}
+
+}  // namespace mv::ui

@@ -1,0 +1,427 @@
+// The frame of the main window: menu bar, toolbar, property panel and layout.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+#include "ui/ItemIcons.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuTreeModel.h"
+#include "ui/ProgressPanel.h"
+
+namespace mv::ui {
+
+namespace {
+
+// Tooltip numbers of the image buttons, one three-digit number per button.
+constexpr const char* ToolTipNumbers = "103,104,122,123,124,135,132,133,150";
+
+// The current-menu colours mark the selection; the view's own highlight would hide them.
+class CurrentColoursDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_Selected;
+    }
+};
+
+QAction* addEntry(QMenu* menu, const char* name, const char* number, const QKeySequence& shortcut = {}) {
+    auto* action = menu->addAction(QString::fromLatin1(number));
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* number) {
+    auto* menu = bar->addMenu(QString::fromLatin1(number));
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+}  // namespace
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    mnuFile = addMenu(bar, "mnuFile", "101");
+    mnuFileOpen = addEntry(mnuFile, "mnuFileOpen", "103", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileSave = addEntry(mnuFile, "mnuFileSave", "104", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFile->addSeparator();
+    mnuFileExportMenu = addEntry(mnuFile, "mnuFileExportMenu", "112", QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuFileImportMenu = addEntry(mnuFile, "mnuFileImportMenu", "113", QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuFilesep1 = mnuFile->addSeparator();
+    mnuFilesep1->setObjectName("mnuFilesep1");
+    mnuFileExportToTotalcmdinc = addEntry(mnuFile, "mnuFileExportToTotalcmdinc", "111");
+    mnuFile->addSeparator();
+    mnuFileRecentGroup = mnuFile->addMenu(QStringLiteral("107"));
+    mnuFileRecentGroup->setObjectName("mnuFileRecentGroup");
+    mnuFileRecentGroup->menuAction()->setObjectName("mnuFileRecentGroup");
+    for (int i = 0; i < 8; ++i) {
+        QAction* a = mnuFileRecentGroup->addAction(i == 0 ? QStringLiteral("108") : QString());
+        a->setObjectName(QStringLiteral("mnuFileRecentFiles(%1)").arg(i + 1));
+        a->setVisible(i == 0);
+        const int position = i + 1;
+        connect(a, &QAction::triggered, this, [this, position] {
+            OpenRecentFile(QString::fromStdString(ctx_.strRecentFiles[position]), position);
+        });
+        mnuFileRecentFiles[static_cast<std::size_t>(i)] = a;
+    }
+    mnuFileRecentFilesSep1 = mnuFileRecentGroup->addSeparator();
+    mnuFileRecentFilesSep1->setObjectName("mnuFileRecentFilesSep1");
+    mnuFileRecentClearList = addEntry(mnuFileRecentGroup, "mnuFileRecentClearList", "109");
+    mnuFile->addSeparator();
+    mnuFileExit = addEntry(mnuFile, "mnuFileExit", "110");
+
+    mnuEdit = addMenu(bar, "mnuEdit", "121");
+    mnuEditAddMenu = addEntry(mnuEdit, "mnuEditAddMenu", "122", QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuEditAddSubMenu = addEntry(mnuEdit, "mnuEditAddSubMenu", "123", QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuEditAddseparator = addEntry(mnuEdit, "mnuEditAddseparator", "124", QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuEditAddCommand = addEntry(mnuEdit, "mnuEditAddCommand", "135", QKeySequence(Qt::CTRL | Qt::Key_W));
+    mnuEditAddMe = addEntry(mnuEdit, "mnuEditAddMe", "136");
+    mnuEdit->addSeparator();
+    // Del belongs to the tree only (it must not eat the key in the text boxes):
+    // the menu shows it after a tab instead of owning the shortcut.
+    mnuEditDelete = addEntry(mnuEdit, "mnuEditDelete", "132");
+    mnuEditRename = addEntry(mnuEdit, "mnuEditRename", "133", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuEdit->addSeparator();
+    mnuEditProperties = addEntry(mnuEdit, "mnuEditProperties", "137", QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    mnuView = addMenu(bar, "mnuView", "141");
+    mnuViewToolbar = addEntry(mnuView, "mnuViewToolbar", "142");
+    mnuViewToolbar->setCheckable(true);
+    mnuView->addSeparator();
+    mnuViewExpandAll = addEntry(mnuView, "mnuViewExpandAll", "147");
+    mnuViewCollapseAll = addEntry(mnuView, "mnuViewCollapseAll", "148");
+    mnuView->addSeparator();
+    mnuViewOptions = addEntry(mnuView, "mnuViewOptions", "150");
+
+    mnuHelp = addMenu(bar, "mnuHelp", "161");
+    mnuHelpHelpTopics = addEntry(mnuHelp, "mnuHelpHelpTopics", "162", QKeySequence(Qt::Key_F1));
+    mnuHelp->addSeparator();
+    mnuHelpDonate = addEntry(mnuHelp, "mnuHelpDonate", "1700");
+    mnuHelp->addSeparator();
+    mnuHelpAbout = addEntry(mnuHelp, "mnuHelpAbout", "163");
+
+    // The parameter list's popup: never part of the menu bar.
+    mnuParameters = new QMenu(this);
+    mnuParameters->setObjectName("mnuParameters");
+
+    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
+    connect(mnuFileExportMenu, &QAction::triggered, this, &frmMain::mnuFileExportMenu_Click);
+    connect(mnuFileImportMenu, &QAction::triggered, this, &frmMain::mnuFileImportMenu_Click);
+    connect(mnuFileExportToTotalcmdinc, &QAction::triggered, this, &frmMain::mnuFileExportToTotalcmdinc_Click);
+    connect(mnuFileRecentClearList, &QAction::triggered, this, &frmMain::mnuFileRecentClearList_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(mnuViewToolbar, &QAction::triggered, this, &frmMain::mnuViewToolbar_Click);
+    connect(mnuViewExpandAll, &QAction::triggered, this, &frmMain::mnuViewExpandAll_Click);
+    connect(mnuViewCollapseAll, &QAction::triggered, this, &frmMain::mnuViewCollapseAll_Click);
+    connect(mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
+    connect(mnuHelpHelpTopics, &QAction::triggered, this, &frmMain::mnuHelpHelpTopics_Click);
+    connect(mnuHelpDonate, &QAction::triggered, this, &frmMain::mnuHelpDonate_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+}
+
+std::vector<QIcon> frmMain::toolbarImages() const {
+    std::vector<QIcon> images;
+    for (int i = 1; i <= 10; ++i) images.push_back(toolbarIcon(i));
+    return images;
+}
+
+void frmMain::CreateToolbar(QToolBar* tblBar, const std::vector<QIcon>& imgList, const QString& imgKeys) {
+    const QString tips = QString::fromLatin1(ToolTipNumbers);
+    const int imageCount = static_cast<int>(imgList.size());
+    int imageButtons = 0;
+    QActionGroup* group = nullptr;
+    for (const QString& token : imgKeys.split(QLatin1Char(','))) {
+        if (imageButtons >= imageCount - 1) break;
+        if (token.isEmpty()) continue;
+        const int style = token.at(0).digitValue();
+        const QString name = token.mid(1);
+        if (style == 3) {
+            tblBar->addSeparator();
+            continue;
+        }
+        if (style == 4) {
+            auto* placeholder = new QWidget(tblBar);
+            placeholder->setFixedWidth(static_cast<int>(name.toDouble() / twipsPerPixel()));
+            tblBar->addWidget(placeholder);
+            continue;
+        }
+        if (style < 0 || style > 5) continue;
+        ++imageButtons;
+        auto* button = new QAction(imgList[static_cast<std::size_t>(imageButtons - 1)], name, tblBar);
+        button->setObjectName(name);
+        button->setProperty("key", name);
+        button->setProperty("image", imageButtons);
+        button->setToolTip(tips.mid((imageButtons - 1) * 4, 3));
+        if (style == 1 || style == 2) button->setCheckable(true);
+        if (style == 2) {
+            if (!group) group = new QActionGroup(tblBar);
+            group->addAction(button);
+        }
+        tblBar->addAction(button);
+        if (style == 5) {
+            auto* dropDown = new QMenu(tblBar);
+            dropDown->setObjectName(name + QStringLiteral("DropDown"));
+            button->setMenu(dropDown);
+            if (auto* tb = qobject_cast<QToolButton*>(tblBar->widgetForAction(button)))
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+            if (name == QLatin1String("Open")) openDropDown_ = dropDown;
+        }
+    }
+}
+
+void frmMain::Toolbar1_ButtonClick(QAction* button) {
+    if (!button || button->isSeparator()) return;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QString key = button->property("key").toString().toLower();
+    if (key == QLatin1String("open")) mnuFileOpen_Click();
+    else if (key == QLatin1String("save")) mnuFileSave_Click();
+    else if (key == QLatin1String("add menu")) mnuEditAddMenu->trigger();
+    else if (key == QLatin1String("add submenu")) mnuEditAddSubMenu->trigger();
+    else if (key == QLatin1String("add separator")) mnuEditAddseparator->trigger();
+    else if (key == QLatin1String("add command")) mnuEditAddCommand->trigger();
+    else if (key == QLatin1String("delete")) mnuEditDelete->trigger();
+    else if (key == QLatin1String("rename")) {
+        if (TreeView1->currentIndex().isValid()) TreeView1->edit(TreeView1->currentIndex());
+    } else if (key == QLatin1String("options")) mnuViewOptions_Click();
+}
+
+void frmMain::buildCentralWidgets() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(24, 24));
+    Toolbar1->toggleViewAction()->setVisible(false);
+    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    connect(Toolbar1, &QToolBar::actionTriggered, this, &frmMain::Toolbar1_ButtonClick);
+
+    auto* central = new QWidget(this);
+    central->setObjectName("frmMainClient");
+    setCentralWidget(central);
+
+    TreeView1 = new QTreeView(central);
+    TreeView1->setObjectName("TreeView1");
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setUniformRowHeights(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView1->setItemDelegate(new CurrentColoursDelegate(TreeView1));
+    connect(TreeView1, &QTreeView::clicked, this, &frmMain::onTreeClicked);
+    connect(TreeView1, &QTreeView::activated, this, &frmMain::onTreeClicked);
+    connect(TreeView1, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        if (MenuNode* n = model_ ? model_->nodeOf(i) : nullptr) n->expanded = true;
+    });
+    connect(TreeView1, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        if (MenuNode* n = model_ ? model_->nodeOf(i) : nullptr) n->expanded = false;
+    });
+
+    buildPropertyPanel();
+
+    picProgressBar = new ProgressPanel(this);
+}
+
+void frmMain::buildPropertyPanel() {
+    Frame1 = new QFrame(centralWidget());
+    Frame1->setObjectName("Frame1");
+    Frame1->setFrameShape(QFrame::NoFrame);
+
+    const char* labelNames[] = {"301", "302", "303", "305"};
+    for (std::size_t i = 0; i < Label2.size(); ++i) {
+        Label2[i] = new QLabel(QString::fromLatin1(labelNames[i]), Frame1);
+        Label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
+        Label2[i]->setProperty("tag", QString::fromLatin1(labelNames[i]));
+    }
+    Label3 = new QLabel(QStringLiteral("304"), Frame1);
+    Label3->setObjectName("Label3");
+    Label3->setProperty("tag", QStringLiteral("304"));
+    Label3->hide();
+    Label4 = new QLabel(QStringLiteral("303"), Frame1);
+    Label4->setObjectName("Label4");
+    Label4->setProperty("tag", QStringLiteral("303"));
+    Label4->hide();
+
+    cboCommandList = new QComboBox(Frame1);
+    cboCommandList->setObjectName("cboCommandList");
+    cboCommandList->setEditable(true);
+    cboCommandList->setInsertPolicy(QComboBox::NoInsert);
+    cboCommandList->setMaxVisibleItems(20);
+    txtParameters = new QLineEdit(Frame1);
+    txtParameters->setObjectName("txtParameters");
+    txtStartPath = new QLineEdit(Frame1);
+    txtStartPath->setObjectName("txtStartPath");
+    cboShortcutKeys = new QComboBox(Frame1);
+    cboShortcutKeys->setObjectName("cboShortcutKeys");
+    cboWindowState = new QComboBox(Frame1);
+    cboWindowState->setObjectName("cboWindowState");
+
+    Toolbar2 = new QToolBar(Frame1);
+    Toolbar2->setObjectName("Toolbar2");
+    Toolbar2->setIconSize(QSize(16, 16));
+    Toolbar2->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"));
+    Toolbar2->addAction(toolbarIcon(QStringLiteral("Browse Program")), QString())->setObjectName("Toolbar2_1");
+    Toolbar2->addAction(toolbarIcon(QStringLiteral("Browse Folder")), QString())->setObjectName("Toolbar2_2");
+    Toolbar2->adjustSize();
+
+    cmdParamList = new QPushButton(QStringLiteral("%"), Frame1);
+    cmdParamList->setObjectName("cmdParamList");
+    cmdBrowseForFolder = new QPushButton(Frame1);
+    cmdBrowseForFolder->setObjectName("cmdBrowseForFolder");
+    cmdBrowseForFolder->setIcon(toolbarIcon(QStringLiteral("Browse Folder")));
+
+    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
+                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
+                       static_cast<QWidget*>(cboWindowState), static_cast<QWidget*>(cmdParamList),
+                       static_cast<QWidget*>(cmdBrowseForFolder), static_cast<QWidget*>(Toolbar2)})
+        w->setEnabled(false);
+
+    cboProgramMode = new QComboBox(this);
+    cboProgramMode->setObjectName("cboProgramMode");
+    cboProgramMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(cboProgramMode, &QComboBox::activated, this, &frmMain::cboProgramMode_Click);
+}
+
+double frmMain::twipsPerPixel() const {
+    const QScreen* s = screen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+void frmMain::Form_Resize() {
+    if (!TreeView1 || !Frame1) return;
+    QWidget* client = centralWidget();
+    const double tpp = twipsPerPixel();
+    auto px = [tpp](double twips) { return static_cast<int>(twips / tpp + 0.5); };
+    // The toolbar lies outside the client widget, so the height T is already taken off.
+    const int clientWidth = client->width();
+    const int clientHeight = client->height();
+    const bool startMenu = doc_ && doc_->intProgramMode == StartMenuMode;
+
+    // The window's outer width less 180 twips leaves 30 twips either side of
+    // the client area; that is what the client area gets here.
+    const int left = px(30);
+    const int panelWidth = std::max(0, clientWidth - 2 * left);
+    const int gap = px(30);
+    const int toolGap = px(60);
+    const int rowHeight = cboCommandList->sizeHint().height();
+    txtParameters->setFixedHeight(rowHeight);
+    txtStartPath->setFixedHeight(rowHeight);
+    const int labelWidth = [&] {
+        int w = 0;
+        for (QLabel* l : Label2) w = std::max(w, l->sizeHint().width());
+        return w;
+    }();
+    const int fieldLeft = px(120) + labelWidth + px(60);
+
+    const QSize tb2 = Toolbar2->sizeHint();
+    const int toolbar2Left = panelWidth - px(90) - tb2.width();
+    const int boxWidth = std::max(40, toolbar2Left - toolGap - fieldLeft);
+    const int top = px(180);
+
+    auto placeRow = [&](QLabel* label, QWidget* box, int y, int width) {
+        box->setGeometry(fieldLeft, y, width, rowHeight);
+        label->setGeometry(px(120), y + rowHeight / 4, labelWidth, label->sizeHint().height());
+    };
+
+    int y = top;
+    placeRow(Label2[0], cboCommandList, y, boxWidth);
+    Toolbar2->setGeometry(toolbar2Left, y + (rowHeight - tb2.height()) / 2, tb2.width(), tb2.height());
+    y += rowHeight + gap;
+    const bool paramsShown = startMenu;
+    for (QWidget* w : {static_cast<QWidget*>(Label2[1]), static_cast<QWidget*>(txtParameters),
+                       static_cast<QWidget*>(cmdParamList), static_cast<QWidget*>(Label2[3]),
+                       static_cast<QWidget*>(cboShortcutKeys), static_cast<QWidget*>(cboWindowState)})
+        w->setVisible(paramsShown);
+    if (paramsShown) {
+        placeRow(Label2[1], txtParameters, y, boxWidth);
+        cmdParamList->setGeometry(toolbar2Left, y, rowHeight, rowHeight);
+        y += rowHeight + gap;
+    }
+    placeRow(Label2[2], txtStartPath, y, boxWidth);
+    cmdBrowseForFolder->setGeometry(toolbar2Left, y, rowHeight, rowHeight);
+    y += rowHeight + gap;
+    int panelHeight = 0;
+    if (paramsShown) {
+        const int shortcutWidth = boxWidth / 2;
+        placeRow(Label2[3], cboShortcutKeys, y, shortcutWidth);
+        const int stateLeft = fieldLeft + shortcutWidth + toolGap;
+        cboWindowState->setGeometry(stateLeft, y, std::max(40, toolbar2Left - toolGap - stateLeft), rowHeight);
+        panelHeight = 4 * rowHeight + px(400);
+    } else {
+        panelHeight = 2 * rowHeight + px(400);
+    }
+
+    Frame1->setGeometry(left, clientHeight - panelHeight, panelWidth, panelHeight);
+    const int treeTop = px(90);
+    TreeView1->setGeometry(left, treeTop, panelWidth, std::max(0, Frame1->y() - treeTop));
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+    if (picProgressBar && picProgressBar->isVisible())
+        picProgressBar->move((width() - picProgressBar->width()) / 2, (height() - picProgressBar->height()) / 2);
+}
+
+void frmMain::mnuViewToolbar_Click() {
+    const bool show = (Settings_.ToolbarVisible & 1) == 0;
+    Toolbar1->setVisible(show);
+    mnuViewToolbar->setChecked(show);
+    Settings_.ToolbarVisible = show ? 1 : 0;
+    settings::WriteToolbarVisible(ctx_, show);
+    Form_Resize();
+}
+
+void frmMain::mnuViewExpandAll_Click() {
+    TreeView1->setUpdatesEnabled(false);
+    TreeView1->expandAll();
+    TreeView1->setUpdatesEnabled(true);
+    if (doc_->SelectedNode) TreeView1->scrollTo(model_->indexOf(doc_->SelectedNode));
+    TreeView1->setFocus();
+}
+
+void frmMain::mnuViewCollapseAll_Click() {
+    TreeView1->setUpdatesEnabled(false);
+    TreeView1->collapseAll();
+    TreeView1->expand(model_->indexOf(doc_->RootNode()));
+    TreeView1->setUpdatesEnabled(true);
+    TreeView1->setFocus();
+}
+
+void frmMain::mnuViewOptions_Click() {
+    // The options dialog comes with its own window; until then the root keeps
+    // its colours and the layout is refreshed as after the dialog.
+    if (MenuNode* root = doc_->RootNode()) {
+        root->foreground = Settings_.ForegroundColor;
+        root->background = Settings_.BackgroundColor;
+        model_->nodeChanged(root);
+    }
+    Form_Resize();
+}
+
+void frmMain::mnuHelpHelpTopics_Click() {
+    const QString help = QDir(options_.programFolder).filePath(QStringLiteral("Readme.chm"));
+    if (QFileInfo::exists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+}  // namespace mv::ui

@@ -1,0 +1,67 @@
+#include "ui/ProgressPanel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace mv::ui {
+
+namespace {
+// About 4785 by 1005 twips at 96 dots per inch.
+constexpr int PanelWidth = 320;
+constexpr int PanelHeight = 67;
+}  // namespace
+
+ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("picProgressBar");
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    caption_ = new QLabel(QStringLiteral("   Reading ...Please wait."), this);
+    caption_->setObjectName("lblProgress");
+    QFont f = caption_->font();
+    f.setPointSize(12);
+    caption_->setFont(f);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("ProgressBar1");
+    bar_->setTextVisible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->addWidget(caption_);
+    layout->addWidget(bar_);
+    resize(PanelWidth, PanelHeight);
+    hide();
+}
+
+void ProgressPanel::ShowProgressPanel(const QString& caption, int maximum) {
+    caption_->setText(caption);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QWidget* w = parentWidget()) {
+        move((w->width() - width()) / 2, (w->height() - height()) / 2);
+    }
+    raise();
+    show();
+    bar_->setMaximum(std::max(1, maximum));
+    bar_->setValue(1);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressPanel::setValue(int value) { bar_->setValue(std::min(value, bar_->maximum())); }
+
+void ProgressPanel::HideProgressPanel() {
+    if (isHidden()) return;
+    hide();
+    QApplication::restoreOverrideCursor();
+}
+
+QString ProgressPanel::caption() const { return caption_->text(); }
+int ProgressPanel::maximum() const { return bar_->maximum(); }
+int ProgressPanel::value() const { return bar_->value(); }
+
+}  // namespace mv::ui
