@@ -10,6 +10,10 @@
 #include "core/Markers.h"
 #include "core/Profile.h"
 #include "host/Platform.h"
+#include "tc/Catalogue.h"
+#include "tc/ExportInc.h"
+#include "tc/Locate.h"
+#include "settings/Settings.h"
 #include "tc/TargetResolver.h"
 
 namespace mv::cli {
@@ -21,12 +25,17 @@ const char* const Usage =
     "       menuvane-cli copy-menu SOURCE DEST [--dir]\n"
     "       menuvane-cli ini get FILE SECTION KEY [DEFAULT]\n"
     "       menuvane-cli ini set FILE SECTION KEY [VALUE]\n"
-    "       menuvane-cli ini delete-section FILE SECTION\n";
+    "       menuvane-cli ini delete-section FILE SECTION\n"
+    "       menuvane-cli commands TOTALCMD_INC\n"
+    "       menuvane-cli export-inc WINCMD_INI [TOTALCMD_INC] [--all] [--codes]\n"
+    "       menuvane-cli locate\n";
 
 struct Args {
     std::vector<std::string> positional;
     bool dir = false;
     bool json = false;
+    bool all = false;
+    bool codes = false;
 };
 
 Args parseArgs(int argc, char** argv, int first) {
@@ -37,6 +46,10 @@ Args parseArgs(int argc, char** argv, int first) {
             a.dir = true;
         else if (s == "--json")
             a.json = true;
+        else if (s == "--all")
+            a.all = true;
+        else if (s == "--codes")
+            a.codes = true;
         else
             a.positional.push_back(s);
     }
@@ -47,6 +60,10 @@ int usageError() {
     std::cerr << Usage;
     return 2;
 }
+
+struct Located;
+Located locateInc(const host::Platform& platform);
+void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform, const std::string& iniFile);
 
 // A document wired to this machine's platform, for one file and mode.
 struct Session {
@@ -75,6 +92,7 @@ struct Session {
         }
         doc.resetCounters();
         doc.strCurrentFile = file;
+        useCommanderContext(resolver, *platform, file);
         return doc.ReadStartMenu(ini, file);
     }
 };
@@ -186,6 +204,131 @@ int cmdIni(int argc, char** argv) {
     return 0;
 }
 
+// Locating without anybody to ask: the question is declined, its messages kept quiet.
+class Unattended : public Feedback, public tc::TextQuestion {
+public:
+    std::string text(int number) const override { return settings::GetBuiltinText(number).value_or(""); }
+    Answer message(const MessageRequest&) override { return Answer::Ok; }
+    std::optional<std::string> askText(int, const std::string&) override { return std::nullopt; }
+};
+
+// What the editor remembers: TCInstallDir and LastFile of its settings file.
+void loadRemembered(const host::Platform& platform, tc::TcLocator& locator) {
+    const std::string settingsFile = settings::ChooseSettingsFile(platform.programFolder());
+    locator.TCInstallDir = ReadIniKey("Common", "TCInstallDir", tc::ProposedInstallDir, settingsFile);
+    locator.LastFile = ReadIniKey("Common", "LastFile", "", settingsFile);
+}
+
+struct Located {
+    std::string path;        // empty when not found
+    std::string where;       // environment, registry, remembered
+    std::string installDir;  // the installation folder as located
+};
+
+Located locateInc(const host::Platform& platform) {
+    tc::TargetResolver resolver(platform);
+    tc::TcLocator locator(platform, resolver);
+    loadRemembered(platform, locator);
+    Unattended quiet;
+    Located found{locator.LocateTotalcmdInc(quiet, quiet), {}, {}};
+    if (found.path.empty()) return found;
+    found.installDir = locator.TCInstallDir;
+    const auto candidate = [&](const std::string& folder) { return tc::AddBackslash(folder) + tc::TotalcmdIncName; };
+    const std::string machine = tc::ReadRegistryValue(platform, tc::TcMachineKey, "InstallDir");
+    const std::string user = tc::ReadRegistryValue(platform, tc::TcUserKey, "InstallDir");
+    if (found.path == candidate(platform.environment("Commander_Path").value_or("")))
+        found.where = "environment (COMMANDER_PATH)";
+    else if (machine != tc::RegistryValueNotFound && found.path == candidate(machine))
+        found.where = "registry (HKEY_LOCAL_MACHINE InstallDir)";
+    else if (user != tc::RegistryValueNotFound && found.path == candidate(user))
+        found.where = "registry (HKEY_CURRENT_USER InstallDir)";
+    else
+        found.where = "remembered folder (TCInstallDir)";
+    return found;
+}
+
+Located locateIni(const host::Platform& platform) {
+    tc::TargetResolver resolver(platform);
+    tc::TcLocator locator(platform, resolver);
+    loadRemembered(platform, locator);
+    // The installation folder found first serves relative IniFileName values.
+    Unattended quiet;
+    locator.LocateTotalcmdInc(quiet, quiet);
+    Located found{locator.LocateWincmdIni(), {}, {}};
+    if (found.path == tc::IniFileNotFound) return {};
+    if (tc::ReadRegistryValue(platform, tc::TcMachineKey, "IniFileName") != tc::RegistryValueNotFound)
+        found.where = "registry (HKEY_LOCAL_MACHINE IniFileName)";
+    else if (found.path != locator.LastFile)
+        found.where = "registry (HKEY_CURRENT_USER IniFileName)";
+    else
+        found.where = "remembered file (LastFile)";
+    return found;
+}
+
+std::string locateTotalcmdInc(const host::Platform& platform) { return locateInc(platform).path; }
+
+// %COMMANDER_PATH% and friends, as the file manager sets them for what it starts.
+void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform, const std::string& iniFile) {
+    const Located inc = locateInc(platform);
+    resolver.setCommanderContext(inc.installDir, platform.toWindowsPath(iniFile));
+}
+
+int cmdLocate(bool argsOk) {
+    if (!argsOk) return usageError();
+    const auto platform = host::makeSystemPlatform();
+    int status = 0;
+    for (const auto& [name, found] : {std::pair{"Totalcmd.inc", locateInc(*platform)},
+                                      std::pair{"wincmd.ini", locateIni(*platform)}}) {
+        if (found.path.empty()) {
+            std::cout << name << ": not found\n";
+            status = 1;
+        } else {
+            std::cout << name << ": " << found.path << "  (" << found.where << ")\n";
+            const std::string host = platform->toHostPath(found.path);
+            if (host != found.path) std::cout << "  host path: " << host << '\n';
+        }
+    }
+    return status;
+}
+
+int cmdCommands(const Args& a) {
+    if (a.positional.size() != 1) return usageError();
+    const tc::Catalogue catalogue = tc::LoadTCinternalCommands(a.positional[0]);
+    for (const auto& e : catalogue.entries)
+        std::cout << std::string(static_cast<std::size_t>(e.indentation) * 2, ' ') << e.text << '\n';
+    if (catalogue.error) {
+        std::cout.flush();
+        std::cerr << tc::CatalogueErrorText(*catalogue.error, a.positional[0]) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int cmdExportInc(const Args& a) {
+    if (a.positional.empty() || a.positional.size() > 2) return usageError();
+    Session s(false);
+    if (!s.read(a.positional[0])) return 1;
+    std::string inc;
+    if (a.positional.size() == 2) {
+        inc = a.positional[1];
+    } else {
+        const std::string located = locateTotalcmdInc(*s.platform);
+        if (located.empty()) {
+            std::cerr << s.host.text(3047) << '\n';
+            return 1;
+        }
+        inc = s.platform->toHostPath(located);
+    }
+    const auto lines = tc::UserMenuLines(s.doc.tree(), tc::ExportOptions{!a.all, a.codes});
+    const Status st = tc::ExportToTotalcmdInc(inc, lines);
+    if (!st) {
+        std::cerr << st.error << '\n';
+        return 1;
+    }
+    std::cout << inc << '\n';
+    return 0;
+}
+
 }  // namespace
 }  // namespace mv::cli
 
@@ -197,6 +340,9 @@ int main(int argc, char** argv) {
     if (command == "check") return cmdShow(parseArgs(argc, argv, 2), true);
     if (command == "copy-menu") return cmdCopyMenu(parseArgs(argc, argv, 2));
     if (command == "ini") return cmdIni(argc, argv);
+    if (command == "commands") return cmdCommands(parseArgs(argc, argv, 2));
+    if (command == "export-inc") return cmdExportInc(parseArgs(argc, argv, 2));
+    if (command == "locate") return cmdLocate(argc == 2);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << Usage;
         return 0;

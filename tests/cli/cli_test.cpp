@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/TempDir.h"
+#include "support/WinePrefix.h"
+
+namespace {
+
+using mv::test::TempDir;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs menuvane-cli with the given arguments, in a Wine prefix (none by default).
+CliRun cli(const TempDir& dir, const std::vector<std::string>& args, const std::string& prefix = {},
+           const std::string& environment = {}) {
+    std::string cmd = "env -u COMMANDER_PATH -u Commander_Path WINEPREFIX=" +
+                      quote(prefix.empty() ? dir.file("no-prefix") : prefix) + " " + environment + " " +
+                      quote(MENUVANE_CLI);
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " 2>" + quote(dir.file("stderr.txt"));
+    CliRun r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    const int st = pclose(pipe);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.err = dir.read("stderr.txt");
+    return r;
+}
+
+const std::string Example = std::string(MENUVANE_EXAMPLES) + "/wincmd.ini";
+
+TEST(Cli, ShowPrintsTheTreeWithKindsAndCommands) {
+    TempDir dir;
+    const CliRun r = cli(dir, {"show", Example});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[submenu] Programs\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  [broken] Notepad  =>  %windir%\\notepad.exe"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[internal] Compare by content  =>  cm_CompareFilesByContent\n"), std::string::npos);
+    EXPECT_NE(r.out.find("[separator] ----------------------------------------\n"), std::string::npos);
+    EXPECT_NE(r.out.find("[broken] Item without a command\n"), std::string::npos);
+
+    const CliRun d = cli(dir, {"show", Example, "--dir"});
+    EXPECT_EQ(d.status, 0);
+    EXPECT_NE(d.out.find("[submenu] Drives\n  [broken] C:\\"), std::string::npos) << d.out;
+    // A caption stored as marked UTF-8 comes out as UTF-8.
+    EXPECT_NE(d.out.find("\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE"), std::string::npos);
+}
+
+TEST(Cli, ShowJsonHasEveryRowField) {
+    TempDir dir;
+    const CliRun r = cli(dir, {"show", Example, "--json"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("{\"file\": ", 0), 0u);
+    EXPECT_NE(r.out.find("\"kind\": \"submenu\", \"caption\": \"Programs\", \"menu\": \"-Programs\""), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"cmd\": \"*%comspec% /k\", \"param\": null, \"path\": \"%P\", \"key_value\": \"5\""),
+              std::string::npos);
+}
+
+TEST(Cli, CheckListsOnlyBrokenLinks) {
+    TempDir dir;
+    const std::string ini = dir.write("wincmd.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\nmenu2=gone\r\ncmd2=C:\\gone.exe\r\n");
+    const CliRun r = cli(dir, {"check", ini});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "[broken] gone  =>  C:\\gone.exe\n");
+
+    dir.write("fine.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\n");
+    const CliRun fine = cli(dir, {"check", dir.file("fine.ini")});
+    EXPECT_EQ(fine.status, 0);
+    EXPECT_EQ(fine.out, "");
+}
+
+TEST(Cli, NoMenuGivesTheModesMessage) {
+    TempDir dir;
+    const std::string ini = dir.write("wincmd.ini", "[user]\r\nmenu1=x\r\n");
+    const CliRun r = cli(dir, {"show", ini, "--dir"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "This file does not contain Directory Menu entry!\n");
+    const CliRun missing = cli(dir, {"show", dir.file("nothing.ini")});
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.err.find("nothing.ini"), std::string::npos);
+}
+
+TEST(Cli, CopyMenuWritesLikeTheEditorAndTouchesNothingElse) {
+    TempDir dir;
+    const std::string src = dir.write("src.ini", "[user]\r\nmenu1=Calc\r\ncmd1=calc.exe\r\nmenu2=-Sub\r\n");
+    const std::string dest = dir.write("dest.ini", "[user]\r\nmenu1=old\r\n[left]\r\npath=C:\\\r\n");
+    CliRun r = cli(dir, {"copy-menu", src, dest});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("dest.ini"),
+              "[left]\r\npath=C:\\\r\n[user]\r\nmenu1=Calc\r\ncmd1=calc.exe\r\nmenu2=-Sub\r\nmenu3=--\r\n");
+
+    // Same file: exactly an open-and-save.
+    r = cli(dir, {"copy-menu", src, src});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("src.ini"), "[user]\r\nmenu1=Calc\r\ncmd1=calc.exe\r\nmenu2=-Sub\r\nmenu3=--\r\n");
+
+    // A missing destination is created.
+    r = cli(dir, {"copy-menu", src, dir.file("new.ini")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("new.ini"), "[user]\r\nmenu1=Calc\r\ncmd1=calc.exe\r\nmenu2=-Sub\r\nmenu3=--\r\n");
+
+    // No Directory Menu in the source: message, destination untouched.
+    const std::string before = dir.read("dest.ini");
+    r = cli(dir, {"copy-menu", src, dest, "--dir"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "This file does not contain Directory Menu entry!\n");
+    EXPECT_EQ(dir.read("dest.ini"), before);
+
+    // A destination that cannot be written: a message and a failure status.
+    r = cli(dir, {"copy-menu", src, dir.file("no/such/folder/dest.ini")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+}
+
+TEST(Cli, IniCommandsUseProfileSemantics) {
+    TempDir dir;
+    const std::string ini = dir.write("s.ini", "[Common]\r\nLastFile=  \"C:\\a.ini\"  \r\n");
+    CliRun r = cli(dir, {"ini", "get", ini, "common", "LASTFILE"});
+    EXPECT_EQ(r.out, "C:\\a.ini\n");
+    r = cli(dir, {"ini", "get", ini, "Common", "Missing", "fallback  "});
+    EXPECT_EQ(r.out, "fallback\n");
+    r = cli(dir, {"ini", "get", ini, "Common", "Missing"});
+    EXPECT_EQ(r.out, "\n");
+
+    EXPECT_EQ(cli(dir, {"ini", "set", ini, "Common", "Mode", "1"}).status, 0);
+    EXPECT_EQ(cli(dir, {"ini", "set", ini, "Common", "LastFile"}).status, 0);  // no value: removed
+    EXPECT_EQ(dir.read("s.ini"), "[Common]\r\nMode=1\r\n");
+
+    r = cli(dir, {"ini", "set", ini, "Common", "Evil", "x\r\n[user]\r\nmenu1=injected"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_EQ(dir.read("s.ini"), "[Common]\r\nMode=1\r\n");
+
+    EXPECT_EQ(cli(dir, {"ini", "delete-section", ini, "common"}).status, 0);
+    EXPECT_EQ(dir.read("s.ini"), "");
+
+    EXPECT_EQ(cli(dir, {"ini", "frobnicate"}).status, 2);
+}
+
+TEST(Cli, CommandsPrintsTheCatalogueAndItsFormatError) {
+    TempDir dir;
+    const std::string inc = dir.write("Totalcmd.inc",
+                                      "[_____Source_____]=0\r\ncm_SrcComments=300;Source: Show comments\r\n"
+                                      "cm_SrcShort=301;Only file names\r\n");
+    CliRun r = cli(dir, {"commands", inc});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "[_____Source_____]");
+    EXPECT_NE(r.out.find("\n  cm_SrcComments"), std::string::npos) << r.out;
+
+    const std::string bad = dir.write("bad.inc", "cm_SrcComments=300;Show comments\r\ncm_NoEqualsSign\r\n");
+    r = cli(dir, {"commands", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("cm_SrcComments"), std::string::npos);
+    EXPECT_NE(r.err.find("There is an error in file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cm_NoEqualsSign"), std::string::npos);
+}
+
+// A prefix as a real installation leaves it: the program folder holds TOTALCMD.INC
+// in capitals, user.reg names the folder and the settings file.
+struct InstalledPrefix {
+    mv::test::WinePrefix wine;
+    InstalledPrefix() {
+        wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC",
+                       "[_____Misc_____]=0\r\ncm_Exit=24340;Exit\r\n");
+        wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini",
+                       "[user]\r\nmenu1=Notepad\r\ncmd1=%windir%\\notepad.exe\r\n"
+                       "menu2=Tools\r\ncmd2=cd %COMMANDER_PATH%\\..\\Portable\r\n[left]\r\npath=C:\\\r\n");
+        wine.writeFile("C:\\windows\\notepad.exe", "MZ");
+        wine.makeFolder("C:\\Tools\\Portable");
+        wine.setUserValue("Software\\Ghisler\\Total Commander", "InstallDir", "C:\\Tools\\TotalCmd");
+        wine.setUserValue("Software\\Ghisler\\Total Commander", "IniFileName", ".\\wincmd.ini");
+    }
+    std::string prefix() const { return wine.root().string(); }
+    std::string hostFile(const char* windowsPath) const { return wine.hostPath(windowsPath).string(); }
+};
+
+TEST(Cli, LocateFindsTheInstallationThroughTheRegistry) {
+    TempDir dir;
+    InstalledPrefix tc;
+    const CliRun r = cli(dir, {"locate"}, tc.prefix());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Totalcmd.inc: C:\\Tools\\TotalCmd\\Totalcmd.inc  (registry (HKEY_CURRENT_USER InstallDir))"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("wincmd.ini: C:\\Tools\\TotalCmd\\wincmd.ini  (registry (HKEY_CURRENT_USER IniFileName))"),
+              std::string::npos)
+        << r.out;
+
+    const CliRun env = cli(dir, {"locate"}, tc.prefix(), "COMMANDER_PATH='C:\\Tools\\TotalCmd'");
+    EXPECT_NE(env.out.find("(environment (COMMANDER_PATH))"), std::string::npos) << env.out;
+
+    const CliRun none = cli(dir, {"locate"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "Totalcmd.inc: not found\nwincmd.ini: not found\n");
+}
+
+TEST(Cli, ShowResolvesThroughThePrefixAndTheFileManagersVariables) {
+    TempDir dir;
+    InstalledPrefix tc;
+    const CliRun r = cli(dir, {"show", tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini")}, tc.prefix());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[program] Notepad  =>  %windir%\\notepad.exe  ->  C:\\windows\\notepad.exe"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[folder] Tools  =>  cd %COMMANDER_PATH%\\..\\Portable  ->  "), std::string::npos)
+        << r.out;
+}
+
+TEST(Cli, ExportIncAppendsTheUserMenuBlock) {
+    TempDir dir;
+    InstalledPrefix tc;
+    const std::string ini = tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini");
+    // Located through the registry, without being named.
+    CliRun r = cli(dir, {"export-inc", ini}, tc.prefix());
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string inc = TempDir::readFile(tc.hostFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC"));
+    EXPECT_NE(inc.find("cm_Exit=24340;Exit\r\n"), std::string::npos);
+    EXPECT_NE(inc.find("cm_usermenu1=701;Notepad\r\ncm_usermenu2=702;Tools\r\n"), std::string::npos) << inc;
+
+    // Named explicitly, with codes in the descriptions; the old block is replaced.
+    const std::string named = dir.write("Totalcmd.inc", inc);
+    r = cli(dir, {"export-inc", ini, named, "--codes"}, tc.prefix());
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string again = dir.read("Totalcmd.inc");
+    EXPECT_EQ(again.find("cm_usermenu1=701;Notepad\r\n"), std::string::npos);
+    EXPECT_NE(again.find("cm_usermenu1=701;Notepad"), std::string::npos) << again;
+
+    // Nothing to locate: a clear error, nothing written.
+    r = cli(dir, {"export-inc", ini});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot find your Totalcmd.inc file !\n");
+}
+
+}  // namespace
