@@ -95,6 +95,7 @@ QStringList frmExport::listedLines() const {
 }
 
 void frmExport::initialise() {
+    initialised_ = true;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         adjustSize();
         QRect frame = frameGeometry();
@@ -109,7 +110,10 @@ void frmExport::initialise() {
 
 void frmExport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (List1->count() == 0) initialise();
+    // Once per dialog: an empty menu leaves the list empty, and setting up
+    // again would apply the language (and report a missing language file)
+    // once more on every showing.
+    if (!initialised_) initialise();
 }
 
 void frmExport::chkExportCommandOnly_Click(bool checked) {

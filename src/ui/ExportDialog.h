@@ -47,8 +47,8 @@ public:
     const Status& optionsWriteStatus() const { return optionsWritten_; }
 
     // Centres the dialog, applies the language, sets the check boxes from
-    // the options and builds the list. Runs when the dialog is shown while
-    // its list is empty.
+    // the options and builds the list. Runs when the dialog is first shown,
+    // unless it was called before.
     void initialise();
 
     QLabel* Label1 = nullptr;
@@ -74,6 +74,7 @@ private:
     settings::Settings& settings_;
     settings::SettingsContext context_;
     LanguageHook applyLanguage_;
+    bool initialised_ = false;
     int intItemNumber_ = 0;
     std::vector<std::string> lines_;
     Status optionsWritten_;

@@ -200,6 +200,9 @@ void TestExportDialog::emptyMenuAndLanguageHook() {
         QVERIFY(&form == &dialog);
         dialog.chkExportCommandOnly->setText("Exporter seulement les commandes");
     });
+    // Set up before it is shown, as the export does: showing the (still
+    // empty) list must not set it up, and apply the language, again.
+    dialog.initialise();
     dialog.show();
     QCOMPARE(hookCalls, 1);
     QCOMPARE(dialog.chkExportCommandOnly->text(), QString("Exporter seulement les commandes"));
