@@ -1,0 +1,99 @@
+// The real prompt: message-box buttons and answers map both ways, closing a
+// box without a button gives the safe answer, the input box hands back text.
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ui/Prompt.h"
+
+using namespace mv;
+using namespace mv::ui;
+
+namespace {
+
+// Runs `act` on the modal window as soon as it is up.
+void whenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            whenModal(std::move(act));
+            return;
+        }
+        act(modal);
+    });
+}
+
+}  // namespace
+
+class TestQtPrompt : public QObject {
+    Q_OBJECT
+private slots:
+    void messageButtonsAndAnswers_data();
+    void messageButtonsAndAnswers();
+    void inputText();
+};
+
+void TestQtPrompt::messageButtonsAndAnswers_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("press");  // QMessageBox button, or 0 for Escape
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ok") << int(MessageButtons::Ok) << int(QMessageBox::Ok) << int(Answer::Ok);
+    QTest::newRow("yes") << int(MessageButtons::YesNo) << int(QMessageBox::Yes) << int(Answer::Yes);
+    QTest::newRow("no") << int(MessageButtons::YesNo) << int(QMessageBox::No) << int(Answer::No);
+    QTest::newRow("cancel") << int(MessageButtons::YesNoCancel) << int(QMessageBox::Cancel) << int(Answer::Cancel);
+    QTest::newRow("escape yes/no/cancel") << int(MessageButtons::YesNoCancel) << 0 << int(Answer::Cancel);
+    QTest::newRow("escape ok") << int(MessageButtons::Ok) << 0 << int(Answer::Ok);
+}
+
+void TestQtPrompt::messageButtonsAndAnswers() {
+    QFETCH(int, buttons);
+    QFETCH(int, press);
+    QFETCH(int, answer);
+    QString shownText, shownTitle;
+    bool defaultIsNo = false;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        defaultIsNo = box->button(QMessageBox::No) && box->defaultButton() == box->button(QMessageBox::No);
+        if (press == 0)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(QMessageBox::StandardButton(press))->click();
+    });
+    QtPrompt prompt;
+    MessageBoxRequest request{3051, "Save changes now?", MessageIcon::Question, MessageButtons(buttons), "Remember"};
+    request.defaultButton = buttons == int(MessageButtons::Ok) ? Answer::None : Answer::No;
+    QCOMPARE(int(prompt.message(nullptr, request)), answer);
+    QCOMPARE(shownText, QString("Save changes now?"));
+    QCOMPARE(shownTitle, QString("Remember"));
+    QCOMPARE(defaultIsNo, buttons != int(MessageButtons::Ok));
+}
+
+void TestQtPrompt::inputText() {
+    whenModal([](QWidget* w) {
+        if (auto* input = qobject_cast<QInputDialog*>(w)) {
+            input->setTextValue("Tools");
+            input->accept();
+        }
+    });
+    QtPrompt prompt;
+    bool ok = false;
+    QCOMPARE(prompt.inputText(nullptr, "Title", "Name", "old", &ok), QString("Tools"));
+    QVERIFY(ok);
+
+    whenModal([](QWidget* w) {
+        if (auto* input = qobject_cast<QInputDialog*>(w)) input->reject();
+    });
+    QCOMPARE(prompt.inputText(nullptr, "Title", "Name", "old", &ok), QString());
+    QVERIFY(!ok);
+}
+
+QTEST_MAIN(TestQtPrompt)
+#include "tst_qtprompt.moc"
