@@ -138,7 +138,7 @@ bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& on
     if (!diskState_.changedTo(now)) return true;
     MessageBoxRequest question;
     question.text = QStringLiteral(
-                        "The file %1 has been changed by another program since it was read.\n\n"
+                        "The file %1 has been changed or removed by another program since it was read.\n\n"
                         "Overwrite it with the menu being edited?\n\n"
                         "Yes: write the menu into the file as it is now on disk (its other settings are kept).\n"
                         "No: keep the file on disk unchanged; the menu is not saved.")

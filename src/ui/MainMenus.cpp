@@ -246,11 +246,12 @@ void frmMain::buildPropertyPanel() {
     Frame1->setObjectName("Frame1");
     Frame1->setFrameShape(QFrame::NoFrame);
 
-    const char* labelNames[] = {"301", "302", "303", "305"};
+    // The path label has no number of its own: it copies the hidden label of the mode.
+    const char* labelNames[] = {"301", "302", "", "305"};
     for (std::size_t i = 0; i < Label2.size(); ++i) {
         Label2[i] = new QLabel(QString::fromLatin1(labelNames[i]), Frame1);
         Label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        Label2[i]->setProperty("tag", QString::fromLatin1(labelNames[i]));
+        if (*labelNames[i]) Label2[i]->setProperty("tag", QString::fromLatin1(labelNames[i]));
     }
     Label3 = new QLabel(QStringLiteral("304"), Frame1);
     Label3->setObjectName("Label3");

@@ -210,6 +210,8 @@ void frmMain::ApplyProgramMode() {
     }
     LoadSettings();
     ApplyLanguage();
+    // The hidden labels have only now got the texts of the language.
+    Label2[2]->setText((doc_->intProgramMode == StartMenuMode ? Label4 : Label3)->text());
     // Text 108 itself: the first entry's caption may already show a file.
     strNoRecentCaption_ = languageText(108);
     ShowFileIconInEffect_ = Settings_.ShowFileIcon;

@@ -1,0 +1,735 @@
+// The main window driven as a user drives it: a Wine-style prefix holding the
+// file manager's files, a temporary program folder for the settings, and the
+// scripted prompt answering every dialog.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Profile.h"
+#include "support/FakePrompt.h"
+#include "support/TempDir.h"
+#include "support/WinePrefix.h"
+#include "ui/MainWindow.h"
+#include "ui/MenuTreeModel.h"
+
+using namespace mv;
+using namespace mv::ui;
+using mv::ui::test::FakePrompt;
+
+namespace {
+
+const std::string TcKey = "Software\\Ghisler\\Total Commander";
+const QString IniWin = QStringLiteral("C:\\Tools\\TotalCmd\\wincmd.ini");
+
+const char* const WincmdIni =
+    "[Configuration]\r\n"
+    "InstallDir=C:\\Tools\\TotalCmd\r\n"
+    "[user]\r\n"
+    "menu1=-Programs\r\n"
+    "menu2=Notepad\r\n"
+    "cmd2=%windir%\\notepad.exe\r\n"
+    "param2=%P%N\r\n"
+    "menu3=--\r\n"
+    "menu4=Compare by content\r\n"
+    "cmd4=cm_CompareFilesByContent\r\n"
+    "menu5=-\r\n"
+    "menu6=Missing tool\r\n"
+    "cmd6=C:\\Nowhere\\tool.exe\r\n"
+    "[left]\r\n"
+    "path=C:\\\r\n"
+    "[DirMenu]\r\n"
+    "menu1=Tools\r\n"
+    "cmd1=cd C:\\Tools\r\n"
+    "menu2=Windows\r\n"
+    "cmd2=cd C:\\windows\r\n";
+
+const char* const TotalcmdInc =
+    "[________________Source________________]=0\r\n"
+    "cm_SrcComments=300;Source: Show comments\r\n"
+    "cm_CompareFilesByContent=2022;Compare by content\r\n";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// One machine: the prefix, the program folder and the window's options.
+struct Machine {
+    mv::test::WinePrefix wine;
+    mv::test::TempDir program;
+    mv::test::TempDir user;
+    std::unique_ptr<host::WinePlatform> platform;
+    FakePrompt prompt;
+    QStringList arguments;
+    QString examples;
+
+    explicit Machine(bool installed = true) {
+        if (installed) {
+            wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", TotalcmdInc);
+            wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", WincmdIni);
+            wine.writeFile("C:\\windows\\notepad.exe", "MZ");
+            wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");
+            wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\wincmd.ini");
+        }
+        platform = wine.platform();
+    }
+
+    std::string ini() const { return wine.hostPath("C:\\Tools\\TotalCmd\\wincmd.ini").string(); }
+    std::string inc() const { return wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC").string(); }
+    std::string settingsFile() const { return program.file("veltrix editors.ini"); }
+    std::string setting(const std::string& section, const std::string& key) const {
+        return ReadIniKey(section, key, "<none>", settingsFile());
+    }
+
+    std::unique_ptr<frmMain> make() {
+        MainWindowOptions o;
+        o.platform = platform.get();
+        o.prompt = &prompt;
+        o.programFolder = QString::fromStdString(program.path().string());
+        o.arguments = arguments;
+        o.donationAtStart = false;
+        o.userDataFolder = QString::fromStdString(user.path().string());
+        o.examplesFolder = examples;
+        return std::make_unique<frmMain>(o);
+    }
+
+    // Shows the window and waits for its first activation to finish.
+    std::unique_ptr<frmMain> start() {
+        auto w = make();
+        w->show();
+        QTest::qWait(0);
+        for (int i = 0; i < 500 && !w->firstActivationDone(); ++i) QTest::qWait(10);
+        if (!w->firstActivationDone()) qWarning("the window did not finish its first activation");
+        return w;
+    }
+};
+
+template <class T>
+T* child(QObject& w, const QString& name) {
+    T* found = w.findChild<T*>(name);
+    if (!found) qWarning("no child named %s", qPrintable(name));
+    return found;
+}
+
+QString caption(frmMain& w, int row) {
+    const MenuNode* root = w.document().RootNode();
+    return QString::fromStdString(root->children.at(static_cast<std::size_t>(row))->text);
+}
+
+// Changes the first item's caption as an edit would.
+void editFirstCaption(frmMain& w, const std::string& text) {
+    w.document().RootNode()->children.front()->text = text;
+    w.document().setChanged(true);
+}
+
+const QString ChangedOnDisk = QStringLiteral("by another program since it was read");
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpModesAndTitles_data();
+    void startUpModesAndTitles();
+    void fileNamedOnTheCommandLine();
+    void missingWincmdIniAsksThenEnds();
+    void missingWincmdIniOpenChosen();
+    void noInstallationOpensExampleCopy();
+    void modeSwitchAnswers();
+    void openAndSave();
+    void saveAsksWhenFileChangedOnDisk();
+    void failedSaveKeepsChanges();
+    void exportAndImportMenu();
+    void importMissingFile();
+    void exportToTotalcmdIncThroughDialog();
+    void saveWithUnsavedChangesBeforeExport();
+    void recentFiles();
+    void recentFileCaptionKeepsAmpersand();
+    void toolbarToggleAndLayout();
+    void directoryModeLayout();
+    void shutdownWritesGeometry();
+    void closeCancelKeepsWindow();
+    void languageFileChangesMenuCaption();
+    void menusAndToolbarAsDesigned();
+};
+
+void TestMainWindow::startUpModesAndTitles_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("modeListShown");
+    QTest::addColumn<QString>("firstCaption");
+    QTest::newRow("none") << QStringList{} << 1 << "Veltrix Menuvane " << true << "Programs";
+    QTest::newRow("s without slash") << QStringList{"s"} << 1 << "Veltrix Menuvane " << true << "Programs";
+    QTest::newRow("/D upper case") << QStringList{"/D"} << 0 << "Veltrix Menuvane " << true << "Tools";
+    QTest::newRow("/so single") << QStringList{"/so"} << 1 << "Veltrix Start Menu Editor " << false << "Programs";
+    QTest::newRow("/do single") << QStringList{"/do"} << 0 << "Veltrix Directory Menu Editor " << false << "Tools";
+}
+
+void TestMainWindow::startUpModesAndTitles() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, mode);
+    QFETCH(QString, prefix);
+    QFETCH(bool, modeListShown);
+    QFETCH(QString, firstCaption);
+    Machine m;
+    m.arguments = arguments;
+    auto w = m.start();
+    QCOMPARE(w->intProgramMode(), mode);
+    QCOMPARE(w->windowTitle(), prefix + "4.00  -    " + IniWin);
+    QCOMPARE(caption(*w, 0), firstCaption);
+    QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->isVisibleTo(w.get()), modeListShown);
+    QCOMPARE(child<QAction>(*w, "lastsep")->isVisible(), modeListShown);
+    QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->currentIndex(), mode == 1 ? 0 : 1);
+    QCOMPARE(child<QAction>(*w, "mnuFileExportToTotalcmdinc")->isVisible(), mode == 1);
+    // The mode of the command line is not remembered.
+    QCOMPARE(m.setting("Common", "ProgramMode"), std::string("<none>"));
+    QVERIFY(!w->blnChanged());
+    QVERIFY(!child<QAction>(*w, "mnuFileSave")->isEnabled());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::fileNamedOnTheCommandLine() {
+    Machine m;
+    mv::test::TempDir elsewhere;
+    const std::string other = elsewhere.write("menus/other.ini", "[DirMenu]\r\nmenu1=Elsewhere\r\ncmd1=cd C:\\\r\n");
+    m.arguments = {"/d", QString::fromStdString(other)};
+    auto w = m.start();
+    QCOMPARE(w->intProgramMode(), 0);
+    QCOMPARE(caption(*w, 0), QString("Elsewhere"));
+    QCOMPARE(w->strCommandLine(), QString("/d"));
+    QVERIFY(std::filesystem::equivalent(m.platform->toHostPath(w->strCurrentFile().toStdString()), other));
+    QVERIFY(w->windowTitle().endsWith(w->strCurrentFile()));
+}
+
+void TestMainWindow::missingWincmdIniAsksThenEnds() {
+    Machine m;
+    m.wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\gone.ini");
+    m.prompt.expectMessage(3046, Answer::Ok).expectOpenFile({});
+    auto w = m.make();
+    QSignalSpy ended(w.get(), &frmMain::programEndRequested);
+    w->show();
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(!w->firstActivationDone());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(m.prompt.messages().first().icon, MessageIcon::Warning);
+    QCOMPARE(w->windowTitle(), QString("Veltrix Menuvane 4.00  -    "));
+    // Ended without the closing steps: no window geometry stored.
+    QCOMPARE(m.setting("StartMenuSettings", "MainWindowMaxmized"), std::string("0"));
+    QCOMPARE(m.setting("StartMenuSettings", "MainWindowWidth"), std::string("7500"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::missingWincmdIniOpenChosen() {
+    Machine m;
+    m.wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\gone.ini");
+    m.prompt.expectMessage(3046, Answer::Ok).expectOpenFile(QString::fromStdString(m.ini()));
+    auto w = m.start();
+    QCOMPARE(caption(*w, 0), QString("Programs"));
+    QCOMPARE(m.prompt.records().at(1).file.filter, QString("Wincmd.ini (*.ini);;All Files (*.*)"));
+    QCOMPARE(m.setting("Common", "LastFile"), w->strCurrentFile().toStdString());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::noInstallationOpensExampleCopy() {
+    Machine m(false);
+    m.examples = QStringLiteral(MENUVANE_EXAMPLES);
+    const std::string bundled = readAll((m.examples + "/wincmd.ini").toStdString());
+    QVERIFY(!bundled.empty());
+    auto w = m.start();
+    const std::string copy = m.user.file("example/wincmd.ini");
+    QVERIFY(std::filesystem::equivalent(m.platform->toHostPath(w->strCurrentFile().toStdString()), copy));
+    QCOMPARE(readAll(copy), bundled);
+    QVERIFY(w->document().RootNode()->children.size() > 0);
+    QVERIFY(child<QComboBox>(*w, "cboCommandList")->count() > 0);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+
+    // A copy the user has edited is kept on the next start.
+    w.reset();
+    writeAll(copy, "[user]\r\nmenu1=Mine\r\n");
+    Machine* same = &m;
+    auto again = same->start();
+    QCOMPARE(caption(*again, 0), QString("Mine"));
+}
+
+void TestMainWindow::modeSwitchAnswers() {
+    Machine m;
+    auto w = m.start();
+    auto* modes = child<QComboBox>(*w, "cboProgramMode");
+
+    editFirstCaption(*w, "Changed");
+    m.prompt.expectMessage(3020, Answer::Cancel);
+    modes->setCurrentIndex(1);
+    emit modes->activated(1);
+    QCOMPARE(w->intProgramMode(), 1);
+    QCOMPARE(modes->currentIndex(), 0);
+    QVERIFY(w->blnChanged());
+    QCOMPARE(caption(*w, 0), QString("Changed"));
+
+    m.prompt.expectMessage(3020, Answer::No);
+    modes->setCurrentIndex(1);
+    emit modes->activated(1);
+    QCOMPARE(w->intProgramMode(), 0);
+    QCOMPARE(caption(*w, 0), QString("Tools"));
+    QVERIFY(!w->blnChanged());
+    QCOMPARE(m.setting("Common", "ProgramMode"), std::string("0"));
+    QVERIFY(!child<QAction>(*w, "mnuFileExportToTotalcmdinc")->isVisible());
+    QVERIFY(readAll(m.ini()).find("Changed") == std::string::npos);
+
+    editFirstCaption(*w, "Dir changed");
+    m.prompt.expectMessage(3020, Answer::Yes);
+    modes->setCurrentIndex(0);
+    emit modes->activated(0);
+    QCOMPARE(w->intProgramMode(), 1);
+    QCOMPARE(caption(*w, 0), QString("Programs"));
+    QVERIFY(readAll(m.ini()).find("menu1=Dir changed") != std::string::npos);
+    QCOMPARE(m.setting("Common", "ProgramMode"), std::string("1"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::openAndSave() {
+    Machine m;
+    auto w = m.start();
+    mv::test::TempDir elsewhere;
+    const std::string other = elsewhere.write("other.ini", "[Layout]\nX=1\n[user]\nmenu1=First\nmenu2=Second\n");
+    m.prompt.expectOpenFile(QString::fromStdString(other));
+    child<QAction>(*w, "mnuFileOpen")->trigger();
+    QCOMPARE(caption(*w, 1), QString("Second"));
+    QVERIFY(w->windowTitle().endsWith(w->strCurrentFile()));
+    QCOMPARE(m.setting("Common", "LastFile"), w->strCurrentFile().toStdString());
+
+    editFirstCaption(*w, "Renamed");
+    QVERIFY(child<QAction>(*w, "mnuFileSave")->isEnabled());
+    QVERIFY(child<QAction>(*w, "Save")->isEnabled());
+    m.prompt.expectMessage(3050, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QCOMPARE(m.prompt.messages().last().title, QString("Remember"));
+    QCOMPARE(m.prompt.messages().last().buttons, MessageButtons::YesNo);
+    QCOMPARE(readAll(other), std::string("[Layout]\nX=1\n[user]\nmenu1=Renamed\nmenu2=Second\n"));
+    QVERIFY(!w->blnChanged());
+    QVERIFY(!child<QAction>(*w, "mnuFileSave")->isEnabled());
+    QCOMPARE(QString::fromStdString(w->recentFiles()[1]), w->strCurrentFile());
+
+    // Saving without changes asks nothing.
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::saveAsksWhenFileChangedOnDisk() {
+    Machine m;
+    auto w = m.start();
+    // The file manager rewrites its settings when it closes.
+    std::string external = readAll(m.ini()) + "[Shutdown]\r\nWritten=1\r\n";
+    writeAll(m.ini(), external);
+    editFirstCaption(*w, "Mine");
+
+    m.prompt.expectMessageContaining(ChangedOnDisk, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QCOMPARE(readAll(m.ini()), external);
+    QVERIFY(w->blnChanged());
+
+    m.prompt.expectMessageContaining(ChangedOnDisk, Answer::Yes).expectMessage(3050, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    const std::string saved = readAll(m.ini());
+    QVERIFY(saved.find("menu1=-Mine") != std::string::npos);
+    QVERIFY(saved.find("[Shutdown]\r\nWritten=1") != std::string::npos);
+    QVERIFY(!w->blnChanged());
+
+    // Once saved, our own write is not a change by someone else.
+    editFirstCaption(*w, "Again");
+    m.prompt.expectMessage(3050, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QVERIFY(readAll(m.ini()).find("menu1=-Again") != std::string::npos);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::failedSaveKeepsChanges() {
+    Machine m;
+    auto w = m.start();
+    w->document().strCurrentFile = "C:\\No such folder\\wincmd.ini";
+    editFirstCaption(*w, "Lost?");
+    // The file read is not there any more: asked first, then the write fails.
+    m.prompt.expectMessageContaining(ChangedOnDisk, Answer::Yes)
+        .expectMessage([](const MessageBoxRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QVERIFY(w->blnChanged());
+    QVERIFY(child<QAction>(*w, "mnuFileSave")->isEnabled());
+
+    // Closing then asks again; Yes with a failing save keeps the window open.
+    m.prompt.expectMessage(3020, Answer::Yes)
+        .expectMessageContaining(ChangedOnDisk, Answer::Yes)
+        .expectMessage([](const MessageBoxRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestMainWindow::exportAndImportMenu() {
+    Machine m;
+    auto w = m.start();
+    mv::test::TempDir out;
+    const std::string target = out.write("exported.ini", "[Other]\r\nKeep=1\r\n");
+    m.prompt.expectSaveFile(QString::fromStdString(target));
+    child<QAction>(*w, "mnuFileExportMenu")->trigger();
+    const auto& request = m.prompt.records().last().file;
+    QCOMPARE(request.title, QString("Export"));
+    QCOMPARE(request.initialFolder, QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string()));
+    const std::string exported = readAll(target);
+    QVERIFY(exported.rfind("[Other]\r\nKeep=1\r\n[user]\r\nmenu1=-Programs\r\n", 0) == 0);
+    QVERIFY(exported.find("cmd4=cm_CompareFilesByContent") != std::string::npos);
+    QVERIFY(!w->blnChanged());
+
+    // Import it back in Start Menu mode: same tree, marked changed, title and recent list kept.
+    const QString title = w->windowTitle();
+    const auto recent = w->recentFiles();
+    m.prompt.expectOpenFile(QString::fromStdString(target));
+    child<QAction>(*w, "mnuFileImportMenu")->trigger();
+    QCOMPARE(m.prompt.records().last().file.title, QString("Import"));
+    QCOMPARE(caption(*w, 0), QString("Programs"));
+    QCOMPARE(caption(*w, 2), QString(40, QLatin1Char('-')));
+    QVERIFY(w->blnChanged());
+    QCOMPARE(w->windowTitle(), title);
+    QVERIFY(w->recentFiles() == recent);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestMainWindow::importMissingFile() {
+    Machine m;
+    auto w = m.start();
+    m.prompt.expectOpenFile("/no/such/menu.ini").expectMessage(3056, Answer::Ok);
+    child<QAction>(*w, "mnuFileImportMenu")->trigger();
+    QCOMPARE(caption(*w, 0), QString("Programs"));
+    QVERIFY(!w->blnChanged());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::exportToTotalcmdIncThroughDialog() {
+    Machine m;
+    auto w = m.start();
+    QVERIFY(child<QComboBox>(*w, "cboCommandList")->count() == 3);
+    m.prompt.expectDialog("frmExport", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    const std::string inc = readAll(m.inc());
+    QVERIFY(inc.rfind(TotalcmdInc, 0) == 0);
+    // Commands only (the default): Notepad is line 2, the internal command line 4.
+    QVERIFY(inc.find("[________UserMenu________]=0\r\ncm_usermenu2=702;Notepad\r\n"
+                     "cm_usermenu4=704;Compare by content\r\ncm_usermenu6=706;Missing tool\r\n") != std::string::npos);
+    // The catalogue now holds the new commands too.
+    QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 3 + 4);
+
+    // Cancel leaves the file alone.
+    m.prompt.expectDialog("frmExport", FakePrompt::click("cmdCancel"));
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    QCOMPARE(readAll(m.inc()), inc);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::saveWithUnsavedChangesBeforeExport() {
+    Machine m;
+    auto w = m.start();
+    editFirstCaption(*w, "Saved first");
+    m.prompt.expectMessage(3051, Answer::No);
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    QCOMPARE(m.prompt.messages().last().defaultButton, Answer::No);
+    QVERIFY(m.prompt.messages().last().text.contains("Save changes now?"));
+    QVERIFY(w->blnChanged());
+
+    m.prompt.expectMessage(3051, Answer::Yes).expectDialog("frmExport", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    QVERIFY(!w->blnChanged());
+    QVERIFY(readAll(m.ini()).find("menu1=-Saved first") != std::string::npos);
+    QVERIFY(readAll(m.inc()).find("cm_usermenu2=702;Notepad") != std::string::npos);
+
+    // AlwaysExport exports after a save without asking.
+    w->settings().AlwaysExport = 1;
+    editFirstCaption(*w, "Third");
+    writeAll(m.inc(), TotalcmdInc);
+    w->document().RootNode()->children.at(1)->text = "Compare";
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QVERIFY(readAll(m.inc()).find("cm_usermenu4=704;Compare\r\n") != std::string::npos);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::recentFiles() {
+    Machine m;
+    auto w = m.start();
+    mv::test::TempDir folder;
+    std::vector<std::string> files;
+    for (int i = 1; i <= 9; ++i)
+        files.push_back(folder.write("f" + std::to_string(i) + ".ini", "[user]\nmenu1=File " + std::to_string(i) + "\n"));
+    for (const std::string& f : files) {
+        m.prompt.expectOpenFile(QString::fromStdString(f));
+        child<QAction>(*w, "mnuFileOpen")->trigger();
+    }
+    auto win = [&](int i) { return m.platform->toWindowsPath(files[static_cast<std::size_t>(i - 1)]); };
+    QCOMPARE(w->recentFiles()[1], win(9));
+    QCOMPARE(w->recentFiles()[8], win(2));
+    QCOMPARE(m.setting("StartMenuSettings", "RecentFiles1"), win(9));
+    auto* entry1 = child<QAction>(*w, "mnuFileRecentFiles(1)");
+    QCOMPARE(entry1->text(), QString::fromStdString("&1 " + win(9)));
+    QVERIFY(child<QAction>(*w, "RecentFiles8")->isVisible());
+    QCOMPARE(child<QAction>(*w, "RecentFiles8")->text(), QString::fromStdString("&8 " + win(2)));
+
+    // Reopen through the Open button's drop-down.
+    child<QAction>(*w, "RecentFiles4")->trigger();
+    QCOMPARE(caption(*w, 0), QString("File 6"));
+    QCOMPARE(w->recentFiles()[1], win(6));
+
+    // Position 3 now holds file 8; it disappears from the disk.
+    QCOMPARE(w->recentFiles()[3], win(8));
+    std::filesystem::remove(files[7]);
+    m.prompt.expectMessage(3021, Answer::Ok);
+    child<QAction>(*w, "mnuFileRecentFiles(3)")->trigger();
+    QVERIFY(m.prompt.messages().last().text.contains(QString::fromStdString(win(8))));
+    QVERIFY(m.prompt.messages().last().text.contains("Please verify"));
+    QCOMPARE(caption(*w, 0), QString("File 6"));
+    QCOMPARE(w->recentFiles()[3], win(7));
+    QCOMPARE(w->recentFiles()[8], std::string());
+    QVERIFY(!child<QAction>(*w, "mnuFileRecentFiles(8)")->isVisible());
+    QVERIFY(!child<QAction>(*w, "RecentFiles8")->isVisible());
+
+    // Clear List: No keeps, Yes empties both menus and the mode's section.
+    m.prompt.expectMessage(3009, Answer::No);
+    child<QAction>(*w, "mnuFileRecentClearList")->trigger();
+    QCOMPARE(w->recentFiles()[1], win(6));
+    m.prompt.expectMessage(3009, Answer::Yes);
+    child<QAction>(*w, "mnuFileRecentClearList")->trigger();
+    for (QAction* a : {entry1, child<QAction>(*w, "RecentFiles1")}) {
+        QCOMPARE(a->text(), QString("No Recent Files"));
+        QVERIFY(!a->isEnabled());
+        QVERIFY(a->isVisible());
+    }
+    QVERIFY(!child<QAction>(*w, "mnuFileRecentFiles(2)")->isVisible());
+    QVERIFY(!child<QAction>(*w, "mnuFileRecentClearList")->isEnabled());
+    QCOMPARE(m.setting("StartMenuSettings", "RecentFiles1"), std::string("<none>"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::recentFileCaptionKeepsAmpersand() {
+    Machine m;
+    auto w = m.start();
+    mv::test::TempDir folder;
+    const std::string f = folder.write("Tom & Jerry/wincmd.ini", "[user]\nmenu1=A\n");
+    m.prompt.expectOpenFile(QString::fromStdString(f));
+    child<QAction>(*w, "mnuFileOpen")->trigger();
+    QVERIFY(child<QAction>(*w, "mnuFileRecentFiles(1)")->text().contains("Tom && Jerry"));
+    QVERIFY(child<QAction>(*w, "RecentFiles1")->text().startsWith("&1 "));
+}
+
+void TestMainWindow::toolbarToggleAndLayout() {
+    Machine m;
+    auto w = m.start();
+    w->resize(640, 480);
+    QTest::qWait(0);
+    auto* toolbar = child<QToolBar>(*w, "Toolbar1");
+    auto* tree = child<QTreeView>(*w, "TreeView1");
+    auto* frame = child<QWidget>(*w, "Frame1");
+    const double tpp = w->twipsPerPixel();
+    const int gap = static_cast<int>(90 / tpp + 0.5);
+    QVERIFY(toolbar->isVisible());
+    QVERIFY(child<QAction>(*w, "mnuViewToolbar")->isChecked());
+    QCOMPARE(tree->mapTo(w.get(), QPoint(0, 0)).y(), toolbar->geometry().bottom() + 1 + gap);
+    QCOMPARE(tree->geometry().bottom() + 1, frame->geometry().top());
+    QCOMPARE(frame->geometry().bottom() + 1, w->centralWidget()->height());
+
+    child<QAction>(*w, "mnuViewToolbar")->trigger();
+    QTest::qWait(0);
+    QVERIFY(!toolbar->isVisible());
+    QVERIFY(!child<QAction>(*w, "mnuViewToolbar")->isChecked());
+    QCOMPARE(m.setting("StartMenuSettings", "ToolbarVisible"), std::string("0"));
+    QCOMPARE(tree->mapTo(w.get(), QPoint(0, 0)).y(), w->menuBar()->geometry().bottom() + 1 + gap);
+    QCOMPARE(tree->geometry().bottom() + 1, frame->geometry().top());
+
+    // The next start keeps the toolbar hidden.
+    w.reset();
+    auto again = m.start();
+    QVERIFY(!child<QToolBar>(*again, "Toolbar1")->isVisible());
+}
+
+void TestMainWindow::directoryModeLayout() {
+    Machine m;
+    m.arguments = {"/d"};
+    auto w = m.start();
+    QVERIFY(!child<QWidget>(*w, "txtParameters")->isVisible());
+    QVERIFY(!child<QWidget>(*w, "cboShortcutKeys")->isVisible());
+    QVERIFY(child<QWidget>(*w, "txtStartPath")->isVisible());
+    QCOMPARE(child<QLabel>(*w, "Label2(2)")->text(), QString("Target Path :"));
+    const int row = child<QWidget>(*w, "cboCommandList")->height();
+    const double tpp = w->twipsPerPixel();
+    QCOMPARE(child<QWidget>(*w, "Frame1")->height(), 2 * row + static_cast<int>(400 / tpp + 0.5));
+
+    Machine s;
+    auto start = s.start();
+    QCOMPARE(child<QLabel>(*start, "Label2(2)")->text(), QString("Start Path :"));
+    QCOMPARE(child<QWidget>(*start, "Frame1")->height(), 4 * row + static_cast<int>(400 / tpp + 0.5));
+}
+
+void TestMainWindow::shutdownWritesGeometry() {
+    Machine m;
+    auto w = m.start();
+    w->showNormal();
+    w->setGeometry(100, 80, 700, 520);
+    QTest::qWait(0);
+    const double tpp = w->twipsPerPixel();
+    const QPoint corner = w->pos();
+    QVERIFY(w->close());
+    QCOMPARE(std::stod(m.setting("StartMenuSettings", "MainWindowWidth")), 700 * tpp);
+    QCOMPARE(std::stod(m.setting("StartMenuSettings", "MainWindowHeight")), 520 * tpp);
+    QCOMPARE(std::stod(m.setting("StartMenuSettings", "MainWindowLeft")), corner.x() * tpp);
+    QCOMPARE(std::stod(m.setting("StartMenuSettings", "MainWindowTop")), corner.y() * tpp);
+    QCOMPARE(m.setting("StartMenuSettings", "MainWindowMaxmized"), std::string("0"));
+
+    // The next start opens there; closed maximised, the normal size stays.
+    w.reset();
+    auto again = m.start();
+    QCOMPARE(again->size(), QSize(700, 520));
+    again->showMaximized();
+    QTest::qWait(0);
+    QVERIFY(again->close());
+    QCOMPARE(m.setting("StartMenuSettings", "MainWindowMaxmized"), std::string("1"));
+    QCOMPARE(std::stod(m.setting("StartMenuSettings", "MainWindowWidth")), 700 * tpp);
+}
+
+void TestMainWindow::closeCancelKeepsWindow() {
+    Machine m;
+    auto w = m.start();
+    editFirstCaption(*w, "Unsaved");
+    m.prompt.expectMessage(3020, Answer::Cancel);
+    QVERIFY(!w->close());
+    QCOMPARE(m.prompt.messages().last().icon, MessageIcon::Warning);
+    QCOMPARE(m.prompt.messages().last().buttons, MessageButtons::YesNoCancel);
+    QVERIFY(m.prompt.messages().last().text.endsWith("Save changes to  " + IniWin + "\n"));
+    m.prompt.expectMessage(3020, Answer::No);
+    QVERIFY(w->close());
+    QVERIFY(readAll(m.ini()).find("Unsaved") == std::string::npos);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::languageFileChangesMenuCaption() {
+    Machine m;
+    const std::string lng = m.program.write("French.lng", "[UserLanguage]\r\n101=&Fichier\r\n");
+    writeAll(m.settingsFile(), "[Common]\r\nLanguageFile=" + lng +
+                                   "\r\n[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n");
+    auto w = m.start();
+    QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&Fichier"));
+    QCOMPARE(child<QMenu>(*w, "mnuEdit")->title(), QString("&Edit"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::menusAndToolbarAsDesigned() {
+    Machine m;
+    auto w = m.start();
+    struct Entry {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+    };
+    const Entry entries[] = {
+        {"mnuFileOpen", "&Open...", QKeySequence("Ctrl+O")},
+        {"mnuFileSave", "&Save", QKeySequence("Ctrl+S")},
+        {"mnuFileExportMenu", "E&xport...", QKeySequence("Ctrl+E")},
+        {"mnuFileImportMenu", "&Import...", QKeySequence("Ctrl+I")},
+        {"mnuFileExportToTotalcmdinc", "&Export To Totalcmd.inc...", {}},
+        {"mnuFileRecentClearList", "Clear List", {}},
+        {"mnuFileExit", "Exit", {}},
+        {"mnuEditAddMenu", "Add &Menu", QKeySequence("Ctrl+F")},
+        {"mnuEditAddSubMenu", "Add &Submenu", QKeySequence("Ctrl+G")},
+        {"mnuEditAddseparator", "Add Se&parator", QKeySequence("Ctrl+L")},
+        {"mnuEditAddCommand", "Add &Command", QKeySequence("Ctrl+W")},
+        {"mnuEditAddMe", "&Add Me", {}},
+        {"mnuEditDelete", "&Delete\tDel", {}},
+        {"mnuEditRename", "&Rename", QKeySequence("Ctrl+R")},
+        {"mnuEditProperties", "Pr&operties", QKeySequence("Ctrl+P")},
+        {"mnuViewToolbar", "&Toolbar", {}},
+        {"mnuViewExpandAll", "&Expand Tree", {}},
+        {"mnuViewCollapseAll", "Colla&pse Tree", {}},
+        {"mnuViewOptions", "&Options...", {}},
+        {"mnuHelpHelpTopics", "Help &Topics", QKeySequence("F1")},
+        {"mnuHelpDonate", "Donate...", {}},
+        {"mnuHelpAbout", "&About...", {}},
+    };
+    for (const Entry& e : entries) {
+        auto* a = child<QAction>(*w, e.name);
+        QVERIFY2(a, e.name);
+        QCOMPARE(a->text(), QString::fromUtf8(e.text));
+        QCOMPARE(a->shortcut(), e.shortcut);
+    }
+    QCOMPARE(child<QMenu>(*w, "mnuFileRecentGroup")->title(), QString("&Recent Files"));
+    QVERIFY(!child<QMenu>(*w, "mnuParameters")->menuAction()->isVisible() ||
+            !w->menuBar()->actions().contains(child<QMenu>(*w, "mnuParameters")->menuAction()));
+
+    // Separators of the File menu: after Save, Import, Export To Totalcmd.inc, Recent Files.
+    QStringList shape;
+    for (QAction* a : child<QMenu>(*w, "mnuFile")->actions()) shape << (a->isSeparator() && a->objectName().isEmpty() ? "-" : a->objectName());
+    QCOMPARE(shape, (QStringList{"mnuFileOpen", "mnuFileSave", "-", "mnuFileExportMenu", "mnuFileImportMenu",
+                                 "mnuFilesep1", "mnuFileExportToTotalcmdinc", "-", "mnuFileRecentGroup", "-",
+                                 "mnuFileExit"}));
+
+    // The toolbar: keys, tooltips, the drop-down of Open, the last separator.
+    QStringList keys, tips;
+    for (QAction* a : child<QToolBar>(*w, "Toolbar1")->actions()) {
+        if (a->isSeparator()) keys << (a->objectName().isEmpty() ? "|" : a->objectName());
+        else if (!a->objectName().isEmpty() && a->objectName() != "cboProgramMode") {
+            keys << a->objectName();
+            tips << a->toolTip();
+        }
+    }
+    QCOMPARE(keys.mid(0, 13), (QStringList{"Open", "Save", "|", "Add Menu", "Add Submenu", "Add Separator",
+                                           "Add Command", "|", "Delete", "Rename", "|", "Options", "lastsep"}));
+    QCOMPARE(tips, (QStringList{"&Open...", "&Save", "Add &Menu", "Add &Submenu", "Add Se&parator", "Add &Command",
+                                "&Delete", "&Rename", "&Options..."}));
+    QVERIFY(child<QAction>(*w, "Open")->menu());
+    QVERIFY(!child<QAction>(*w, "Save")->isEnabled());
+    QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->itemText(0), QString("Start Menu"));
+    QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->itemText(1), QString("Directory Menu"));
+    QCOMPARE(child<QComboBox>(*w, "cboShortcutKeys")->count(), 25);
+    QCOMPARE(child<QComboBox>(*w, "cboShortcutKeys")->itemText(24), QString("CTRL+ALT+SHIFT+F12"));
+    QCOMPARE(child<QComboBox>(*w, "cboWindowState")->itemText(2), QString("Run Maximized"));
+
+    // The tree: current colours on the selected submenu, bold, broken links grey.
+    auto* model = qobject_cast<MenuTreeModel*>(child<QTreeView>(*w, "TreeView1")->model());
+    QVERIFY(model);
+    const MenuNode* first = w->document().RootNode()->children.front().get();
+    const QModelIndex index = model->indexOf(first);
+    QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 255));
+    QCOMPARE(index.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 160));
+    QVERIFY(index.data(Qt::FontRole).value<QFont>().bold());
+    const QModelIndex broken = model->indexOf(w->document().RootNode()->children.at(3).get());
+    QCOMPARE(broken.data(Qt::DisplayRole).toString(), QString("Missing tool"));
+    QCOMPARE(broken.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+    QVERIFY(!broken.data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    // Clicking the internal command moves the marks to it and its menu (the root).
+    QTest::qWait(0);
+    const QModelIndex internal = model->indexOf(w->document().RootNode()->children.at(1).get());
+    emit child<QTreeView>(*w, "TreeView1")->clicked(internal);
+    QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), child<QTreeView>(*w, "TreeView1")->palette().color(QPalette::Text));
+    QVERIFY(!index.data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(internal.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 160));
+    QCOMPARE(child<QComboBox>(*w, "cboCommandList")->currentText(), QString("cm_CompareFilesByContent"));
+    QVERIFY(!w->blnChanged());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
