@@ -70,12 +70,14 @@ void applyMenuEntry(QAction& action, const ElementTextLookup& text) {
     if (const auto caption = lookupWhole(text, action.text())) action.setText(*caption);
 }
 
+bool holdsUserWords(const QMenu& menu) { return menu.property(NoTextsProperty).toBool(); }
+
 void collectMenuActions(const QList<QAction*>& actions, QList<QAction*>& out, QSet<QAction*>& seen) {
     for (QAction* action : actions) {
         if (seen.contains(action)) continue;
         seen.insert(action);
         out.append(action);
-        if (QMenu* sub = action->menu()) collectMenuActions(sub->actions(), out, seen);
+        if (QMenu* sub = action->menu(); sub && !holdsUserWords(*sub)) collectMenuActions(sub->actions(), out, seen);
     }
 }
 
@@ -105,7 +107,7 @@ void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
     for (QMenuBar* bar : form.findChildren<QMenuBar*>()) collectMenuActions(bar->actions(), entries, seen);
     for (QMenu* menu : form.findChildren<QMenu*>()) {
         collectMenuActions({menu->menuAction()}, entries, seen);
-        collectMenuActions(menu->actions(), entries, seen);
+        if (!holdsUserWords(*menu)) collectMenuActions(menu->actions(), entries, seen);
     }
     for (QAction* action : entries) applyMenuEntry(*action, text);
 }

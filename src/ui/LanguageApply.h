@@ -35,6 +35,9 @@ namespace mv::ui {
 class Prompt;
 
 inline constexpr char TagProperty[] = "tag";
+// Set to true on a menu whose entries are the user's own words (the
+// parameter list, recent files): they are never taken for text numbers.
+inline constexpr char NoTextsProperty[] = "noTexts";
 
 // Sets the "tag" property: the text number of a window or control.
 void setTag(QObject& element, int number);

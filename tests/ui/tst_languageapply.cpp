@@ -51,6 +51,7 @@ struct SampleWindow {
     QAction* separator = nullptr;
     QAction* recent = nullptr;
     QAction* toolOpen = nullptr;
+    QAction* parameter = nullptr;
     QLabel* heading = nullptr;
     QLabel* freeLabel = nullptr;
     QCheckBox* option = nullptr;
@@ -65,6 +66,10 @@ struct SampleWindow {
         open = file->addAction("103");
         separator = file->addSeparator();
         recent = file->addAction("101 reports.ini");  // a recent file, not a number
+        // The user's own words, even when they look like a number.
+        auto* parameters = new QMenu(&window);
+        parameters->setProperty(NoTextsProperty, true);
+        parameter = parameters->addAction("3008");
         auto* toolbar = window.addToolBar("tools");
         toolOpen = toolbar->addAction("Open");
         toolOpen->setToolTip("103");
@@ -117,6 +122,7 @@ void TestLanguageApply::builtinTexts() {
     QCOMPARE(s.open->text(), QString("&Open..."));
     QVERIFY(s.separator->isSeparator());
     QCOMPARE(s.recent->text(), QString("101 reports.ini"));
+    QCOMPARE(s.parameter->text(), QString("3008"));
     QCOMPARE(s.toolOpen->toolTip(), QString("&Open..."));
     QCOMPARE(s.toolOpen->text(), QString("Open"));
     QCOMPARE(s.heading->text(), QString("The following commands will be added at the end of Totalcmd.inc file."));
