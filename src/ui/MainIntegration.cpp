@@ -7,6 +7,10 @@
 #include "host/Platform.h"
 #include "tc/ExportInc.h"
 #include "tc/TargetResolver.h"
+#include "tc/Locate.h"
+#include "ui/AboutDialog.h"
+#include "ui/DocumentBridge.h"
+#include "ui/DonateDialog.h"
 #include "ui/ExportDialog.h"
 #include "ui/LanguageApply.h"
 #include "ui/MainWindow.h"
@@ -27,58 +31,51 @@ QString frmMain::languageText(int number) const {
     return QString::fromStdString(language_->text(number).value_or(std::string()));
 }
 
+namespace {
+// The locator's text-input box, answered through the prompt.
+class PromptQuestion : public tc::TextQuestion {
+public:
+    PromptQuestion(Prompt& prompt, QWidget* parent, std::function<QString(int)> text)
+        : prompt_(prompt), parent_(parent), text_(std::move(text)) {}
+    std::optional<std::string> askText(int number, const std::string& initial) override {
+        bool ok = false;
+        const QString answer = prompt_.inputText(parent_, QStringLiteral("Menuvane"), text_(number),
+                                                 QString::fromStdString(initial), &ok);
+        if (!ok) return std::nullopt;
+        return answer.toStdString();
+    }
+
+private:
+    Prompt& prompt_;
+    QWidget* parent_;
+    std::function<QString(int)> text_;
+};
+}  // namespace
+
+tc::TcLocator frmMain::locator() const {
+    tc::TcLocator where(platform_, *resolver_);
+    where.TCInstallDir = installFolder();
+    where.LastFile = settings::TextOf(Settings_.LastFile);
+    return where;
+}
+
 QString frmMain::locateTotalcmdInc() {
-    const std::string key = "Software\\Ghisler\\Total Commander";
-    auto candidate = [&](const std::string& folder) { return tc::AddBackslash(folder) + "Totalcmd.inc"; };
-    const std::string folder = platform_.environment("Commander_Path").value_or(std::string());
-    if (resolver_->FileExists(candidate(folder))) {
-        Settings_.TCInstallDir = folder;
-        return QString::fromStdString(candidate(folder));
-    }
-    for (auto hive : {host::RegistryHive::LocalMachine, host::RegistryHive::CurrentUser}) {
-        if (auto dir = platform_.registryValue(hive, key, "InstallDir"); dir && resolver_->FileExists(candidate(*dir))) {
-            Settings_.TCInstallDir = *dir;
-            return QString::fromStdString(candidate(*dir));
-        }
-    }
-    if (resolver_->FileExists(candidate(installFolder()))) return QString::fromStdString(candidate(installFolder()));
-    bool ok = false;
-    const QString answer = prompt_.inputText(this, QStringLiteral("Menuvane"), message(3045),
-                                             QStringLiteral("C:\\Program Files\\Totalcmd\\"), &ok);
-    Settings_.TCInstallDir = ok ? answer.toStdString() : std::string();
-    if (ok && !answer.isEmpty() && resolver_->FileExists(candidate(answer.toStdString()))) {
+    tc::TcLocator where = locator();
+    where.saveSettings = [this](const std::string& installDir) {
+        Settings_.TCInstallDir = installDir;
         SaveSettings();
-        return QString::fromStdString(candidate(answer.toStdString()));
-    }
-    const int number = ok && !answer.isEmpty() ? 3055 : 3047;
-    prompt_.message(this, {number, message(number), MessageIcon::Information, MessageButtons::Ok, {}, Answer::None});
-    return {};
+    };
+    PromptQuestion question(prompt_, this, [this](int n) { return message(n); });
+    const std::string found = where.LocateTotalcmdInc(*bridge_, question);
+    Settings_.TCInstallDir = where.TCInstallDir;
+    return QString::fromStdString(found);
 }
 
 QString frmMain::locateWincmdIni() {
-    const std::string key = "Software\\Ghisler\\Total Commander";
-    auto resolve = [&](const std::string& value) -> bool {
-        std::string candidate;
-        if (value.rfind(".\\", 0) == 0) candidate = tc::AddBackslash(installFolder()) + value.substr(2);
-        else if (value.size() >= 3 && value.substr(1, 2) == ":\\") candidate = value;
-        else candidate = tc::AddBackslash(platform_.environment("windir").value_or(std::string())) + value;
-        if (!resolver_->FileExists(candidate)) return false;
-        doc_->strCurrentFile = candidate;
-        return true;
-    };
-    const auto machine = platform_.registryValue(host::RegistryHive::LocalMachine, key, "IniFileName");
-    const auto user = platform_.registryValue(host::RegistryHive::CurrentUser, key, "IniFileName");
-    if (machine) {
-        if (resolve(*machine)) return strCurrentFile();
-    } else if (user && resolve(*user)) {
-        return strCurrentFile();
-    }
-    const std::string& last = settings::TextOf(Settings_.LastFile);
-    if (!last.empty() && resolver_->FileExists(last)) {
-        doc_->strCurrentFile = last;
-        return QString::fromStdString(last);
-    }
-    return QStringLiteral("inifilenotfounded");
+    tc::TcLocator where = locator();
+    const std::string found = where.LocateWincmdIni();
+    if (found != tc::IniFileNotFound) doc_->strCurrentFile = where.strCurrentFile;
+    return QString::fromStdString(found);
 }
 
 void frmMain::ExportToTotalcmdInc(bool showDialog) {
@@ -110,8 +107,16 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
     LoadTCinternalCommands(host);
 }
 
-void frmMain::showDonationDialog() {}
+void frmMain::showDonationDialog() {
+    frmDonate dialog(ctx_, languageHook(), {}, this);
+    prompt_.exec(dialog);
+}
+
 void frmMain::mnuHelpDonate_Click() { showDonationDialog(); }
-void frmMain::mnuHelpAbout_Click() {}
+
+void frmMain::mnuHelpAbout_Click() {
+    frmAbout dialog(languageHook(), QStringLiteral("4.0.0"), this);
+    prompt_.exec(dialog);
+}
 
 }  // namespace mv::ui

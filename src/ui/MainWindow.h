@@ -14,6 +14,7 @@
 #include "settings/Language.h"
 #include "settings/Settings.h"
 #include "settings/SettingsContext.h"
+#include "tc/Locate.h"
 #include "tc/TargetResolver.h"
 #include "ui/LanguageApply.h"
 #include "ui/MainFileState.h"
@@ -160,6 +161,7 @@ private:
     // First activation helpers.
     void loadCatalogue();
     void LoadTCinternalCommands(const QString& hostPath);
+    tc::TcLocator locator() const;
     QString locateTotalcmdInc();
     QString locateWincmdIni();
     bool installationMissing() const;
