@@ -2,6 +2,8 @@
 // file manager's files, a temporary program folder for the settings, and the
 // scripted prompt answering every dialog.
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -170,6 +172,10 @@ private slots:
     void closeCancelKeepsWindow();
     void languageFileChangesMenuCaption();
     void menusAndToolbarAsDesigned();
+    void donationAtFirstActivation();
+    void totalcmdIncAskedForWhenNotFound();
+    void toolbarButtonsRunTheirCommands();
+    void helpAndViewCommands();
 };
 
 void TestMainWindow::startUpModesAndTitles_data() {
@@ -729,6 +735,90 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     QCOMPARE(internal.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 160));
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->currentText(), QString("cm_CompareFilesByContent"));
     QVERIFY(!w->blnChanged());
+}
+
+void TestMainWindow::donationAtFirstActivation() {
+    Machine m;
+    int shown = 0;
+    m.prompt.expectDialog("frmDonate", [&](QDialog& d) {
+        ++shown;
+        d.findChild<QCheckBox*>("chkDontShowAgain")->setChecked(true);
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    MainWindowOptions o;
+    o.platform = m.platform.get();
+    o.prompt = &m.prompt;
+    o.programFolder = QString::fromStdString(m.program.path().string());
+    o.donationAtStart = true;
+    {
+        frmMain w(o);
+        w.show();
+        QTRY_VERIFY(w.firstActivationDone());
+        QCOMPARE(shown, 1);
+        QCOMPARE(m.setting("StartMenuSettings", "ShowDonation"), std::string("0"));
+        QVERIFY(w.close());
+    }
+    // Switched off by its check box: not shown on the next start.
+    frmMain again(o);
+    again.show();
+    QTRY_VERIFY(again.firstActivationDone());
+    QCOMPARE(shown, 1);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::totalcmdIncAskedForWhenNotFound() {
+    Machine m;
+    std::filesystem::remove(m.inc());
+    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok);
+    auto w = m.start();
+    QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 0);
+    QCOMPARE(caption(*w, 0), QString("Programs"));
+    // The export finds nothing either and says so.
+    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok).expectMessage(3047, Answer::Ok);
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    QCOMPARE(m.prompt.messages().last().icon, MessageIcon::Error);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::toolbarButtonsRunTheirCommands() {
+    Machine m;
+    auto w = m.start();
+    auto* toolbar = child<QToolBar>(*w, "Toolbar1");
+    m.prompt.expectOpenFile({});
+    child<QAction>(*w, "Open")->trigger();
+    QCOMPARE(m.prompt.records().last().kind, mv::ui::test::PromptKind::OpenFile);
+
+    editFirstCaption(*w, "By toolbar");
+    QVERIFY(child<QAction>(*w, "Save")->isEnabled());
+    m.prompt.expectMessage(3050, Answer::No);
+    child<QAction>(*w, "Save")->trigger();
+    QVERIFY(readAll(m.ini()).find("menu1=-By toolbar") != std::string::npos);
+    QVERIFY(!child<QAction>(*w, "Save")->isEnabled());
+    QCOMPARE(child<QAction>(*w, "Add Command")->property("image").toInt(), 6);
+    QVERIFY(toolbar->isVisible());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::helpAndViewCommands() {
+    Machine m;
+    auto w = m.start();
+    // No help file beside the program: nothing happens, nothing is asked.
+    child<QAction>(*w, "mnuHelpHelpTopics")->trigger();
+    m.prompt.expectDialog("frmAbout", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuHelpAbout")->trigger();
+    m.prompt.expectDialog("frmDonate", FakePrompt::click("cmdClose"));
+    child<QAction>(*w, "mnuHelpDonate")->trigger();
+
+    auto* tree = child<QTreeView>(*w, "TreeView1");
+    auto* model = qobject_cast<MenuTreeModel*>(tree->model());
+    const QModelIndex programs = model->indexOf(w->document().RootNode()->children.front().get());
+    child<QAction>(*w, "mnuViewExpandAll")->trigger();
+    QVERIFY(tree->isExpanded(programs));
+    child<QAction>(*w, "mnuViewCollapseAll")->trigger();
+    QVERIFY(!tree->isExpanded(programs));
+    QVERIFY(tree->isExpanded(model->indexOf(w->document().RootNode())));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
 QTEST_MAIN(TestMainWindow)
