@@ -163,6 +163,10 @@ std::string utf8ToUtf16Le(std::string_view utf8) {
 
 bool isValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         char32_t cp;
         const std::size_t len = decodeUtf8(text, pos, cp);
         if (len == 0) return false;

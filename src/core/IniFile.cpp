@@ -25,6 +25,24 @@ bool parseHeader(std::string_view line, std::string_view& name) {
     return true;
 }
 
+// Whether the first non-blank character is "[" (a quick test before parseHeader).
+bool startsHeader(std::string_view line) {
+    for (char c : line)
+        if (c != ' ') return c == '[';
+    return false;
+}
+
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+void lowerAsciiInPlace(std::string& s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
 // A key line holds a name (not empty), "=" and a value. Comments (";" or "#"
 // first), headers and lines without "=" are not keys.
 bool parseKey(std::string_view line, std::string_view& name, std::string_view& value) {
@@ -79,7 +97,11 @@ void splitLines16(std::string_view bytes, std::size_t begin, Emit emit) {
 }  // namespace
 
 Status validateIniWrite(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
-    auto breaksLines = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
+    auto breaksLines = [](std::string_view s) {
+        for (char c : s)
+            if (c == '\r' || c == '\n' || c == '\0') return true;
+        return false;
+    };
     auto refuse = [](std::string_view what, std::string_view text, std::string_view why) {
         return Status::failure("Cannot write " + std::string(what) + " \"" + std::string(text) + "\": " +
                                std::string(why));
@@ -101,10 +123,12 @@ Status validateIniWrite(std::string_view section, std::string_view key, std::opt
 
 IniFile::IniFile() = default;
 
-IniFile IniFile::fromBytes(std::string_view bytes) {
+IniFile IniFile::fromBytes(std::string_view bytes) { return parse(std::string(bytes)); }
+
+IniFile IniFile::parse(std::string bytes) {
     IniFile file;
     file.exists_ = true;
-    file.bytes_.assign(bytes);
+    file.bytes_ = std::move(bytes);
     const std::string_view all = file.bytes_;
     if (all.starts_with(encoding::Utf16LeBom)) {
         file.encoding_ = IniEncoding::Utf16Le;
@@ -115,14 +139,18 @@ IniFile IniFile::fromBytes(std::string_view bytes) {
     }
     const bool wide = file.encoding_ == IniEncoding::Utf16Le;
     std::size_t crlf = 0, lf = 0;
+    std::vector<std::size_t> headers;
     auto emit = [&](std::size_t pos, std::size_t size, std::size_t eolSize) {
-        file.lines_.push_back({pos, size, static_cast<std::uint8_t>(eolSize), false});
+        // Headers of 8-bit and UTF-8 files are found here, while the line is at hand.
+        if (!wide && startsHeader(all.substr(pos, size))) headers.push_back(file.lines_.size());
+        file.lines_.push_back({pos, size, 0, static_cast<std::uint8_t>(eolSize)});
         if (eolSize == (wide ? 4u : 2u)) ++crlf;
         else if (eolSize != 0) ++lf;
     };
     file.lines_.reserve(all.size() / 32 + 1);
     if (wide) splitLines16(all, file.bomSize_, emit);
     else splitLines8(all, file.bomSize_, emit);
+    if (!wide) file.buildIndex(std::move(headers));
     // New lines take the ending most lines have; CRLF when there is none or a tie.
     const std::string_view newline = lf > crlf ? "\n" : "\r\n";
     file.newline_ = wide ? encoding::utf8ToUtf16Le(newline) : std::string(newline);
@@ -135,25 +163,18 @@ std::string IniFile::toBytes() const {
     for (const Line& line : lines_) total += line.size + line.eolSize;
     out.reserve(total);
     out.append(bytes_, 0, bomSize_);
-    // Runs of unchanged lines that are still adjacent in bytes_ go out in one copy.
-    std::size_t runStart = 0, runEnd = 0;
-    auto flush = [&] {
-        out.append(bytes_, runStart, runEnd - runStart);
-        runStart = runEnd = 0;
-    };
+    // Runs of lines that are adjacent in the same buffer go out in one copy.
+    std::string_view run;
     for (const Line& line : lines_) {
-        if (line.owned) {
-            flush();
-            out += owned_[line.pos];
+        const std::string_view buffer = bufferOf(line);
+        if (!run.empty() && run.data() + run.size() == buffer.data() + line.pos) {
+            run = std::string_view(run.data(), run.size() + line.size + line.eolSize);
             continue;
         }
-        if (line.pos != runEnd || runEnd == 0) {
-            flush();
-            runStart = line.pos;
-        }
-        runEnd = line.pos + line.size + line.eolSize;
+        out.append(run);
+        run = buffer.substr(line.pos, line.size + line.eolSize);
     }
-    flush();
+    out.append(run);
     return out;
 }
 
@@ -165,7 +186,7 @@ std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
         return {IniFile{}, Status::failure("Cannot read \"" + hostPath + "\": it is a folder")};
     std::string bytes;
     if (Status read = readWholeFile(hostPath, bytes); !read) return {IniFile{}, read};
-    return {fromBytes(bytes), Status::success()};
+    return {parse(std::move(bytes)), Status::success()};
 }
 
 Status IniFile::save(const std::string& hostPath) const { return writeFileAtomically(hostPath, toBytes()); }
@@ -176,14 +197,14 @@ bool IniFile::modified() const { return modified_; }
 
 // --- lines and encodings ---------------------------------------------------
 
-std::string_view IniFile::raw(const Line& line) const {
-    if (line.owned) return std::string_view(owned_[line.pos]).substr(0, line.size);
-    return std::string_view(bytes_).substr(line.pos, line.size);
+std::string_view IniFile::bufferOf(const Line& line) const {
+    return line.buffer == 0 ? std::string_view(bytes_) : std::string_view(owned_[line.buffer - 1]);
 }
 
+std::string_view IniFile::raw(const Line& line) const { return bufferOf(line).substr(line.pos, line.size); }
+
 std::string_view IniFile::eol(const Line& line) const {
-    if (line.owned) return std::string_view(owned_[line.pos]).substr(line.size, line.eolSize);
-    return std::string_view(bytes_).substr(line.pos + line.size, line.eolSize);
+    return bufferOf(line).substr(line.pos + line.size, line.eolSize);
 }
 
 // The line in a form where "[", "]", "=", ";" and blanks are single ASCII
@@ -230,6 +251,11 @@ std::string IniFile::encodeValue(std::string_view utf8) const {
     return std::string(encoding::Utf8Bom) + std::string(utf8);
 }
 
+void IniFile::appendValue(std::string& out, std::string_view utf8) const {
+    if (isAscii(utf8)) out += utf8;
+    else out += encodeValue(utf8);
+}
+
 // Structural bytes (see structural) as bytes in the file's encoding.
 std::string IniFile::encodedLine(std::string_view bytes) const {
     return encoding_ == IniEncoding::Utf16Le ? encoding::utf8ToUtf16Le(bytes) : std::string(bytes);
@@ -238,7 +264,7 @@ std::string IniFile::encodedLine(std::string_view bytes) const {
 IniFile::Line IniFile::ownedLine(std::string bytes, std::size_t eolSize) {
     const std::size_t size = bytes.size() - eolSize;
     owned_.push_back(std::move(bytes));
-    return {owned_.size() - 1, size, static_cast<std::uint8_t>(eolSize), true};
+    return {0, size, static_cast<std::uint32_t>(owned_.size()), static_cast<std::uint8_t>(eolSize)};
 }
 
 // Gives the last line of a file without a final line break its line break
@@ -248,35 +274,69 @@ void IniFile::ensureLineEnd(std::size_t line) {
     lines_[line] = ownedLine(std::string(raw(lines_[line])) + newline_, newline_.size());
 }
 
-void IniFile::appendLine(std::string_view bytes) {
+// Appends whole lines, each ending with the file's line break, kept as one buffer.
+void IniFile::appendLines(std::string block) {
     if (!lines_.empty()) ensureLineEnd(lines_.size() - 1);
-    lines_.push_back(ownedLine(std::string(bytes) + newline_, newline_.size()));
+    owned_.push_back(std::move(block));
+    const auto buffer = static_cast<std::uint32_t>(owned_.size());
+    auto emit = [&](std::size_t pos, std::size_t size, std::size_t eolSize) {
+        lines_.push_back({pos, size, buffer, static_cast<std::uint8_t>(eolSize)});
+    };
+    if (encoding_ == IniEncoding::Utf16Le) splitLines16(owned_.back(), 0, emit);
+    else splitLines8(owned_.back(), 0, emit);
 }
 
 // --- lookups -----------------------------------------------------------------
 
+// Index names are lower case; ASCII names (the usual case) need no decoding.
+std::string IniFile::indexName(std::string_view text) const {
+    std::string name = isAscii(text) ? std::string(text) : decodeName(text);
+    lowerAsciiInPlace(name);
+    return name;
+}
+
+void IniFile::buildIndex(std::vector<std::size_t> headers) const {
+    Index& idx = index_.emplace();
+    std::string scratch;
+    idx.names.reserve(headers.size());
+    for (std::size_t slot = 0; slot < headers.size(); ++slot) {
+        std::string_view name;
+        parseHeader(structural(headers[slot], scratch), name);
+        idx.names.push_back(indexName(name));
+        idx.first.emplace(idx.names.back(), slot);
+    }
+    idx.keys.resize(headers.size());
+    idx.headers = std::move(headers);
+}
+
 const IniFile::Index& IniFile::index() const {
     if (index_) return *index_;
-    Index& idx = index_.emplace();
+    std::vector<std::size_t> headers;
     std::string scratch;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string_view name;
-        if (!parseHeader(structural(i, scratch), name)) continue;
-        idx.first.emplace(toLowerAscii(decodeName(name)), idx.headers.size());
-        idx.names.push_back(toLowerAscii(decodeName(name)));
-        idx.headers.push_back(i);
+        if (parseHeader(structural(i, scratch), name)) headers.push_back(i);
     }
-    return idx;
+    buildIndex(std::move(headers));
+    return *index_;
 }
 
 void IniFile::invalidate() { index_.reset(); }
 
-// Slot (in Index::headers) of the first section of that name.
+// Slot (in Index::headers) of the first section of that name. The menu reader
+// asks for one section many times, so the last answer is kept.
 std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
-    const Index& idx = index();
-    const auto it = idx.first.find(toLowerAscii(trimBlanks(section)));
-    if (it == idx.first.end()) return std::nullopt;
-    return it->second;
+    index();
+    Index& idx = *index_;
+    section = trimBlanks(section);
+    if (idx.lastValid && equalsIgnoreCase(section, idx.lastSection)) return idx.lastSlot;
+    idx.scratch.assign(section);
+    lowerAsciiInPlace(idx.scratch);
+    const auto it = idx.first.find(idx.scratch);
+    idx.lastSection = idx.scratch;
+    idx.lastSlot = it == idx.first.end() ? std::nullopt : std::optional<std::size_t>(it->second);
+    idx.lastValid = true;
+    return idx.lastSlot;
 }
 
 // The line after the last line of the section in that slot.
@@ -285,14 +345,17 @@ std::size_t IniFile::sectionEnd(std::size_t slot) const {
     return slot + 1 < idx.headers.size() ? idx.headers[slot + 1] : lines_.size();
 }
 
-const std::unordered_map<std::string, std::size_t>& IniFile::keysOf(std::size_t slot) const {
-    const Index& idx = index();
-    if (const auto it = idx.keys.find(slot); it != idx.keys.end()) return it->second;
-    auto& keys = index_->keys[slot];
+const IniFile::KeyMap& IniFile::keysOf(std::size_t slot) const {
+    index();
+    Index& idx = *index_;
+    if (idx.keys[slot]) return *idx.keys[slot];
+    KeyMap& keys = idx.keys[slot].emplace();
+    const std::size_t begin = idx.headers[slot] + 1, end = sectionEnd(slot);
+    keys.reserve(end - begin);
     std::string scratch;
-    for (std::size_t i = idx.headers[slot] + 1, end = sectionEnd(slot); i < end; ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
         std::string_view name, value;
-        if (parseKey(structural(i, scratch), name, value)) keys.emplace(toLowerAscii(decodeName(name)), i);
+        if (parseKey(structural(i, scratch), name, value)) keys.emplace(indexName(name), i);
     }
     return keys;
 }
@@ -300,8 +363,11 @@ const std::unordered_map<std::string, std::size_t>& IniFile::keysOf(std::size_t 
 std::optional<std::size_t> IniFile::findKey(std::string_view section, std::string_view key) const {
     const auto slot = findSection(section);
     if (!slot) return std::nullopt;
-    const auto& keys = keysOf(*slot);
-    const auto it = keys.find(toLowerAscii(trimBlanks(key)));
+    const KeyMap& keys = keysOf(*slot);
+    std::string& lower = index_->scratch;
+    lower.assign(trimBlanks(key));
+    lowerAsciiInPlace(lower);
+    const auto it = keys.find(lower);
     if (it == keys.end()) return std::nullopt;
     return it->second;
 }
@@ -312,6 +378,8 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     std::string scratch;
     std::string_view name, text;
     parseKey(structural(*line, scratch), name, text);
+    // Plain ASCII needs no decoding in any encoding (UTF-16 is UTF-8 here already).
+    if (isAscii(text)) return std::string(encoding::firstCodePoints(unquote(text), MaxIniValueLength));
     const std::string decoded = decodeValue(text);
     return std::string(encoding::firstCodePoints(unquote(decoded), MaxIniValueLength));
 }
@@ -334,8 +402,8 @@ Status IniFile::write(std::string_view section, std::string_view key, std::optio
     const auto slot = findSection(section);
     if (!slot) {
         if (!value) return Status::success();
-        appendLine(encodedLine("[" + sectionBytes + "]"));
-        appendLine(encodedLine(keyBytes + "=" + encodeValue(*value)));
+        appendLines(encodedLine("[" + sectionBytes + "]") + newline_ + encodedLine(keyBytes + "=" + encodeValue(*value)) +
+                    newline_);
         invalidate();
         modified_ = true;
         return Status::success();
@@ -380,19 +448,22 @@ Status IniFile::write(std::string_view section, std::string_view key, std::optio
 void IniFile::deleteSection(std::string_view section) {
     const Index& idx = index();
     const std::string name = toLowerAscii(trimBlanks(section));
-    std::vector<Line> kept;
+    // Lines outside the deleted sections move up in place.
+    std::size_t kept = 0, from = 0;
     bool removed = false;
-    std::size_t from = 0;
     for (std::size_t slot = 0; slot < idx.headers.size(); ++slot) {
         if (idx.names[slot] != name) continue;
-        kept.insert(kept.end(), lines_.begin() + static_cast<std::ptrdiff_t>(from),
-                    lines_.begin() + static_cast<std::ptrdiff_t>(idx.headers[slot]));
+        std::move(lines_.begin() + static_cast<std::ptrdiff_t>(from),
+                  lines_.begin() + static_cast<std::ptrdiff_t>(idx.headers[slot]),
+                  lines_.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += idx.headers[slot] - from;
         from = sectionEnd(slot);
         removed = true;
     }
     if (!removed) return;
-    kept.insert(kept.end(), lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end());
-    lines_ = std::move(kept);
+    std::move(lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end(),
+              lines_.begin() + static_cast<std::ptrdiff_t>(kept));
+    lines_.resize(kept + (lines_.size() - from));
     invalidate();
     modified_ = true;
 }
@@ -400,34 +471,42 @@ void IniFile::deleteSection(std::string_view section) {
 Status IniFile::replaceSection(std::string_view section,
                                const std::vector<std::pair<std::string, std::string>>& entries) {
     // Everything is checked first, so that a refused entry leaves the file as it was.
-    std::string sectionBytes;
+    std::string sectionBytes, keyBytes;
     if (Status valid = validateIniWrite(section, "key", std::nullopt); !valid) return valid;
     if (Status s = encodeName(section, "section", sectionBytes); !s) return s;
-    std::vector<std::string> lines;
-    std::unordered_map<std::string, std::size_t> firstOfKey;
-    lines.reserve(entries.size());
-    for (const auto& [key, value] : entries) {
+    // A key given twice is written once, where it first came, with the last
+    // value, as a second write of the same key would do.
+    std::vector<std::size_t> firstEntry, lastEntry;  // per line to write
+    std::unordered_map<std::string, std::size_t> lineOfKey;
+    lineOfKey.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& [key, value] = entries[i];
         if (Status valid = validateIniWrite(section, key, value); !valid) return valid;
-        std::string keyBytes;
         if (Status s = encodeName(key, "key", keyBytes); !s) return s;
-        // A key given twice is written once, where it first came, as a second
-        // write of the same key would do.
-        const auto [it, isNew] = firstOfKey.emplace(toLowerAscii(trimBlanks(key)), lines.size());
-        if (!isNew) {
-            std::string_view name, old;
-            parseKey(lines[it->second], name, old);
-            keyBytes = std::string(name);
+        const auto [it, isNew] = lineOfKey.emplace(toLowerAscii(trimBlanks(key)), firstEntry.size());
+        if (isNew) {
+            firstEntry.push_back(i);
+            lastEntry.push_back(i);
+        } else {
+            lastEntry[it->second] = i;
         }
-        std::string line = keyBytes + "=" + encodeValue(value);
-        if (isNew) lines.push_back(std::move(line));
-        else lines[it->second] = std::move(line);
     }
 
     deleteSection(section);
-    if (lines.empty()) return Status::success();
-    appendLine(encodedLine("[" + sectionBytes + "]"));
-    lines_.reserve(lines_.size() + lines.size());
-    for (const std::string& line : lines) appendLine(encodedLine(line));
+    if (firstEntry.empty()) return Status::success();
+    std::string block = encodedLine("[" + sectionBytes + "]") + newline_;
+    std::string line;
+    for (std::size_t k = 0; k < firstEntry.size(); ++k) {
+        encodeName(entries[firstEntry[k]].first, "key", keyBytes);
+        // A rewritten key line loses the blanks around its name.
+        line.assign(lastEntry[k] == firstEntry[k] ? std::string_view(keyBytes) : trimBlanks(keyBytes));
+        line += '=';
+        appendValue(line, entries[lastEntry[k]].second);
+        if (encoding_ == IniEncoding::Utf16Le) block += encoding::utf8ToUtf16Le(line);
+        else block += line;
+        block += newline_;
+    }
+    appendLines(std::move(block));
     invalidate();
     modified_ = true;
     return Status::success();

@@ -93,19 +93,29 @@ public:
 private:
     // A line as a slice of the bytes read, or of a replacement made since.
     struct Line {
-        std::size_t pos = 0;       // offset in bytes_, or index in owned_ when owned
-        std::size_t size = 0;      // bytes of the line without its line end
-        std::uint8_t eolSize = 0;  // bytes of its line end (CRLF, LF, or none at the end of the file)
-        bool owned = false;
+        std::size_t pos = 0;        // offset in its buffer
+        std::size_t size = 0;       // bytes of the line without its line end
+        std::uint32_t buffer = 0;   // 0: bytes_; k: owned_[k - 1]
+        std::uint8_t eolSize = 0;   // bytes of its line end (CRLF, LF, or none at the end of the file)
     };
-    // Built on the first lookup and dropped when lines are added or removed.
+    using KeyMap = std::unordered_map<std::string, std::size_t>;  // lower-case key -> its first line
+    // Sections and keys by lower-case name; dropped when lines are added or
+    // removed, and built again on the next lookup.
     struct Index {
-        std::vector<std::size_t> headers;                      // line of each section header, in order
-        std::vector<std::string> names;                        // lower-case name of each header
-        std::unordered_map<std::string, std::size_t> first;    // lower-case name -> its first header
-        std::unordered_map<std::size_t, std::unordered_map<std::string, std::size_t>> keys;  // per header
+        std::vector<std::size_t> headers;             // line of each section header, in order
+        std::vector<std::string> names;               // lower-case name of each header
+        std::unordered_map<std::string, std::size_t> first;  // lower-case name -> its first header
+        std::vector<std::optional<KeyMap>> keys;      // per header, built on its first lookup
+        std::string lastSection;                      // the last section looked up, and its slot
+        std::optional<std::size_t> lastSlot;
+        bool lastValid = false;
+        std::string scratch;
     };
 
+    static IniFile parse(std::string bytes);
+    std::string indexName(std::string_view text) const;
+    void buildIndex(std::vector<std::size_t> headers) const;
+    std::string_view bufferOf(const Line& line) const;
     std::string_view raw(const Line& line) const;
     std::string_view eol(const Line& line) const;
     std::string_view structural(std::size_t line, std::string& scratch) const;
@@ -116,18 +126,19 @@ private:
     std::string encodedLine(std::string_view bytes) const;
     Line ownedLine(std::string bytes, std::size_t eolSize);
     void ensureLineEnd(std::size_t line);
-    void appendLine(std::string_view bytes);
+    void appendLines(std::string block);
+    void appendValue(std::string& out, std::string_view utf8) const;
 
     const Index& index() const;
     void invalidate();
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::size_t sectionEnd(std::size_t header) const;
-    const std::unordered_map<std::string, std::size_t>& keysOf(std::size_t header) const;
+    const KeyMap& keysOf(std::size_t slot) const;
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
 
     std::string bytes_;               // the file as read, byte-order mark included
     std::size_t bomSize_ = 0;
-    std::vector<std::string> owned_;  // bytes (with line end) of lines written since reading
+    std::vector<std::string> owned_;  // buffers of lines written since reading
     std::vector<Line> lines_;
     IniEncoding encoding_ = IniEncoding::Ansi;
     std::string newline_ = "\r\n";   // in the file's encoding
