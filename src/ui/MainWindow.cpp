@@ -81,6 +81,12 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     });
     model_->setPalette(TreeView1->palette());
     TreeView1->setModel(model_);
+    // Keyboard moves select as clicks do.
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                MenuNode* node = model_->nodeOf(current);
+                if (node && node != doc_->SelectedNode && !model_->resetting()) SelectItem(*node);
+            });
     Form_Load();
 }
 
@@ -278,8 +284,12 @@ void frmMain::ApplyTreeAppearance() {
         TreeView1->setRootIsDecorated(true);
     }
 
-    const QPalette palette = TreeView1->palette();
+    QPalette palette = TreeView1->palette();
     model_->setPalette(palette);
+    // The view's own selection marks (the branch area) take the current-menu colours.
+    palette.setColor(QPalette::Highlight, colorFromStored(Settings_.CurrentMenuBackcolor, palette));
+    palette.setColor(QPalette::HighlightedText, colorFromStored(Settings_.CurrentMenuForecolor, palette));
+    TreeView1->setPalette(palette);
     const std::string separatorText = MakeSeparatorText(
         Settings_.SeparatorCaption ? *Settings_.SeparatorCaption : std::string("----"));
     doc_->tree().forEach([&](MenuNode& n) {
@@ -525,6 +535,7 @@ void frmMain::showSelectedProperties() {
     const bool command = node && node->isCommand() && row;
     auto field = [&](const std::string& v) { return v == AbsentMarker ? QString() : QString::fromStdString(v); };
     const bool dirty = doc_->changed();
+    cboCommandList->setCurrentIndex(-1);  // the text is the item's own, not a catalogue entry
     cboCommandList->setEditText(command ? field(row->cmd) : QString());
     txtParameters->setText(command ? field(row->param) : QString());
     txtStartPath->setText(command ? field(row->path) : QString());

@@ -176,6 +176,7 @@ private slots:
     void totalcmdIncAskedForWhenNotFound();
     void toolbarButtonsRunTheirCommands();
     void helpAndViewCommands();
+    void screenshot();
 };
 
 void TestMainWindow::startUpModesAndTitles_data() {
@@ -819,6 +820,36 @@ void TestMainWindow::helpAndViewCommands() {
     QVERIFY(!tree->isExpanded(programs));
     QVERIFY(tree->isExpanded(model->indexOf(w->document().RootNode())));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+// Not a check: with MENUVANE_SCREENSHOT set to a file name, pictures the
+// window on the bundled example in a prefix where its programs exist.
+void TestMainWindow::screenshot() {
+    const QString out = qEnvironmentVariable("MENUVANE_SCREENSHOT");
+    if (out.isEmpty()) QSKIP("MENUVANE_SCREENSHOT names no file");
+    Machine m;
+    const QString examples = QStringLiteral(MENUVANE_EXAMPLES);
+    m.wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", readAll((examples + "/wincmd.ini").toStdString()));
+    m.wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", readAll((examples + "/Totalcmd.inc").toStdString()));
+    for (const char* f : {"C:\\windows\\system32\\calc.exe", "C:\\windows\\regedit.exe",
+                          "C:\\windows\\system32\\cmd.exe"})
+        m.wine.writeFile(f, "MZ");
+    m.wine.makeFolder("C:\\Tools\\Tools");
+    m.wine.makeFolder("C:\\Program Files (x86)");
+    m.wine.makeFolder("C:\\users\\anna");
+    m.platform = m.wine.platform({{"COMSPEC", "C:\\windows\\system32\\cmd.exe"},
+                                  {"USERPROFILE", "C:\\users\\anna"}});
+    m.arguments = {qEnvironmentVariable("MENUVANE_SCREENSHOT_MODE", "/s")};
+    auto w = m.start();
+    w->resize(760, 600);
+    auto* tree = child<QTreeView>(*w, "TreeView1");
+    auto* model = qobject_cast<MenuTreeModel*>(tree->model());
+    MenuNode* first = w->document().RootNode()->children.front().get();
+    MenuNode* pick = first->isPopup() && !first->children.empty() ? first->children.front().get() : first;
+    tree->expand(model->indexOf(first));
+    w->SelectItem(*pick);
+    QTest::qWait(50);
+    QVERIFY(w->grab().save(out));
 }
 
 QTEST_MAIN(TestMainWindow)
