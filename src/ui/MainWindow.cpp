@@ -226,7 +226,8 @@ void frmMain::ApplyProgramMode() {
     picProgressBar->HideProgressPanel();
     Settings_.IconsSize = static_cast<std::int16_t>(std::clamp<int>(Settings_.IconsSize, 16, 64));
     TreeView1->setIconSize(QSize(Settings_.IconsSize, Settings_.IconsSize));
-    TreeView1->setIndentation(std::max(12, static_cast<int>(100 / twipsPerPixel() + 0.5) * 3));
+    // 100 twips per level leave no room for this toolkit's expand arrows.
+    TreeView1->setIndentation(std::max(20, static_cast<int>(100 / twipsPerPixel() + 0.5)));
     model_->allNodesChanged();
 
     if (singleModeWindow()) {

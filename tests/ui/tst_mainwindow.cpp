@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "support/WinePrefix.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuTreeModel.h"
+#include "ui/ProgressPanel.h"
 
 using namespace mv;
 using namespace mv::ui;
@@ -282,6 +284,9 @@ void TestMainWindow::modeSwitchAnswers() {
     Machine m;
     auto w = m.start();
     auto* modes = child<QComboBox>(*w, "cboProgramMode");
+    // The tree model stays consistent through every reread below.
+    QAbstractItemModelTester tester(child<QTreeView>(*w, "TreeView1")->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     editFirstCaption(*w, "Changed");
     m.prompt.expectMessage(3020, Answer::Cancel);
@@ -330,6 +335,10 @@ void TestMainWindow::openAndSave() {
     m.prompt.expectMessage(3050, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QCOMPARE(m.prompt.messages().last().title, QString("Remember"));
+    auto* progress = child<ProgressPanel>(*w, "picProgressBar");
+    QCOMPARE(progress->caption(), QString("   Saving Menu ...Please wait."));
+    QCOMPARE(progress->maximum(), 3 + 2);
+    QVERIFY(!progress->isVisible());
     QCOMPARE(m.prompt.messages().last().buttons, MessageButtons::YesNo);
     QCOMPARE(readAll(other), std::string("[Layout]\nX=1\n[user]\nmenu1=Renamed\nmenu2=Second\n"));
     QVERIFY(!w->blnChanged());
