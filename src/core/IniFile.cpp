@@ -163,18 +163,18 @@ std::string IniFile::toBytes() const {
     for (const Line& line : lines_) total += line.size + line.eolSize;
     out.reserve(total);
     out.append(bytes_, 0, bomSize_);
-    // Runs of lines that are adjacent in the same buffer go out in one copy.
-    std::string_view run;
+    // Runs of lines that follow each other in the same buffer go out in one copy.
+    std::uint32_t runBuffer = 0;
+    std::size_t runStart = 0, runEnd = 0;
     for (const Line& line : lines_) {
-        const std::string_view buffer = bufferOf(line);
-        if (!run.empty() && run.data() + run.size() == buffer.data() + line.pos) {
-            run = std::string_view(run.data(), run.size() + line.size + line.eolSize);
-            continue;
+        if (line.buffer != runBuffer || line.pos != runEnd) {
+            out.append(buffer(runBuffer).substr(runStart, runEnd - runStart));
+            runBuffer = line.buffer;
+            runStart = line.pos;
         }
-        out.append(run);
-        run = buffer.substr(line.pos, line.size + line.eolSize);
+        runEnd = line.pos + line.size + line.eolSize;
     }
-    out.append(run);
+    out.append(buffer(runBuffer).substr(runStart, runEnd - runStart));
     return out;
 }
 
@@ -197,9 +197,11 @@ bool IniFile::modified() const { return modified_; }
 
 // --- lines and encodings ---------------------------------------------------
 
-std::string_view IniFile::bufferOf(const Line& line) const {
-    return line.buffer == 0 ? std::string_view(bytes_) : std::string_view(owned_[line.buffer - 1]);
+std::string_view IniFile::buffer(std::uint32_t id) const {
+    return id == 0 ? std::string_view(bytes_) : std::string_view(owned_[id - 1]);
 }
+
+std::string_view IniFile::bufferOf(const Line& line) const { return buffer(line.buffer); }
 
 std::string_view IniFile::raw(const Line& line) const { return bufferOf(line).substr(line.pos, line.size); }
 
@@ -278,9 +280,9 @@ void IniFile::ensureLineEnd(std::size_t line) {
 void IniFile::appendLines(std::string block) {
     if (!lines_.empty()) ensureLineEnd(lines_.size() - 1);
     owned_.push_back(std::move(block));
-    const auto buffer = static_cast<std::uint32_t>(owned_.size());
+    const auto id = static_cast<std::uint32_t>(owned_.size());
     auto emit = [&](std::size_t pos, std::size_t size, std::size_t eolSize) {
-        lines_.push_back({pos, size, buffer, static_cast<std::uint8_t>(eolSize)});
+        lines_.push_back({pos, size, id, static_cast<std::uint8_t>(eolSize)});
     };
     if (encoding_ == IniEncoding::Utf16Le) splitLines16(owned_.back(), 0, emit);
     else splitLines8(owned_.back(), 0, emit);

@@ -3,8 +3,10 @@
 //
 // One user action loads the file once, makes its reads and writes on this
 // object, and saves it once. Lines are kept as the bytes they were read as,
-// with their own line endings (CRLF or LF), so that a save changes only the
-// lines the caller changed.
+// with their own line endings (CRLF or LF; a lone CR does not end a line), so
+// that a save changes only the lines the caller changed. Lookups go through an
+// index of sections and keys that reads fill in as they go, so an object must
+// not be shared between threads.
 //
 // How lines are read (blanks are spaces; a tab is text):
 // - A line whose first non-blank character is "[" is a section header. Its
@@ -99,8 +101,9 @@ private:
         std::uint8_t eolSize = 0;   // bytes of its line end (CRLF, LF, or none at the end of the file)
     };
     using KeyMap = std::unordered_map<std::string, std::size_t>;  // lower-case key -> its first line
-    // Sections and keys by lower-case name; dropped when lines are added or
-    // removed, and built again on the next lookup.
+    // Sections and keys by lower-case name: sections found while parsing (or
+    // on the first lookup), the keys of a section on its first lookup. Dropped
+    // when lines are added or removed, and built again on the next lookup.
     struct Index {
         std::vector<std::size_t> headers;             // line of each section header, in order
         std::vector<std::string> names;               // lower-case name of each header
@@ -115,6 +118,7 @@ private:
     static IniFile parse(std::string bytes);
     std::string indexName(std::string_view text) const;
     void buildIndex(std::vector<std::size_t> headers) const;
+    std::string_view buffer(std::uint32_t id) const;
     std::string_view bufferOf(const Line& line) const;
     std::string_view raw(const Line& line) const;
     std::string_view eol(const Line& line) const;
