@@ -368,19 +368,25 @@ void frmMain::Form_Activate() {
     Form_Resize();
     cboProgramMode->setCurrentIndex(doc_->intProgramMode == StartMenuMode ? 0 : 1);
 
-    if (found != QLatin1String("inifilenotfounded") && resolver_->FileExists(found.toStdString())) {
-        ReadStartMenu(found);
-        setWindowTitleForFile();
-    } else if (noInstallation && commandLineFile_.isEmpty() && !(found = prepareExampleCopy()).isEmpty()) {
-        // Nothing of the file manager on this machine: show the editor at work on
-        // a private copy of the bundled example.
-        doc_->strCurrentFile = found.toStdString();
+    // Nothing of the file manager on this machine: show the editor at work on a
+    // private copy of the bundled example instead of asking for a wincmd.ini.
+    bool readable = found != QLatin1String(tc::IniFileNotFound.data()) && resolver_->FileExists(found.toStdString());
+    if (!readable && noInstallation && commandLineFile_.isEmpty()) {
+        const QString example = prepareExampleCopy();
+        if (!example.isEmpty()) {
+            found = example;
+            doc_->strCurrentFile = found.toStdString();
+            readable = true;
+        }
+    }
+    if (readable) {
         ReadStartMenu(found);
         setWindowTitleForFile();
     } else {
         setWindowTitleForFile();
         prompt_.message(this, {3046, message(3046), MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None});
         if (!openFileWithDialog()) {
+            // The user gave no file to edit: the program ends without its closing steps.
             ending_ = true;
             emit programEndRequested();
             close();
