@@ -273,7 +273,13 @@ IniFile::Line IniFile::ownedLine(std::string bytes, std::size_t eolSize) {
 // before anything is added after it.
 void IniFile::ensureLineEnd(std::size_t line) {
     if (lines_[line].eolSize != 0) return;
-    lines_[line] = ownedLine(std::string(raw(lines_[line])) + newline_, newline_.size());
+    // A line ending in a CR that is text gets CRLF, so that an LF alone would
+    // not turn that CR into part of its line break.
+    const std::string crlf = encodedLine("\r\n");
+    const std::string cr = crlf.substr(0, crlf.size() / 2);
+    const std::string_view text = raw(lines_[line]);
+    const std::string& end = text.ends_with(cr) ? crlf : newline_;
+    lines_[line] = ownedLine(std::string(text) + end, end.size());
 }
 
 // Appends whole lines, each ending with the file's line break, kept as one buffer.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Encoding.h"
 #include "core/IniFile.h"
 
 using mv::IniFile;
@@ -48,6 +49,7 @@ const WriteCase writeCases[] = {
     {"new section after a missing final line break", "[a]\r\nx=1", "user", "menu1", "v",
      "[a]\r\nx=1\r\n[user]\r\nmenu1=v\r\n"},
     {"new file", "", "user", "menu1", "v", "[user]\r\nmenu1=v\r\n"},
+    {"a CR ending the file stays text", "[s]\nk=a\r", "s", "n", "1", "[s]\nk=a\r\r\nn=1\n"},
     {"LF file gets LF lines", "[a]\nx=1\n", "a", "y", "2", "[a]\nx=1\ny=2\n"},
     {"mostly LF file gets LF lines", "[a]\r\nx=1\nz=3\n", "b", "y", "2", "[a]\r\nx=1\nz=3\n[b]\ny=2\n"},
     {"tie gives CRLF", "[a]\r\nx=1\n", "b", "y", "2", "[a]\r\nx=1\n[b]\r\ny=2\r\n"},
@@ -221,6 +223,47 @@ TEST(IniReplaceSection, ReadsBackAndKeepsTheRest) {
     EXPECT_EQ(ini.read("user", "menu1", ""), "new");
     EXPECT_EQ(ini.read("user", "cmd1", "absent"), "absent");
     EXPECT_EQ(ini.toBytes(), "[b]\r\ny=2\r\n[user]\r\nmenu1=new\r\nmenu2=-\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// After any mix of changes, the object must read exactly like its own bytes
+// parsed afresh: catches lookups answered from a stale index.
+TEST(IniChanges, ReadLikeTheirOwnBytes) {
+    const std::vector<std::string> pool = {"[user]", "[User]", "[DirMenu]", "[other", "menu1=a", "MENU1=b",
+                                           "cmd1=x", "; c=1",  "",          "  ",     "x=0000[user]", "key2=v"};
+    const std::vector<std::string> sections = {"user", "DirMenu", "other", "new"};
+    const std::vector<std::string> keys = {"menu1", "cmd1", "key2", "x", "k"};
+    unsigned seed = 12345;
+    auto next = [&](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>((seed >> 16) % n);
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        for (std::size_t i = 0, n = next(12); i < n; ++i) bytes += pool[next(pool.size())] + (next(3) ? "\r\n" : "\n");
+        if (next(2) && !bytes.empty()) bytes.pop_back();  // sometimes no final line break
+        if (next(4) == 0) bytes = "\xFF\xFE" + mv::encoding::utf8ToUtf16Le(bytes);
+        IniFile ini = IniFile::fromBytes(bytes);
+        for (int op = 0; op < 6; ++op) {
+            const std::string& s = sections[next(sections.size())];
+            const std::string& k = keys[next(keys.size())];
+            switch (next(5)) {
+                case 0: ini.deleteSection(s); break;
+                case 1: ASSERT_TRUE(ini.write(s, k, std::nullopt)); break;
+                case 2: ASSERT_TRUE(ini.replaceSection(s, {{k, "r"}, {"menu1", "m"}})); break;
+                default: ASSERT_TRUE(ini.write(s, k, "w" + std::to_string(op))); break;
+            }
+            const IniFile fresh = IniFile::fromBytes(ini.toBytes());
+            for (const std::string& probeSection : sections)
+                for (const std::string& probeKey : keys)
+                    ASSERT_EQ(ini.read(probeSection, probeKey, "?"), fresh.read(probeSection, probeKey, "?"))
+                        << "round " << round << " op " << op << " [" << probeSection << "] " << probeKey << "\n"
+                        << ini.toBytes();
+        }
+    }
 }
 
 }  // namespace
