@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
         if (floor == 0) continue;
         std::cout << std::fixed << std::setprecision(2) << "  " << label << ": read/floor " << time("Read") / floor
                   << ", save/floor " << time("Save") / floor << ", compose/floor " << time("Compose") / floor
-                  << ", (save - writeonly)/floor " << (time("Save") - time("WriteOnly")) / floor;
+                  << ", writeonly/floor " << time("WriteOnly") / floor;
         if (time("Read") > 0) std::cout << ", naive/read " << std::setprecision(0) << time("Naive") / time("Read");
         std::cout << "\n";
     }
