@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
 
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
@@ -36,6 +35,16 @@ bool isAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
+}
+
+// FNV-1a of a name in ASCII lower case.
+std::uint32_t nameHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        const unsigned char b = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+        hash = (hash ^ b) * 16777619u;
+    }
+    return hash;
 }
 
 void lowerAsciiInPlace(std::string& s) {
@@ -353,31 +362,60 @@ std::size_t IniFile::sectionEnd(std::size_t slot) const {
     return slot + 1 < idx.headers.size() ? idx.headers[slot + 1] : lines_.size();
 }
 
-const IniFile::KeyMap& IniFile::keysOf(std::size_t slot) const {
+// Whether the key line's name is key (UTF-8), without regard to ASCII case.
+bool IniFile::keyNameIs(std::size_t line, std::string_view key) const {
+    std::string scratch;
+    std::string_view name, value;
+    if (!parseKey(structural(line, scratch), name, value)) return false;
+    return isAscii(name) ? equalsIgnoreCase(name, key) : equalsIgnoreCase(decodeName(name), key);
+}
+
+// The keys of a section: an open-addressing table of name hashes, holding
+// the first line of each name. Names are checked against the lines
+// themselves, so building it copies no text.
+const IniFile::KeyTable& IniFile::keysOf(std::size_t slot) const {
     index();
     Index& idx = *index_;
     if (idx.keys[slot]) return *idx.keys[slot];
-    KeyMap& keys = idx.keys[slot].emplace();
+    KeyTable& table = idx.keys[slot].emplace();
     const std::size_t begin = idx.headers[slot] + 1, end = sectionEnd(slot);
-    keys.reserve(end - begin);
-    std::string scratch;
+    std::size_t capacity = 8;
+    while (capacity < 2 * (end - begin)) capacity *= 2;
+    table.slots.resize(capacity);
+    std::string scratch, decoded;
     for (std::size_t i = begin; i < end; ++i) {
         std::string_view name, value;
-        if (parseKey(structural(i, scratch), name, value)) keys.emplace(indexName(name), i);
+        if (!parseKey(structural(i, scratch), name, value)) continue;
+        if (!isAscii(name)) name = decoded = decodeName(name);
+        const std::uint32_t hash = nameHash(name);
+        for (std::size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+            KeyTable::Slot& entry = table.slots[at];
+            if (entry.line == 0) {
+                entry = {i + 1, hash};
+                break;
+            }
+            if (entry.hash == hash && keyNameIs(entry.line - 1, name)) break;  // a later duplicate
+        }
     }
-    return keys;
+    return table;
+}
+
+std::optional<std::size_t> IniFile::keyLine(std::size_t slot, std::string_view key) const {
+    const KeyTable& table = keysOf(slot);
+    key = trimBlanks(key);
+    const std::uint32_t hash = nameHash(key);
+    const std::size_t mask = table.slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const KeyTable::Slot& entry = table.slots[at];
+        if (entry.line == 0) return std::nullopt;
+        if (entry.hash == hash && keyNameIs(entry.line - 1, key)) return entry.line - 1;
+    }
 }
 
 std::optional<std::size_t> IniFile::findKey(std::string_view section, std::string_view key) const {
     const auto slot = findSection(section);
     if (!slot) return std::nullopt;
-    const KeyMap& keys = keysOf(*slot);
-    std::string& lower = index_->scratch;
-    lower.assign(trimBlanks(key));
-    lowerAsciiInPlace(lower);
-    const auto it = keys.find(lower);
-    if (it == keys.end()) return std::nullopt;
-    return it->second;
+    return keyLine(*slot, key);
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
@@ -417,9 +455,8 @@ Status IniFile::write(std::string_view section, std::string_view key, std::optio
         return Status::success();
     }
 
-    const auto& keys = keysOf(*slot);
-    if (const auto it = keys.find(toLowerAscii(trimBlanks(key))); it != keys.end()) {
-        const std::size_t line = it->second;
+    if (const auto found = keyLine(*slot, key)) {
+        const std::size_t line = *found;
         if (!value) {
             lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
             invalidate();
@@ -485,18 +522,27 @@ Status IniFile::replaceSection(std::string_view section,
     // A key given twice is written once, where it first came, with the last
     // value, as a second write of the same key would do.
     std::vector<std::size_t> firstEntry, lastEntry;  // per line to write
-    std::unordered_map<std::string, std::size_t> lineOfKey;
-    lineOfKey.reserve(entries.size());
+    std::size_t capacity = 8;
+    while (capacity < 2 * entries.size()) capacity *= 2;
+    std::vector<KeyTable::Slot> lineOfKey(capacity);  // name hash -> line to write + 1
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& [key, value] = entries[i];
         if (Status valid = validateIniWrite(section, key, value); !valid) return valid;
         if (Status s = encodeName(key, "key", keyBytes); !s) return s;
-        const auto [it, isNew] = lineOfKey.emplace(toLowerAscii(trimBlanks(key)), firstEntry.size());
-        if (isNew) {
-            firstEntry.push_back(i);
-            lastEntry.push_back(i);
-        } else {
-            lastEntry[it->second] = i;
+        const std::string_view name = trimBlanks(key);
+        const std::uint32_t hash = nameHash(name);
+        for (std::size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+            KeyTable::Slot& entry = lineOfKey[at];
+            if (entry.line == 0) {
+                entry = {firstEntry.size() + 1, hash};
+                firstEntry.push_back(i);
+                lastEntry.push_back(i);
+                break;
+            }
+            if (entry.hash == hash && equalsIgnoreCase(trimBlanks(entries[firstEntry[entry.line - 1]].first), name)) {
+                lastEntry[entry.line - 1] = i;
+                break;
+            }
         }
     }
 

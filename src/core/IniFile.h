@@ -100,7 +100,13 @@ private:
         std::uint32_t buffer = 0;   // 0: bytes_; k: owned_[k - 1]
         std::uint8_t eolSize = 0;   // bytes of its line end (CRLF, LF, or none at the end of the file)
     };
-    using KeyMap = std::unordered_map<std::string, std::size_t>;  // lower-case key -> its first line
+    struct KeyTable {
+        struct Slot {
+            std::size_t line = 0;  // the key's line + 1; 0 marks a free slot
+            std::uint32_t hash = 0;
+        };
+        std::vector<Slot> slots;  // a power of two of them, at most half used
+    };
     // Sections and keys by lower-case name: sections found while parsing (or
     // on the first lookup), the keys of a section on its first lookup. Dropped
     // when lines are added or removed, and built again on the next lookup.
@@ -108,7 +114,7 @@ private:
         std::vector<std::size_t> headers;             // line of each section header, in order
         std::vector<std::string> names;               // lower-case name of each header
         std::unordered_map<std::string, std::size_t> first;  // lower-case name -> its first header
-        std::vector<std::optional<KeyMap>> keys;      // per header, built on its first lookup
+        std::vector<std::optional<KeyTable>> keys;    // per header, built on its first lookup
         std::string lastSection;                      // the last section looked up, and its slot
         std::optional<std::size_t> lastSlot;
         bool lastValid = false;
@@ -137,7 +143,9 @@ private:
     void invalidate();
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::size_t sectionEnd(std::size_t header) const;
-    const KeyMap& keysOf(std::size_t slot) const;
+    bool keyNameIs(std::size_t line, std::string_view key) const;
+    const KeyTable& keysOf(std::size_t slot) const;
+    std::optional<std::size_t> keyLine(std::size_t slot, std::string_view key) const;
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
 
     std::string bytes_;               // the file as read, byte-order mark included
