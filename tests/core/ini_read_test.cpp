@@ -123,3 +123,27 @@ TEST(IniReadLimits, ValueAndHasSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniReadLarge, EveryKeyOfABigSectionIsFound) {
+    std::string bytes = "[Other]\r\nmenu1=elsewhere\r\n[user]\r\n";
+    for (int n = 1; n <= 5000; ++n) {
+        const std::string num = std::to_string(n);
+        bytes += (n % 2 ? "menu" : "MENU") + num + "=Item " + num + "\r\n";
+        bytes += "cmd" + num + "=c" + num + "\r\n";
+        if (n % 10 == 0) bytes += "Menu" + num + "=duplicate\r\n";
+    }
+    bytes += "\xE9t\xE9=caf\xE9\r\n";
+    const IniFile ini = IniFile::fromBytes(bytes);
+    for (int n = 1; n <= 5000; ++n) {
+        const std::string num = std::to_string(n);
+        ASSERT_EQ(ini.read("user", "menu" + num, "?"), "Item " + num);
+        ASSERT_EQ(ini.read("USER", "Cmd" + num, "?"), "c" + num);
+        ASSERT_EQ(ini.read("user", "param" + num, "?"), "?");
+    }
+    EXPECT_EQ(ini.read("user", "\u00e9t\u00e9", ""), "caf\u00e9");
+    EXPECT_EQ(ini.read("Other", "menu1", ""), "elsewhere");
+}
+
+}  // namespace
