@@ -78,7 +78,9 @@ public:
     // WriteIniKey semantics: replace in place, add at the end of the section,
     // or append a new section at the end of the file. nullopt removes the key.
     // Names or values that would change the file's structure (line breaks,
-    // NUL, "=" or a leading "[" in a key, "]" in a section) are refused.
+    // NUL, "=" or a leading "[", ";" or "#" in a key, an empty key, "]" in a
+    // section) are refused, as are text that is not UTF-8 and, in an 8-bit
+    // file, section or key names its code page cannot hold.
     Status write(std::string_view section, std::string_view key, std::optional<std::string_view> value);
 
     // Removes every section of that name (duplicates included).
