@@ -7,6 +7,9 @@
 
 namespace mv::encoding {
 
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 // Windows-1252 bytes to UTF-8; the five unassigned bytes map to the C1
 // code points of the same value, so every byte round-trips.
 std::string ansiToUtf8(std::string_view bytes);

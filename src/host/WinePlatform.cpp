@@ -1,5 +1,8 @@
 #include "host/WinePlatform.h"
 
+#include "core/Encoding.h"
+#include "core/Text.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -16,41 +19,12 @@ namespace fs = std::filesystem;
 namespace mv::host {
 namespace {
 
-// The library below core has no access to core's text helpers.
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lowerAscii(c);
-    return out;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
+std::string lowerAscii(std::string_view s) { return toLowerAscii(s); }
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using encoding::appendUtf8;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -383,7 +357,7 @@ std::optional<std::string> WinePlatform::processVariable(const std::string& name
     for (const auto& [n, v] : list)
         if (n == name) return v;
     for (const auto& [n, v] : list)
-        if (equalsNoCase(n, name)) return v;
+        if (equalsIgnoreCase(n, name)) return v;
     return std::nullopt;
 }
 
@@ -391,7 +365,7 @@ std::optional<std::string> WinePlatform::processVariable(const std::string& name
 std::optional<std::string> WinePlatform::sessionVariable(const std::string& name, int depth) const {
     const RegistryData& machine = machineRegistry();
     if (auto v = findValue(machine, SessionEnvironmentKey, name)) return expandVariables(*v, depth + 1);
-    if (equalsNoCase(name, "SystemRoot")) return findValue(machine, CurrentVersionKey, "SystemRoot");
+    if (equalsIgnoreCase(name, "SystemRoot")) return findValue(machine, CurrentVersionKey, "SystemRoot");
     return std::nullopt;
 }
 
@@ -427,9 +401,9 @@ std::string WinePlatform::expandVariables(const std::string& text, int depth) co
 std::optional<std::string> WinePlatform::environment(const std::string& name) const {
     // The Windows folder and the search path are the prefix's, never the
     // Linux shell's.
-    if (equalsNoCase(name, "windir") || equalsNoCase(name, "path")) {
+    if (equalsIgnoreCase(name, "windir") || equalsIgnoreCase(name, "path")) {
         if (auto v = sessionVariable(name, 0)) return v;
-        if (equalsNoCase(name, "windir")) return sessionVariable("SystemRoot", 0);
+        if (equalsIgnoreCase(name, "windir")) return sessionVariable("SystemRoot", 0);
         return std::nullopt;
     }
     if (auto v = processVariable(name)) return v;
