@@ -381,7 +381,7 @@ const IniFile::KeyTable& IniFile::keysOf(std::size_t slot) const {
     const std::size_t begin = idx.headers[slot] + 1, end = sectionEnd(slot);
     std::size_t capacity = 8;
     while (capacity < 2 * (end - begin)) capacity *= 2;
-    table.slots.resize(capacity);
+    table.buckets.resize(capacity);
     std::string scratch, decoded;
     for (std::size_t i = begin; i < end; ++i) {
         std::string_view name, value;
@@ -389,7 +389,7 @@ const IniFile::KeyTable& IniFile::keysOf(std::size_t slot) const {
         if (!isAscii(name)) name = decoded = decodeName(name);
         const std::uint32_t hash = nameHash(name);
         for (std::size_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
-            KeyTable::Slot& entry = table.slots[at];
+            KeyTable::Slot& entry = table.buckets[at];
             if (entry.line == 0) {
                 entry = {i + 1, hash};
                 break;
@@ -404,9 +404,9 @@ std::optional<std::size_t> IniFile::keyLine(std::size_t slot, std::string_view k
     const KeyTable& table = keysOf(slot);
     key = trimBlanks(key);
     const std::uint32_t hash = nameHash(key);
-    const std::size_t mask = table.slots.size() - 1;
+    const std::size_t mask = table.buckets.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const KeyTable::Slot& entry = table.slots[at];
+        const KeyTable::Slot& entry = table.buckets[at];
         if (entry.line == 0) return std::nullopt;
         if (entry.hash == hash && keyNameIs(entry.line - 1, key)) return entry.line - 1;
     }

@@ -107,7 +107,7 @@ private:
             std::size_t line = 0;  // the key's line + 1; 0 marks a free slot
             std::uint32_t hash = 0;
         };
-        std::vector<Slot> slots;  // a power of two of them, at most half used
+        std::vector<Slot> buckets;  // a power of two of them, at most half used
     };
     // Sections and keys by lower-case name: sections found while parsing (or
     // on the first lookup), the keys of a section on its first lookup. Dropped
