@@ -103,6 +103,18 @@ public:
     // Next key for a new item ("Key_" + raised counter).
     std::string nextItemKey();
 
+    // Editing keeps node and row together: a new item gets a row (all fields
+    // absent) when it has none, a removed subtree takes its rows along, and a
+    // moved item keeps its key. Each marks the document changed.
+    MenuNode& addItemAsLastChild(MenuNode& parent, MenuNode node);
+    MenuNode& addItemAfter(MenuNode& sibling, MenuNode node);
+    // Removes the item and everything below it. A selection inside it moves to
+    // the item's parent.
+    void removeItem(MenuNode& node);
+    // Refuses (false) what would break the tree: the root, into a command or
+    // separator, or into the item's own subtree.
+    bool moveItem(MenuNode& node, MenuNode& newParent, std::size_t index);
+
     // --- reading -----------------------------------------------------------
     // Reads strSection of the file. Returns false when the section held no menu
     // (message 3061/3062 shown) or the file could not be read (reason shown).

@@ -117,3 +117,40 @@ TEST(MenuText, SeparatorTextAndTextBeforeChar) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+TEST_F(ModelTest, DocumentEditsKeepNodesAndRowsTogether) {
+    MenuNode& sub = doc.addItemAsLastChild(*doc.RootNode(), node(doc.nextItemKey(), tags::Popup, "Sub"));
+    MenuNode& inner = doc.addItemAsLastChild(sub, node(doc.nextItemKey(), tags::Command, "Inner"));
+    MenuNode& after = doc.addItemAfter(sub, node(doc.nextItemKey(), tags::Command, "After"));
+    EXPECT_TRUE(doc.changed());
+    ASSERT_NE(doc.items().find(inner.key), nullptr);
+    EXPECT_EQ(doc.items().find(inner.key)->cmd, AbsentMarker);
+    EXPECT_EQ(after.indexInParent(), 1);
+
+    // Moving keeps the key and the row; an impossible move changes nothing.
+    doc.setChanged(false);
+    EXPECT_FALSE(doc.moveItem(sub, sub, 0));
+    EXPECT_FALSE(doc.changed());
+    ASSERT_TRUE(doc.moveItem(inner, *doc.RootNode(), 0));
+    EXPECT_TRUE(doc.changed());
+    EXPECT_EQ(doc.tree().find("Key_2"), &inner);
+    EXPECT_EQ(doc.items().find("Key_2")->menu, "Inner");
+
+    // Removing a subtree removes its rows; a selection inside it goes to the parent.
+    ASSERT_TRUE(doc.moveItem(inner, sub, 0));
+    doc.SelectedNode = &inner;
+    doc.removeItem(sub);
+    EXPECT_EQ(doc.SelectedNode, doc.RootNode());
+    EXPECT_EQ(doc.items().find("Key_1"), nullptr);
+    EXPECT_EQ(doc.items().find("Key_2"), nullptr);
+    EXPECT_NE(doc.items().find("Key_3"), nullptr);
+    EXPECT_EQ(doc.tree().size(), 2u);
+    // Keys are never reused while the menu is loaded.
+    EXPECT_EQ(doc.nextItemKey(), "Key_4");
+}
+
+}  // namespace
+}  // namespace mv
