@@ -215,15 +215,15 @@ int main(int argc, char** argv) {
 
     const std::pair<std::string, std::pair<std::size_t, int>> sizes[] = {{"200KB", {200 * 1024, 199}},
                                                                          {"5MB", {5 * 1024 * 1024, 5000}}};
-    for (const auto& [label, spec] : sizes) {
+    for (const auto& [label, shape] : sizes) {
         Case& c = cases[label];
         c.label = label;
-        c.menu = makeMenu(spec.second);
+        c.menu = makeMenu(shape.second);
         c.path = (workFolder / ("wincmd-" + label + ".ini")).string();
-        std::ofstream(c.path, std::ios::binary) << makeWincmdIni(spec.first, c.menu);
+        std::ofstream(c.path, std::ios::binary) << makeWincmdIni(shape.first, c.menu);
         auto [ini, status] = mv::IniFile::load(c.path);
         c.keyReads = readMenu([&](const std::string& key) { return ini.read("user", key, "xxxx_xx_xxxx"); });
-        std::cout << label << ": " << fs::file_size(c.path) << " bytes, " << spec.second << " menu lines, "
+        std::cout << label << ": " << fs::file_size(c.path) << " bytes, " << shape.second << " menu lines, "
                   << c.keyReads << " key reads\n";
     }
 
