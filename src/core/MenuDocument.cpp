@@ -170,7 +170,7 @@ bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileN
             node.image = std::string(images::Separator);
             node.foreground = look.separatorLineForecolor;
             tree_.addChild(*parent, std::move(node));
-        } else if (menu.front() == '-') {
+        } else if (menu.starts_with('-')) {
             node.text = menu.substr(1);
             node.tag = std::string(tags::Popup);
             node.image = std::string(images::ClosedMenu);

@@ -85,6 +85,17 @@ TEST_F(ReaderTest, ExtraClosingLineAtTopLevelIsIgnored) {
     EXPECT_EQ(at({1}).text, "b");
 }
 
+TEST_F(ReaderTest, EmptyCaptionIsACommandItem) {
+    ASSERT_TRUE(read("[user]\nmenu1=\ncmd1=cm_Copy\nmenu2=  \nmenu3=b\n"));
+    ASSERT_EQ(doc.RootNode()->children.size(), 3u);
+    EXPECT_EQ(at({0}).tag, "command");
+    EXPECT_EQ(at({0}).text, "");
+    EXPECT_EQ(at({0}).image, "internalcommand");
+    EXPECT_EQ(at({1}).tag, "command");
+    EXPECT_EQ(at({1}).image, "brokenlink");
+    EXPECT_EQ(at({2}).text, "b");
+}
+
 TEST_F(ReaderTest, CommandsAreClassified) {
     ASSERT_TRUE(read("[user]\n"
                      "menu1=internal\ncmd1=CM_SrcComments\n"
