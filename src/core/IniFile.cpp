@@ -71,6 +71,15 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
+// In an 8-bit file a value that starts with the UTF-8 mark followed by valid
+// UTF-8 is UTF-8 text; returns that text.
+std::optional<std::string_view> markedUtf8(std::string_view value) {
+    if (!value.starts_with(encoding::Utf8Bom)) return std::nullopt;
+    const std::string_view rest = trimBlanks(value.substr(encoding::Utf8Bom.size()));
+    if (!encoding::isValidUtf8(rest)) return std::nullopt;
+    return rest;
+}
+
 // Splits bytes[begin, end) at LF (CRLF and LF both end a line; a lone CR does
 // not) and calls emit(pos, size, eolSize) for each line.
 template <typename Emit>
@@ -236,12 +245,9 @@ std::string IniFile::decodeName(std::string_view text) const {
     return std::string(text);
 }
 
-// In an 8-bit file a value that starts with the UTF-8 mark is UTF-8 text.
 std::string IniFile::decodeValue(std::string_view text) const {
-    if (encoding_ == IniEncoding::Ansi && text.starts_with(encoding::Utf8Bom)) {
-        const std::string_view rest = trimBlanks(text.substr(encoding::Utf8Bom.size()));
-        if (encoding::isValidUtf8(rest)) return std::string(rest);
-    }
+    if (encoding_ == IniEncoding::Ansi)
+        if (const auto utf8 = markedUtf8(text)) return std::string(*utf8);
     return decodeName(text);
 }
 
@@ -258,7 +264,7 @@ Status IniFile::encodeName(std::string_view utf8, std::string_view what, std::st
 std::string IniFile::encodeValue(std::string_view utf8) const {
     std::string out;
     if (encoding_ != IniEncoding::Ansi) return std::string(utf8);
-    if (encoding::utf8ToAnsi(utf8, out) && !trimBlanks(out).starts_with(encoding::Utf8Bom)) return out;
+    if (encoding::utf8ToAnsi(utf8, out) && !markedUtf8(trimBlanks(out))) return out;
     return std::string(encoding::Utf8Bom) + std::string(utf8);
 }
 

@@ -116,6 +116,19 @@ TEST(AnsiFile, Utf8MarkedValues) {
     EXPECT_EQ(ini.read("DirMenu", "wide", ""), photoFolder);
 }
 
+TEST(AnsiFile, MarkNotFollowedByUtf8IsWrittenBackAsItWas) {
+    // The value reads as 8-bit text (the mark's three bytes included); writing
+    // that text back, as a menu save does, must give the same bytes.
+    const std::string before = "[user]\r\nmenu1=" + bom8 + "\xE9t\xE9\r\n";
+    IniFile ini = IniFile::fromBytes(before);
+    const std::string value = ini.read("user", "menu1", "");
+    ASSERT_EQ(value, "\u00ef\u00bb\u00bf\u00e9t\u00e9");
+    ASSERT_TRUE(ini.write("user", "menu1", value));
+    EXPECT_EQ(ini.toBytes(), before);
+    ASSERT_TRUE(ini.replaceSection("user", {{"menu1", value}}));
+    EXPECT_EQ(ini.toBytes(), before);
+}
+
 TEST(AnsiFile, NamesOutsideTheCodePageAreRefused) {
     IniFile ini = IniFile::fromBytes("[s]\r\n");
     EXPECT_FALSE(ini.write("s", "\u0424", "v"));
