@@ -71,6 +71,14 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
+// Whether a read would take a pair of quotes off the value. Such values are
+// written in one more pair, so that what is read back is what was written
+// (users double the quotes of parameters such as ""%L" "%T"" for this).
+bool losesQuotesOnRead(std::string_view value) {
+    const std::string_view text = trimBlanks(value);
+    return unquote(text).size() != text.size();
+}
+
 // In an 8-bit file a value that starts with the UTF-8 mark followed by valid
 // UTF-8 is UTF-8 text; returns that text.
 std::optional<std::string_view> markedUtf8(std::string_view value) {
@@ -261,7 +269,10 @@ Status IniFile::encodeName(std::string_view utf8, std::string_view what, std::st
 
 // Plain 8-bit text when the code page holds the value (and the bytes would not
 // read back as a marked value); otherwise the UTF-8 mark and UTF-8 bytes.
+// A value a read would take its quotes off gets one more pair.
 std::string IniFile::encodeValue(std::string_view utf8) const {
+    std::string quoted;
+    if (losesQuotesOnRead(utf8)) utf8 = quoted = "\"" + std::string(trimBlanks(utf8)) + "\"";
     std::string out;
     if (encoding_ != IniEncoding::Ansi) return std::string(utf8);
     if (encoding::utf8ToAnsi(utf8, out) && !markedUtf8(trimBlanks(out))) return out;
@@ -269,7 +280,7 @@ std::string IniFile::encodeValue(std::string_view utf8) const {
 }
 
 void IniFile::appendValue(std::string& out, std::string_view utf8) const {
-    if (isAscii(utf8)) out += utf8;
+    if (isAscii(utf8) && !losesQuotesOnRead(utf8)) out += utf8;
     else out += encodeValue(utf8);
 }
 

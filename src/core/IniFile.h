@@ -77,6 +77,8 @@ public:
 
     // WriteIniKey semantics: replace in place, add at the end of the section,
     // or append a new section at the end of the file. nullopt removes the key.
+    // A value wholly in quotes is written in one more pair of double quotes,
+    // so that a read, which takes one pair off, gives it back as written.
     // Names or values that would change the file's structure (line breaks,
     // NUL, "=" or a leading "[", ";" or "#" in a key, an empty key, "]" in a
     // section) are refused, as are text that is not UTF-8 and, in an 8-bit

@@ -8,6 +8,7 @@
 
 #include "core/Encoding.h"
 #include "core/IniFile.h"
+#include "core/Text.h"
 
 using mv::IniFile;
 
@@ -74,6 +75,31 @@ TEST_P(IniWrite, ChangesOnlyItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, testing::ValuesIn(writeCases));
+
+TEST(IniWriteThenRead, QuotedValuesComeBackWithTheirQuotes) {
+    // A read takes one pair of quotes off a whole value; a value that has
+    // them gets one more pair when written, in every kind of file.
+    const std::string values[] = {"\"%L\" \"%T\\\"", "\"C:\\My Folder\"", "'x'", "\"\"", "\"\u0424\"",
+                                  "  \"padded\"  ", "\"unbalanced", "a \"b\" c"};
+    const std::string files[] = {"", "\xEF\xBB\xBF", std::string("\xFF\xFE", 2)};
+    for (const std::string& before : files) {
+        for (const std::string& value : values) {
+            SCOPED_TRACE(value);
+            IniFile ini = IniFile::fromBytes(before);
+            ASSERT_TRUE(ini.write("s", "k", value));
+            const std::string expected(mv::trimBlanks(value));
+            EXPECT_EQ(ini.read("s", "k", ""), expected);
+            IniFile reread = IniFile::fromBytes(ini.toBytes());
+            EXPECT_EQ(reread.read("s", "k", ""), expected);
+            ASSERT_TRUE(reread.replaceSection("t", {{"k", value}}));
+            EXPECT_EQ(IniFile::fromBytes(reread.toBytes()).read("t", "k", ""), expected);
+        }
+    }
+    IniFile ini = IniFile::fromBytes("[s]\r\n");
+    ASSERT_TRUE(ini.write("s", "param1", "\"%L\" \"%T\\\""));
+    EXPECT_EQ(ini.toBytes(), "[s]\r\nparam1=\"\"%L\" \"%T\\\"\"\r\n");
+    EXPECT_EQ(ini.read("s", "param1", ""), "\"%L\" \"%T\\\"");
+}
 
 TEST(IniWriteThenRead, ValuesComeBackAsWritten) {
     IniFile ini = IniFile::fromBytes("[s]\r\nk=old\r\n");

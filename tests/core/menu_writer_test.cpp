@@ -166,6 +166,23 @@ TEST_F(WriterTest, UnchangedMenuRoundTripsWithTheDocumentedDifferences) {
     EXPECT_EQ(host.recentFiles.back(), file.string());
 }
 
+TEST_F(WriterTest, ParametersInDoubledQuotesKeepTheirMeaning) {
+    // The profile read takes one pair of quotes off a whole value, so users
+    // double them; a save must give the file manager the same text again.
+    const fs::path file = dir / "wincmd.ini";
+    const std::string menu = "[user]\r\nmenu1=Compare\r\ncmd1=%COMMANDER_PATH%\\diff.exe\r\n"
+                             "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=\". . . .\"\r\n";
+    spit(file, menu);
+    doc.resetCounters();
+    ASSERT_TRUE(doc.ReadStartMenu(file.string()));
+    EXPECT_EQ(rowOf(*doc.RootNode()->children[0]).param, "\"%L\" \"%T\\\"");
+    doc.strCurrentFile = file.string();
+    ASSERT_TRUE(doc.SaveMenu());
+    // The caption in one pair of quotes reads the same without them.
+    EXPECT_EQ(slurp(file), "[user]\r\nmenu1=Compare\r\ncmd1=%COMMANDER_PATH%\\diff.exe\r\n"
+                           "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=. . . .\r\n");
+}
+
 TEST_F(WriterTest, CaptionStartingWithDashReadsBackAsSubmenu) {
     const fs::path file = dir / "menu.ini";
     MenuNode& n = add(*doc.RootNode(), tags::Command, "-Renamed");
