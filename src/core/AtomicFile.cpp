@@ -8,6 +8,7 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -52,14 +53,34 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) 
     const bool existed = !ec && fs::exists(oldStatus);
     if (existed && !fs::is_regular_file(oldStatus))
         return Status::failure(failed("Cannot write", target, "it is not a file"));
+    // A read-only file stays as it is: the rename would replace it all the same.
+    if (existed && (oldStatus.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return Status::failure(failed("Cannot write", target, "it is read-only"));
+#ifndef _WIN32
+    if (existed && ::access(target.c_str(), W_OK) != 0)
+        return Status::failure(failed("Cannot write", target, errnoText(errno)));
+#endif
 
     fs::path tempPath;
     int error = 0;
     std::FILE* f = createTemporary(target, tempPath, error);
     if (!f) return Status::failure(failed("Cannot write", target, errnoText(error)));
 
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (!ok) error = errno;
+    bool ok = true;
+    std::string reason;
+    // The old file's permissions before any byte is written, so that the
+    // contents are never readable by more people than before.
+    if (existed) {
+        fs::permissions(tempPath, oldStatus.permissions(), fs::perm_options::replace, ec);
+        if (ec) {
+            ok = false;
+            reason = ec.message();
+        }
+    }
+    if (ok && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        ok = false;
+        error = errno;
+    }
     if (std::fflush(f) != 0 && ok) {
         ok = false;
         error = errno;
@@ -75,15 +96,8 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) 
         ok = false;
         error = errno;
     }
-    std::string reason = ok ? std::string() : errnoText(error);
+    if (!ok && reason.empty()) reason = errnoText(error);
 
-    if (ok && existed) {
-        fs::permissions(tempPath, oldStatus.permissions(), fs::perm_options::replace, ec);
-        if (ec) {
-            ok = false;
-            reason = ec.message();
-        }
-    }
     if (ok) {
         fs::rename(tempPath, target, ec);
         if (ec) {
@@ -96,6 +110,14 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) 
         fs::remove(tempPath, ignored);
         return Status::failure(failed("Cannot write", target, reason));
     }
+#ifndef _WIN32
+    // The rename itself must reach the disk too; failing here loses nothing.
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+#endif
     return Status::success();
 }
 

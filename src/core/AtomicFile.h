@@ -11,8 +11,9 @@ namespace mv {
 
 // Writes bytes as the new contents of the file at hostPath (created when
 // missing). An existing file keeps its permissions; a symbolic link keeps
-// pointing at its file, which is the one replaced. On failure the file is as
-// it was, no temporary file is left, and the status says why.
+// pointing at its file, which is the one replaced. A read-only file is not
+// replaced. On failure the file is as it was, no temporary file is left, and
+// the status says why.
 Status writeFileAtomically(const std::string& hostPath, std::string_view bytes);
 
 // Reads a whole file in one go. A failure status names the path and the reason.

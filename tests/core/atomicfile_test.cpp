@@ -64,3 +64,17 @@ TEST(AtomicFile, FailureLeavesEverythingAsItWas) {
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(mv::readWholeFile(dir.file("folder"), bytes));
 }
+
+TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
+    // Users make wincmd.ini read-only to keep it as it is; replacing it by a
+    // rename would go round that.
+    TempDir dir;
+    const std::string path = dir.write("wincmd.ini", "[user]\r\nmenu1=kept\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    const mv::Status status = mv::writeFileAtomically(path, "new");
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("wincmd.ini"), std::string::npos) << status.error;
+    EXPECT_EQ(dir.read("wincmd.ini"), "[user]\r\nmenu1=kept\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"wincmd.ini"});
+}
