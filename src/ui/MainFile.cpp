@@ -241,6 +241,11 @@ void frmMain::loadCatalogue() {
 
 void frmMain::LoadTCinternalCommands(const QString& host) {
     const tc::Catalogue catalogue = tc::LoadTCinternalCommands(host.toStdString());
+    // Filling the list would put its first entry into the box: the selected
+    // item's command must stay what the box shows.
+    const QString shown = cboCommandList->currentText();
+    cboCommandList->clear();
+    catalogue_.clear();
     const int size = 16;
     for (const tc::CatalogueEntry& entry : catalogue.entries) {
         const QString text = QString::fromStdString(entry.text);
@@ -248,6 +253,8 @@ void frmMain::LoadTCinternalCommands(const QString& host) {
         cboCommandList->addItem(itemIcon(QString::fromStdString(entry.image), size),
                                 QString(entry.indentation * 4, QLatin1Char(' ')) + text, text);
     }
+    cboCommandList->setCurrentIndex(-1);
+    cboCommandList->setEditText(shown);
     if (catalogue.error) {
         const std::string text = tc::CatalogueErrorText(*catalogue.error, windowsPath(host).toStdString(),
                                                         [this](int n) { return message(n).toStdString(); });

@@ -84,16 +84,17 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
         prompt_.message(this, {3047, message(3047), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None});
         return;
     }
-    tc::ExportOptions exportOptions{Settings_.ExportCommandOnly != 0, Settings_.AddCodeToDescription != 0};
     std::vector<std::string> lines;
     if (showDialog) {
         frmExport dialog(doc_->tree(), Settings_, ctx_, languageHook(), this);
         dialog.initialise();
+        // Totalcmd.inc was just found: no second search when the dialog closes.
         prompt_.exec(dialog);
         if (dialog.blnCancel) return;
         lines = dialog.userMenuLines();
     } else {
-        lines = tc::UserMenuLines(doc_->tree(), exportOptions);
+        lines = tc::UserMenuLines(doc_->tree(),
+                                  {Settings_.ExportCommandOnly != 0, Settings_.AddCodeToDescription != 0});
     }
     const QString host = hostPath(inc);
     const Status status = tc::ExportToTotalcmdInc(host.toStdString(), lines);
@@ -102,21 +103,19 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
         prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
                                Answer::None});
     // The new user commands belong in the catalogue.
-    cboCommandList->clear();
-    catalogue_.clear();
     LoadTCinternalCommands(host);
 }
 
 void frmMain::showDonationDialog() {
     frmDonate dialog(ctx_, languageHook(), {}, this);
-    prompt_.exec(dialog);
+    runOwnDialog(dialog);
 }
 
 void frmMain::mnuHelpDonate_Click() { showDonationDialog(); }
 
 void frmMain::mnuHelpAbout_Click() {
     frmAbout dialog(languageHook(), QStringLiteral("4.0.0"), this);
-    prompt_.exec(dialog);
+    runOwnDialog(dialog);
 }
 
 }  // namespace mv::ui

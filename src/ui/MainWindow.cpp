@@ -341,11 +341,13 @@ void frmMain::showEvent(QShowEvent* event) {
     }
 }
 
-void frmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivationDone_ && !ending_ &&
-        catalogue_.isEmpty())
-        loadCatalogue();
+// Only the program's own windows count as activations here: the window also
+// becomes active again whenever one of the search's own message boxes closes,
+// and asking again then would never let the user out.
+int frmMain::runOwnDialog(QDialog& dialog) {
+    const int result = prompt_.exec(dialog);
+    if (firstActivationDone_ && !ending_ && catalogue_.isEmpty()) loadCatalogue();
+    return result;
 }
 
 void frmMain::Form_Activate() {

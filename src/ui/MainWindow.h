@@ -22,6 +22,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -135,7 +136,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -160,7 +160,11 @@ private:
 
     // First activation helpers.
     void loadCatalogue();
+    // Replaces the command box's list by the catalogue of that Totalcmd.inc.
     void LoadTCinternalCommands(const QString& hostPath);
+    // Runs one of the program's own dialogs; returning from it activates the
+    // main window, which looks for Totalcmd.inc again while the catalogue is empty.
+    int runOwnDialog(QDialog& dialog);
     tc::TcLocator locator() const;
     QString locateTotalcmdInc();
     QString locateWincmdIni();

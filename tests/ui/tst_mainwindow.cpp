@@ -2,6 +2,7 @@
 // file manager's files, a temporary program folder for the settings, and the
 // scripted prompt answering every dialog.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
@@ -178,6 +179,9 @@ private slots:
     void totalcmdIncAskedForWhenNotFound();
     void toolbarButtonsRunTheirCommands();
     void helpAndViewCommands();
+    void messageDuringReadShowsNoStaleRows();
+    void catalogueReloadKeepsShownCommand();
+    void catalogueSearchAfterOwnDialogsOnly();
     void screenshot();
 };
 
@@ -828,6 +832,78 @@ void TestMainWindow::helpAndViewCommands() {
     child<QAction>(*w, "mnuViewCollapseAll")->trigger();
     QVERIFY(!tree->isExpanded(programs));
     QVERIFY(tree->isExpanded(model->indexOf(w->document().RootNode())));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::messageDuringReadShowsNoStaleRows() {
+    Machine m;
+    auto w = m.start();
+    auto* tree = child<QTreeView>(*w, "TreeView1");
+    auto* model = qobject_cast<MenuTreeModel*>(tree->model());
+    tree->expandAll();
+    QTest::qWait(0);
+    mv::test::TempDir elsewhere;
+    const std::string other = elsewhere.write("dir-only.ini", "[DirMenu]\nmenu1=Only here\n");
+    int stale = 0;
+    m.prompt.expectOpenFile(QString::fromStdString(other))
+        .expectMessage(
+            [&](const MessageBoxRequest& r) {
+                // A real message box runs the event loop: the tree may be painted.
+                QApplication::processEvents();
+                for (int y = 0; y < tree->viewport()->height(); y += 4) {
+                    const MenuNode* n = model->nodeOf(tree->indexAt(QPoint(60, y)));
+                    if (n && !w->document().tree().contains(n)) ++stale;
+                }
+                if (tree->isVisible()) tree->viewport()->repaint();
+                return r.number == 3062;
+            },
+            Answer::Ok);
+    child<QAction>(*w, "mnuFileOpen")->trigger();
+    QCOMPARE(stale, 0);
+    QCOMPARE(w->document().RootNode()->children.size(), std::size_t(0));
+    QVERIFY(tree->isVisible());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::catalogueReloadKeepsShownCommand() {
+    Machine m;
+    auto w = m.start();
+    auto* box = child<QComboBox>(*w, "cboCommandList");
+    MenuNode* notepad = w->document().RootNode()->children.front()->children.front().get();
+    w->SelectItem(*notepad);
+    QCOMPARE(box->currentText(), QString("%windir%\\notepad.exe"));
+    // The export reloads the catalogue; the box still shows the selected command.
+    m.prompt.expectDialog("frmExport", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    QCOMPARE(box->count(), 3 + 4);
+    QCOMPARE(box->currentText(), QString("%windir%\\notepad.exe"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMainWindow::catalogueSearchAfterOwnDialogsOnly() {
+    Machine m;
+    std::filesystem::remove(m.inc());
+    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok);
+    auto w = m.start();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // A message box closing gives the window its activation back: that is
+    // no reason to ask for the file manager's folder again.
+    {
+        QDialog box(w.get());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+    }
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::qWait(20);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+
+    // Coming back from one of the program's own dialogs looks again.
+    m.wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", TotalcmdInc);
+    m.prompt.expectDialog("frmAbout", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuHelpAbout")->trigger();
+    QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 3);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
