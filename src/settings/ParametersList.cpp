@@ -95,16 +95,15 @@ std::vector<std::string> ReadParametersList(const std::string& settingsFile, Sta
     auto [ini, loaded] = IniFile::load(settingsFile);
     Status result = loaded;
     bool wroteDefaults = false;
-    const IniFile original = ini;
     std::vector<std::string> captions = ReadParametersList(ini, &wroteDefaults);
     if (wroteDefaults) {
         // Never write over a file that could not be read; and a list that
-        // could not be stored is not shown as if it had been.
+        // could not be stored is not shown as if it had been (the file had
+        // no list, so there is none).
         Status saved = loaded ? ini.save(settingsFile) : loaded;
         if (!saved) {
             result = saved;
             captions.clear();
-            for (const auto& entry : ReadParameterEntries(original)) captions.push_back(ParameterCaption(entry));
         }
     }
     if (status) *status = result;
