@@ -104,17 +104,27 @@ std::string frmMain::installFolder() const {
 // Saving
 
 frmMain::SaveResult frmMain::SaveMenu() {
+    const QString file = strCurrentFile();
+    const SaveResult result = writeMenuSection(file);
+    if (result != SaveResult::Saved) return result;
+    doc_->setChanged(false);
+    doc_->blnMenuLoaded = true;
+    AddRecentFile(file);
+    return result;
+}
+
+frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
     if (doc_->RootNode()->children.empty()) {
         prompt_.message(this, {MsgNothingToSave, message(MsgNothingToSave), MessageIcon::Error, MessageButtons::Ok,
                                {}, Answer::None});
         return SaveResult::NothingToSave;
     }
-    const QString file = strCurrentFile();
     const QString host = hostPath(file);
+    const bool edited = QFileInfo(host) == QFileInfo(hostPath(strCurrentFile()));
     // One read of the file: the check for changes made by another program and
     // the base of the write are the same bytes.
     auto [ini, status] = IniFile::load(host.toStdString());
-    if (status && !confirmOverwriteChangedFile(host, ini)) return SaveResult::Kept;
+    if (status && edited && !confirmOverwriteChangedFile(host, ini)) return SaveResult::Kept;
 
     ShowProgressPanel(QStringLiteral("   ") + message(MsgSavingMenu), static_cast<int>(doc_->tree().size()) + 2);
     if (status) status = ini.replaceSection(doc_->strSection, doc_->MenuSectionEntries());
@@ -126,10 +136,7 @@ frmMain::SaveResult frmMain::SaveMenu() {
                                Answer::None});
         return SaveResult::Failed;
     }
-    diskState_ = FileFingerprint::of(host, ini.toBytes());
-    doc_->setChanged(false);
-    doc_->blnMenuLoaded = true;
-    AddRecentFile(file);
+    if (edited) diskState_ = FileFingerprint::of(host, ini.toBytes());
     return SaveResult::Saved;
 }
 
@@ -190,12 +197,8 @@ void frmMain::mnuFileExportMenu_Click() {
     request.confirmOverwrite = false;
     const QString chosen = prompt_.saveFile(this, request);
     if (chosen.isEmpty()) return;
-    const Status written = doc_->WriteMenuTo(windowsPath(chosen).toStdString());
-    // Exporting into the edited file itself changes it on disk by our own hand.
-    if (written && QFileInfo(chosen) == QFileInfo(hostPath(strCurrentFile()))) {
-        auto [ini, status] = IniFile::load(chosen.toStdString());
-        if (status) diskState_ = FileFingerprint::of(chosen, ini.toBytes());
-    }
+    // The document stays as it was: dirty, with its own file and title.
+    writeMenuSection(windowsPath(chosen));
 }
 
 void frmMain::mnuFileImportMenu_Click() {

@@ -180,6 +180,10 @@ private:
     void expandFromModel();
     void onTreeClicked(const QModelIndex& index);
     void showSelectedProperties();
+    // Writes the menu into the mode's section of a file (Windows path), as a
+    // save and a menu export do: message 3008 for an empty menu, one read, the
+    // changed-on-disk question when it is the edited file, one atomic write.
+    SaveResult writeMenuSection(const QString& file);
     bool confirmOverwriteChangedFile(const QString& hostPath, const IniFile& onDisk);
     void ExportToTotalcmdInc(bool showDialog);
     bool openFileWithDialog();

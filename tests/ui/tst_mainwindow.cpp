@@ -164,6 +164,7 @@ private slots:
     void saveAsksWhenFileChangedOnDisk();
     void failedSaveKeepsChanges();
     void exportAndImportMenu();
+    void exportIntoEditedFileAsksWhenChangedOnDisk();
     void importMissingFile();
     void exportToTotalcmdIncThroughDialog();
     void saveWithUnsavedChangesBeforeExport();
@@ -432,6 +433,32 @@ void TestMainWindow::exportAndImportMenu() {
     QVERIFY(w->recentFiles() == recent);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
     m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestMainWindow::exportIntoEditedFileAsksWhenChangedOnDisk() {
+    Machine m;
+    auto w = m.start();
+    const std::string external = readAll(m.ini()) + "[Shutdown]\r\nWritten=1\r\n";
+    writeAll(m.ini(), external);
+    editFirstCaption(*w, "Exported");
+
+    // Exporting into the file being edited writes it as a save would: not over
+    // another program's changes without asking.
+    m.prompt.expectSaveFile(QString::fromStdString(m.ini())).expectMessageContaining(ChangedOnDisk, Answer::No);
+    child<QAction>(*w, "mnuFileExportMenu")->trigger();
+    QCOMPARE(readAll(m.ini()), external);
+
+    m.prompt.expectSaveFile(QString::fromStdString(m.ini())).expectMessageContaining(ChangedOnDisk, Answer::Yes);
+    child<QAction>(*w, "mnuFileExportMenu")->trigger();
+    QVERIFY(readAll(m.ini()).find("menu1=-Exported") != std::string::npos);
+    QVERIFY(readAll(m.ini()).find("[Shutdown]\r\nWritten=1") != std::string::npos);
+    QVERIFY(w->blnChanged());
+
+    // Our own export is no change by someone else.
+    m.prompt.expectMessage(3050, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QVERIFY(!w->blnChanged());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
 void TestMainWindow::importMissingFile() {
