@@ -89,17 +89,28 @@ std::string StripZeroValue(std::string_view text) {
     return std::string(text.substr(0, eq));
 }
 
+IncText DecodeIncBytes(std::string_view bytes) {
+    if (bytes.starts_with(encoding::Utf16LeBom))
+        return {IncEncoding::Utf16Le, encoding::utf16LeToUtf8(bytes.substr(encoding::Utf16LeBom.size()))};
+    if (bytes.starts_with(encoding::Utf8Bom))
+        return {IncEncoding::Utf8, std::string(bytes.substr(encoding::Utf8Bom.size()))};
+    return {IncEncoding::Ansi, std::string(bytes)};
+}
+
 Catalogue ParseTCinternalCommands(std::string_view bytes) {
     Catalogue result;
-    if (bytes.empty()) {
+    const IncText file = DecodeIncBytes(bytes);
+    if (file.text.empty()) {
         // Nothing to read at all: the first read already meets the end.
         result.error = CatalogueError{0, {}, {}};
         return result;
     }
     long lineNumber = 0;
-    for (std::string_view raw : SplitLines(bytes)) {
+    for (std::string_view raw : SplitLines(file.text)) {
         ++lineNumber;
-        const std::string line = encoding::ansiToUtf8(trimBlanks(raw));
+        const std::string_view trimmed = trimBlanks(raw);
+        const std::string line = file.encoding == IncEncoding::Ansi ? encoding::ansiToUtf8(trimmed)
+                                                                     : encoding::sanitizeUtf8(trimmed);
         if (line.empty()) continue;
         CatalogueEntry entry;
         if (startsWithIgnoreCase(line, "cm_")) {

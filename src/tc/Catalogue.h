@@ -37,7 +37,16 @@ struct Catalogue {
     std::optional<CatalogueError> error;
 };
 
-// Parses the bytes of a Totalcmd.inc (8-bit Windows-1252; entries in UTF-8).
+// Totalcmd.inc is 8-bit text (Windows-1252); a byte-order mark makes it
+// UTF-8 or UTF-16 LE.
+enum class IncEncoding { Ansi, Utf8, Utf16Le };
+struct IncText {
+    IncEncoding encoding = IncEncoding::Ansi;
+    std::string text;  // without the mark: the bytes themselves when 8-bit, else UTF-8
+};
+IncText DecodeIncBytes(std::string_view bytes);
+
+// Parses the bytes of a Totalcmd.inc (entries in UTF-8).
 Catalogue ParseTCinternalCommands(std::string_view bytes);
 
 // Reads the file at hostPath once and parses it.

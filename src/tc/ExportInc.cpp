@@ -87,20 +87,28 @@ std::vector<std::string> UserMenuLines(const MenuTree& tree, const ExportOptions
 }
 
 std::string BuildTotalcmdIncBytes(std::string_view oldBytes, const std::vector<std::string>& userMenuLines) {
+    // A file with a byte-order mark is worked on as UTF-8 and keeps its encoding.
+    const IncText old = DecodeIncBytes(oldBytes);
+    const bool ansi = old.encoding == IncEncoding::Ansi;
     std::string out;
-    out.reserve(oldBytes.size() + 64 * (userMenuLines.size() + 1));
-    for (std::string_view raw : SplitLines(oldBytes)) {
+    out.reserve(old.text.size() + 64 * (userMenuLines.size() + 1));
+    for (std::string_view raw : SplitLines(old.text)) {
         const std::string_view line = trimBlanks(raw);
         if (isOldBlockLine(line)) continue;
         out.append(line).append("\r\n");
     }
     out.append(UserMenuHeading).append("\r\n");
     for (const std::string& line : userMenuLines) {
-        std::string bytes = toAnsiLossy(line);
+        std::string bytes = ansi ? toAnsiLossy(line) : line;
         // A line break inside a caption would start a line of its own in the file.
         for (char& c : bytes)
             if (c == '\r' || c == '\n') c = ' ';
         out.append(bytes).append("\r\n");
+    }
+    switch (old.encoding) {
+        case IncEncoding::Ansi: return out;
+        case IncEncoding::Utf8: return std::string(encoding::Utf8Bom) + out;
+        case IncEncoding::Utf16Le: return std::string(encoding::Utf16LeBom) + encoding::utf8ToUtf16Le(out);
     }
     return out;
 }

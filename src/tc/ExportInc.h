@@ -51,7 +51,8 @@ std::vector<std::string> UserMenuLines(const MenuTree& tree, const ExportOptions
 // spaces, without lines starting with "cm_usermenu" or with the UserMenu
 // heading (any letter case), then the heading and the block lines; each line
 // ends with CRLF. Old lines are kept as bytes; block lines (UTF-8) are
-// written in Windows-1252, a character it lacks becoming "?".
+// written in Windows-1252, a character it lacks becoming "?". A file with a
+// byte-order mark (UTF-8 or UTF-16 LE) keeps it and its encoding.
 std::string BuildTotalcmdIncBytes(std::string_view oldBytes, const std::vector<std::string>& userMenuLines);
 
 // The file's read-only and hidden attributes. Where the system has no hidden

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Encoding.h"
 #include "core/MenuDocument.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
@@ -173,6 +174,30 @@ TEST(TotalcmdIncBytes, CaptionsAreWrittenInTheCodePage) {
     EXPECT_EQ(bytes,
               "cm_X=1;caf\xE9\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;Caf\xE9 \x96 ?\r\n"
               "cm_usermenu2=702;a  b\r\n");
+}
+
+TEST(TotalcmdIncBytes, FilesWithAByteOrderMarkKeepTheirEncoding) {
+    const std::string old = "[___Misc___]=0\r\n  cm_X=1;caf\xC3\xA9\r\ncm_usermenu1=701;old\r\n";
+    const std::string expected = "[___Misc___]=0\r\ncm_X=1;caf\xC3\xA9\r\n[________UserMenu________]=0\r\n"
+                                 "cm_usermenu1=701;\xE4\xB8\xAD \xC3\xA9\r\n";
+    const Lines block = {"cm_usermenu1=701;\xE4\xB8\xAD \xC3\xA9"};
+    // UTF-8 with its mark: captions are written in UTF-8.
+    EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes("\xEF\xBB\xBF" + old, block), "\xEF\xBB\xBF" + expected);
+    // UTF-16 LE with its mark: every line stays UTF-16, none is cut in half.
+    const std::string wide = std::string("\xFF\xFE", 2) + mv::encoding::utf8ToUtf16Le(old);
+    EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes(wide, block),
+              std::string("\xFF\xFE", 2) + mv::encoding::utf8ToUtf16Le(expected));
+
+    // The catalogue reads both.
+    for (const std::string& bytes :
+         {"\xEF\xBB\xBF" + expected, std::string("\xFF\xFE", 2) + mv::encoding::utf8ToUtf16Le(expected)}) {
+        const mv::tc::Catalogue c = mv::tc::ParseTCinternalCommands(bytes);
+        ASSERT_FALSE(c.error);
+        ASSERT_EQ(c.entries.size(), 4u);
+        EXPECT_EQ(c.entries[0].text, "[___Misc___]");
+        EXPECT_EQ(c.entries[1].text, "cm_X (caf\xC3\xA9)");
+        EXPECT_EQ(c.entries[3].text, "cm_usermenu1 (\xE4\xB8\xAD \xC3\xA9)");
+    }
 }
 
 TEST(ExportToTotalcmdInc, RewritesARealFileAndTheCatalogueShowsTheBlock) {
