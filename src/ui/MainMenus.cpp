@@ -95,12 +95,12 @@ void frmMain::buildMenus() {
     mnuEditAddseparator = addEntry(mnuEdit, "mnuEditAddseparator", "124", QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuEditAddCommand = addEntry(mnuEdit, "mnuEditAddCommand", "135", QKeySequence(Qt::CTRL | Qt::Key_W));
     mnuEditAddMe = addEntry(mnuEdit, "mnuEditAddMe", "136");
-    mnuEdit->addSeparator();
+    mnuEdit->addSeparator()->setObjectName("mnuEditsep1");
     // Del belongs to the tree only (it must not eat the key in the text boxes):
     // the menu shows it after a tab instead of owning the shortcut.
     mnuEditDelete = addEntry(mnuEdit, "mnuEditDelete", "132");
     mnuEditRename = addEntry(mnuEdit, "mnuEditRename", "133", QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuEdit->addSeparator();
+    mnuEdit->addSeparator()->setObjectName("mnuEditsep3");
     mnuEditProperties = addEntry(mnuEdit, "mnuEditProperties", "137", QKeySequence(Qt::CTRL | Qt::Key_P));
 
     mnuView = addMenu(bar, "mnuView", "141");

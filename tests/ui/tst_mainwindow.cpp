@@ -732,6 +732,11 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     QCOMPARE(shape, (QStringList{"mnuFileOpen", "mnuFileSave", "-", "mnuFileExportMenu", "mnuFileImportMenu",
                                  "mnuFilesep1", "mnuFileExportToTotalcmdinc", "-", "mnuFileRecentGroup", "-",
                                  "mnuFileExit"}));
+    shape.clear();
+    for (QAction* a : child<QMenu>(*w, "mnuEdit")->actions()) shape << a->objectName();
+    QCOMPARE(shape, (QStringList{"mnuEditAddMenu", "mnuEditAddSubMenu", "mnuEditAddseparator", "mnuEditAddCommand",
+                                 "mnuEditAddMe", "mnuEditsep1", "mnuEditDelete", "mnuEditRename", "mnuEditsep3",
+                                 "mnuEditProperties"}));
 
     // The toolbar: keys, tooltips, the drop-down of Open, the last separator.
     QStringList keys, tips;
