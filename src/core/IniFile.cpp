@@ -303,9 +303,12 @@ void IniFile::ensureLineEnd(std::size_t line) {
     // not turn that CR into part of its line break.
     const std::string crlf = encodedLine("\r\n");
     const std::string cr = crlf.substr(0, crlf.size() / 2);
-    const std::string_view text = raw(lines_[line]);
-    const std::string& end = text.ends_with(cr) ? crlf : newline_;
-    lines_[line] = ownedLine(std::string(text) + end, end.size());
+    std::string text(raw(lines_[line]));
+    // A UTF-16 file cut after half a character gets the other half, so that
+    // what follows starts on a character boundary.
+    if (encoding_ == IniEncoding::Utf16Le && text.size() % 2 != 0) text += '\0';
+    const std::string& end = std::string_view(text).ends_with(cr) ? crlf : newline_;
+    lines_[line] = ownedLine(text + end, end.size());
 }
 
 // Appends whole lines, each ending with the file's line break, kept as one buffer.

@@ -169,6 +169,19 @@ TEST(Utf16File, LfFileAndBrokenUnits) {
     EXPECT_EQ(ini.toBytes(), "\xFF\xFE" + wide("[s]\n") + odd + wide("=x\nk=2\nn=3\n"));
 }
 
+TEST(Utf16File, OddLastByteDoesNotShiftWhatIsAdded) {
+    // A file cut in the middle of its last character: what is added after it
+    // must still start on a character boundary, or the menu written there
+    // would read as garbage.
+    const std::string before = "\xFF\xFE" + wide("[a]\r\nx=1\r\n") + "y";
+    IniFile ini = IniFile::fromBytes(before);
+    ASSERT_TRUE(ini.replaceSection("user", {{"menu1", "Notepad"}}));
+    const IniFile reread = IniFile::fromBytes(ini.toBytes());
+    EXPECT_EQ(reread.read("user", "menu1", ""), "Notepad");
+    EXPECT_EQ(reread.read("a", "x", ""), "1");
+    EXPECT_EQ(ini.toBytes().substr(0, before.size()), before);
+}
+
 TEST(Utf8BomFile, ReadsAndWritesUtf8KeepingTheMark) {
     const std::string before = bom8 + "[user]\r\nmenu1=\u0424\u043e\u0442\u043e\r\nbad=\xE9\r\n";
     IniFile ini = IniFile::fromBytes(before);
