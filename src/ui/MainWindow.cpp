@@ -149,6 +149,7 @@ void frmMain::Form_Load() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Toolbar1->addWidget(spacer);
     cboProgramModeAction = Toolbar1->addWidget(cboProgramMode);
+    changedStateChanged(doc_->changed());  // nothing read yet: the Save commands start disabled
 
     ApplyProgramMode();
 

@@ -238,11 +238,22 @@ void TestMainWindow::fileNamedOnTheCommandLine() {
 void TestMainWindow::missingWincmdIniAsksThenEnds() {
     Machine m;
     m.wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\gone.ini");
-    m.prompt.expectMessage(3046, Answer::Ok).expectOpenFile({});
     auto w = m.make();
+    // Nothing read yet: nothing to save.
+    bool saveEnabled = true;
+    m.prompt
+        .expectMessage(
+            [&](const MessageBoxRequest& r) {
+                saveEnabled = w->findChild<QAction*>("Save")->isEnabled() ||
+                              w->findChild<QAction*>("mnuFileSave")->isEnabled();
+                return r.number == 3046;
+            },
+            Answer::Ok)
+        .expectOpenFile({});
     QSignalSpy ended(w.get(), &frmMain::programEndRequested);
     w->show();
     QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(!saveEnabled);
     QVERIFY(!w->firstActivationDone());
     QVERIFY(!w->isVisible());
     QCOMPARE(m.prompt.messages().first().icon, MessageIcon::Warning);
