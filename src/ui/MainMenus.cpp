@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -39,6 +40,25 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state &= ~QStyle::State_Selected;
+    }
+};
+
+// The selected row's branch area takes the current-menu background: its
+// expand arrow is drawn in the current-menu text colour to stay visible.
+class BranchArrowStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_IndicatorBranch && (option->state & State_Selected)) {
+            QStyleOption selected(*option);
+            const QColor arrow = option->palette.color(QPalette::HighlightedText);
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                selected.palette.setColor(role, arrow);
+            QProxyStyle::drawPrimitive(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
 
@@ -227,6 +247,9 @@ void frmMain::buildCentralWidgets() {
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView1->setItemDelegate(new CurrentColoursDelegate(TreeView1));
+    auto* branchStyle = new BranchArrowStyle;
+    branchStyle->setParent(TreeView1);
+    TreeView1->setStyle(branchStyle);
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::onTreeClicked);
     connect(TreeView1, &QTreeView::activated, this, &frmMain::onTreeClicked);
     connect(TreeView1, &QTreeView::expanded, this, [this](const QModelIndex& i) {
