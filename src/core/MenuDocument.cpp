@@ -13,6 +13,17 @@ constexpr int MsgMenuFullDirectory = 3053;  // + mode
 constexpr int MsgNoMenuDirectory = 3061;    // + mode
 
 bool isAbsent(const std::string& v) { return v == AbsentMarker; }
+
+// The file manager reads a section holding RedirectSection from the file that
+// key names. Replacing the section would drop that key without a word and
+// put the user's own menu out of use, so such a section is not written.
+Status refuseRedirectedSection(const IniFile& ini, const std::string& section, const std::string& fileName) {
+    const auto target = ini.value(section, "RedirectSection");
+    if (!target) return Status::success();
+    return Status::failure("Cannot write the menu into \"" + fileName + "\": its section [" + section +
+                           "] sends the menu to \"" + *target +
+                           "\" (RedirectSection). Open that file to edit the menu.");
+}
 }  // namespace
 
 std::string menuSectionOf(int programMode) { return programMode == StartMenuMode ? "user" : "DirMenu"; }
@@ -259,6 +270,7 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName) {
     const std::string hostPath = host_.toHostPath(fileName);
     auto [ini, status] = IniFile::load(hostPath);
     // Never write over a file that could not be read: its other sections would be lost.
+    if (status) status = refuseRedirectedSection(ini, strSection, fileName);
     if (status) status = ini.replaceSection(strSection, entries);
     if (status) status = ini.save(hostPath);
     host_.hideProgress();

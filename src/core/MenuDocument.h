@@ -127,7 +127,8 @@ public:
     // The keys and values of the section as the writer writes them, in order.
     std::vector<std::pair<std::string, std::string>> MenuSectionEntries() const;
     // Writes the menu into strSection of a file (one read, one atomic write).
-    // Nothing written and message 3008 shown when the menu is empty.
+    // Nothing written and message 3008 shown when the menu is empty; nothing
+    // written and the reason shown when the section holds RedirectSection.
     Status WriteMenuTo(const std::string& fileName);
     // Saves into strCurrentFile; clears the dirty flag only when the write succeeded.
     Status SaveMenu();

@@ -220,6 +220,31 @@ TEST_F(WriterTest, FailedSaveIsReportedAndLeavesTheDocumentDirty) {
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
 }
 
+TEST_F(WriterTest, SectionMovedToAnotherFileIsNotReplaced) {
+    // The file manager reads this menu from the named file; writing the menu
+    // here would silently drop that line and hide the user's real menu.
+    const fs::path file = dir / "wincmd.ini";
+    const std::string before = "[Configuration]\r\nx=1\r\n[DirMenu]\r\n"
+                               "RedirectSection=%COMMANDER_PATH%\\dirmenu.ini\r\n[left]\r\npath=c:\\\r\n";
+    spit(file, before);
+    doc.setProgramMode(DirectoryMenuMode);
+    add(*doc.RootNode(), tags::Command, "Home");
+    doc.strCurrentFile = file.string();
+    doc.setChanged(true);
+    const Status st = doc.SaveMenu();
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.error.find("%COMMANDER_PATH%\\dirmenu.ini"), std::string::npos) << st.error;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_TRUE(doc.changed());
+
+    // The Start Menu of the same file is written as usual.
+    doc.setProgramMode(StartMenuMode);
+    EXPECT_TRUE(doc.SaveMenu());
+    EXPECT_EQ(slurp(file), before + "[user]\r\nmenu1=Home\r\n");
+}
+
 TEST_F(WriterTest, ValueThatWouldBreakTheFileIsRefused) {
     const fs::path file = dir / "wincmd.ini";
     spit(file, RealisticIni);
