@@ -258,6 +258,12 @@ std::vector<std::pair<std::string, std::string>> MenuDocument::MenuSectionEntrie
     return entries;
 }
 
+Status MenuDocument::ReplaceMenuSection(IniFile& ini, const std::vector<std::pair<std::string, std::string>>& entries,
+                                        const std::string& fileName) const {
+    if (Status refused = refuseRedirectedSection(ini, strSection, fileName); !refused) return refused;
+    return ini.replaceSection(strSection, entries);
+}
+
 Status MenuDocument::WriteMenuTo(const std::string& fileName) {
     if (tree_.root()->children.empty()) {
         host_.message(MsgNothingToSave, MessageIcon::Error);
@@ -270,8 +276,7 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName) {
     const std::string hostPath = host_.toHostPath(fileName);
     auto [ini, status] = IniFile::load(hostPath);
     // Never write over a file that could not be read: its other sections would be lost.
-    if (status) status = refuseRedirectedSection(ini, strSection, fileName);
-    if (status) status = ini.replaceSection(strSection, entries);
+    if (status) status = ReplaceMenuSection(ini, entries, fileName);
     if (status) status = ini.save(hostPath);
     host_.hideProgress();
     if (!status)

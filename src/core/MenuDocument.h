@@ -126,6 +126,11 @@ public:
     // --- writing -----------------------------------------------------------
     // The keys and values of the section as the writer writes them, in order.
     std::vector<std::pair<std::string, std::string>> MenuSectionEntries() const;
+    // Replaces strSection of a loaded file by these entries (MenuSectionEntries);
+    // refused, the file unchanged, when the section holds RedirectSection.
+    // fileName only names the file in the reason.
+    Status ReplaceMenuSection(IniFile& ini, const std::vector<std::pair<std::string, std::string>>& entries,
+                              const std::string& fileName) const;
     // Writes the menu into strSection of a file (one read, one atomic write).
     // Nothing written and message 3008 shown when the menu is empty; nothing
     // written and the reason shown when the section holds RedirectSection.
