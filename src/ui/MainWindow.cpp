@@ -295,14 +295,8 @@ void frmMain::ApplyTreeAppearance() {
     const std::string separatorText = MakeSeparatorText(
         Settings_.SeparatorCaption ? *Settings_.SeparatorCaption : std::string("----"));
     doc_->tree().forEach([&](MenuNode& n) {
-        if (n.isSeparator()) {
-            n.foreground = Settings_.SeparatorLineForecolor;
-            n.text = separatorText;
-        } else if (n.image == images::BrokenLink) {
-            n.foreground = Settings_.BrokenLinkForeColor;
-        } else {
-            n.foreground = Settings_.ForegroundColor;
-        }
+        if (n.isSeparator()) n.text = separatorText;
+        n.foreground = normalForeground(n);
         n.background = Settings_.BackgroundColor;
     });
 
@@ -406,9 +400,7 @@ bool frmMain::installationMissing() const {
     for (auto hive : {host::RegistryHive::LocalMachine, host::RegistryHive::CurrentUser})
         for (const char* value : {"InstallDir", "IniFileName"})
             if (platform_.registryValue(hive, key, value)) return false;
-    const std::string installDir =
-        Settings_.TCInstallDir ? *Settings_.TCInstallDir : std::string(settings::DefaultTCInstallDir);
-    if (resolver_->FileExists(tc::AddBackslash(installDir) + "Totalcmd.inc")) return false;
+    if (resolver_->FileExists(tc::AddBackslash(installFolder()) + "Totalcmd.inc")) return false;
     const std::string& lastFile = settings::TextOf(Settings_.LastFile);
     return lastFile.empty() || !resolver_->FileExists(lastFile);
 }
@@ -458,24 +450,26 @@ void frmMain::cboProgramMode_Click(int index) {
     else SwitchToDirectoryMenu();
 }
 
-void frmMain::SwitchToStartMenu() {
-    doc_->setProgramMode(StartMenuMode);
-    settings::WriteProgramMode(ctx_.strSettingsFile, StartMenuMode);
-    ApplyProgramMode();
-    ReadStartMenu(strCurrentFile());
-    Form_Resize();
-}
+void frmMain::SwitchToStartMenu() { switchMode(StartMenuMode); }
 
-void frmMain::SwitchToDirectoryMenu() {
-    doc_->setProgramMode(DirectoryMenuMode);
-    settings::WriteProgramMode(ctx_.strSettingsFile, DirectoryMenuMode);
+void frmMain::SwitchToDirectoryMenu() { switchMode(DirectoryMenuMode); }
+
+void frmMain::switchMode(int mode) {
+    doc_->setProgramMode(mode);
+    settings::WriteProgramMode(ctx_.strSettingsFile, mode);
     ApplyProgramMode();
-    ReadStartMenu(strCurrentFile());
+    ReadStartMenu(strCurrentFile());  // the other section of the same file
     Form_Resize();
 }
 
 // ---------------------------------------------------------------------------
 // Selection
+
+std::int32_t frmMain::normalForeground(const MenuNode& node) const {
+    if (node.isSeparator()) return Settings_.SeparatorLineForecolor;
+    if (node.image == images::BrokenLink) return Settings_.BrokenLinkForeColor;
+    return Settings_.ForegroundColor;
+}
 
 void frmMain::onTreeClicked(const QModelIndex& index) {
     if (MenuNode* node = model_->nodeOf(index)) SelectItem(*node);
@@ -489,9 +483,7 @@ void frmMain::SelectItem(MenuNode& node) {
     // Undo the marks of the previous selection.
     MenuNode* previous = doc_->SelectedNode;
     if (previous && tree.contains(previous) && previous != &node) {
-        previous->foreground = previous->isSeparator() ? Settings_.SeparatorLineForecolor
-                               : previous->image == images::BrokenLink ? Settings_.BrokenLinkForeColor
-                                                                       : Settings_.ForegroundColor;
+        previous->foreground = normalForeground(*previous);
         previous->background = Settings_.BackgroundColor;
         if (previous->isCommand() || previous->isSeparator()) {
             if (previous->parent && !previous->parent->isRoot()) previous->parent->image = images::ClosedMenu;

@@ -3,7 +3,6 @@
 // file, and runs every command of the menu bar and the toolbar.
 #include <QIcon>
 #include <QMainWindow>
-#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -20,7 +19,6 @@
 #include "ui/MainFileState.h"
 
 class QAction;
-class QActionGroup;
 class QComboBox;
 class QDialog;
 class QFrame;
@@ -29,7 +27,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolBar;
-class QToolButton;
 class QTreeView;
 
 namespace mv::host {
@@ -151,6 +148,8 @@ private:
     std::vector<QIcon> toolbarImages() const;
     void SetStartMenuMode();
     void SetDirectoryMenuMode();
+    // Changes the mode, remembers it and reads the other section of the same file.
+    void switchMode(int mode);
     void placeWindow();
     void Form_Unload();
     void ApplyLanguage();
@@ -178,6 +177,8 @@ private:
 
     // Document helpers.
     void expandFromModel();
+    // A node's text colour when it is neither selected nor the current menu.
+    std::int32_t normalForeground(const MenuNode& node) const;
     void onTreeClicked(const QModelIndex& index);
     void showSelectedProperties();
     // Writes the menu into the mode's section of a file (Windows path), as a
