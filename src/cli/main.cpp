@@ -256,9 +256,19 @@ Located locateIni(const host::Platform& platform) {
     locator.LocateTotalcmdInc(quiet, quiet);
     Located found{locator.LocateWincmdIni(), {}, {}};
     if (found.path == tc::IniFileNotFound) return {};
-    if (tc::ReadRegistryValue(platform, tc::TcMachineKey, "IniFileName") != tc::RegistryValueNotFound)
+    // Which step gave the file: a registry value that resolves to it, else LastFile.
+    const auto gave = [&](const char* key) {
+        const std::string value = tc::ReadRegistryValue(platform, key, "IniFileName");
+        if (value == tc::RegistryValueNotFound) return false;
+        tc::TcLocator probe(platform, resolver);
+        probe.TCInstallDir = locator.TCInstallDir;
+        return probe.ResolveIniFileName(value) && probe.strCurrentFile == found.path;
+    };
+    const bool machineSet =
+        tc::ReadRegistryValue(platform, tc::TcMachineKey, "IniFileName") != tc::RegistryValueNotFound;
+    if (gave(tc::TcMachineKey))
         found.where = "registry (HKEY_LOCAL_MACHINE IniFileName)";
-    else if (found.path != locator.LastFile)
+    else if (!machineSet && gave(tc::TcUserKey))
         found.where = "registry (HKEY_CURRENT_USER IniFileName)";
     else
         found.where = "remembered file (LastFile)";
