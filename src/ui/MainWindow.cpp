@@ -73,7 +73,7 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     buildMenus();
     buildCentralWidgets();
     doc_ = std::make_unique<MenuDocument>(*bridge_, *resolver_);
-    model_ = new MenuTreeModel(doc_->tree(), this);
+    model_ = new MenuTreeModel(*doc_, this);
     model_->setIconProvider([this](const QString& key) {
         const int size = std::clamp<int>(Settings_.IconsSize, 16, 64);
         if (key.startsWith(QLatin1String("file:"))) return fileIcon(key.mid(5), size);

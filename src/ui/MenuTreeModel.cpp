@@ -27,7 +27,8 @@ QColor colorFromStored(std::int32_t stored, const QPalette& palette) {
     }
 }
 
-MenuTreeModel::MenuTreeModel(MenuTree& tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {}
+MenuTreeModel::MenuTreeModel(MenuDocument& document, QObject* parent)
+    : QAbstractItemModel(parent), doc_(document), tree_(document.tree()) {}
 
 void MenuTreeModel::setIconProvider(IconProvider provider) {
     icons_ = std::move(provider);
@@ -40,21 +41,40 @@ void MenuTreeModel::setShowIcons(bool show) {
     allNodesChanged();
 }
 
-MenuNode& MenuTreeModel::insertNode(MenuNode& parent, std::size_t index, MenuNode node) {
-    index = std::min(index, parent.children.size());
-    const int row = static_cast<int>(index);
+MenuNode& MenuTreeModel::addItemAsLastChild(MenuNode& parent, MenuNode node) {
+    const int row = static_cast<int>(parent.children.size());
     beginInsertRows(indexOf(&parent), row, row);
-    MenuNode& added = tree_.insertAt(parent, index, std::move(node));
+    MenuNode& added = doc_.addItemAsLastChild(parent, std::move(node));
     endInsertRows();
     return added;
 }
 
-void MenuTreeModel::removeNode(MenuNode& node) {
+MenuNode& MenuTreeModel::addItemAfter(MenuNode& sibling, MenuNode node) {
+    if (!sibling.parent) return addItemAsLastChild(sibling, std::move(node));  // after the root: into it
+    const int row = sibling.indexInParent() + 1;
+    beginInsertRows(indexOf(sibling.parent), row, row);
+    MenuNode& added = doc_.addItemAfter(sibling, std::move(node));
+    endInsertRows();
+    return added;
+}
+
+void MenuTreeModel::removeItem(MenuNode& node) {
     if (!node.parent) return;
     const int row = node.indexInParent();
     beginRemoveRows(indexOf(node.parent), row, row);
-    tree_.remove(node);
+    doc_.removeItem(node);
     endRemoveRows();
+}
+
+bool MenuTreeModel::moveItem(MenuNode& node, MenuNode& newParent, std::size_t index) {
+    if (!node.parent || (!newParent.isRoot() && !newParent.isPopup())) return false;
+    index = std::min(index, newParent.children.size());
+    const int row = node.indexInParent();
+    // Refuses a move into the item's own subtree and one to where it already is.
+    if (!beginMoveRows(indexOf(node.parent), row, row, indexOf(&newParent), static_cast<int>(index))) return false;
+    const bool moved = doc_.moveItem(node, newParent, index);
+    endMoveRows();
+    return moved;
 }
 
 void MenuTreeModel::nodeChanged(const MenuNode* node) {

@@ -1,8 +1,8 @@
 #pragma once
 // Shows the document's MenuTree in a Qt tree view. The model holds no data of
 // its own: every row is a MenuNode, and the tree's own order is the row order.
-// Changes to the tree go through the begin/end helpers below (or a reset), so
-// that views stay in step.
+// Changes to the tree go through the edits below (or a reset), so that views
+// stay in step and every node keeps its row of the document.
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QIcon>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/MenuModel.h"
+#include "core/MenuDocument.h"
 
 namespace mv::ui {
 
@@ -23,7 +23,7 @@ class MenuTreeModel : public QAbstractItemModel {
 public:
     using IconProvider = std::function<QIcon(const QString& imageKey)>;
 
-    explicit MenuTreeModel(MenuTree& tree, QObject* parent = nullptr);
+    explicit MenuTreeModel(MenuDocument& document, QObject* parent = nullptr);
 
     void setIconProvider(IconProvider provider);
     void setPalette(const QPalette& palette) { palette_ = palette; }
@@ -40,9 +40,15 @@ public:
     }
     bool resetting() const { return resetting_; }
 
-    // Structural edits that keep the view's state.
-    MenuNode& insertNode(MenuNode& parent, std::size_t index, MenuNode node);
-    void removeNode(MenuNode& node);
+    // The document's structural edits (rows kept with their nodes, the
+    // selection moved off a removed item, the document marked changed),
+    // announced to the views so that they keep their state.
+    MenuNode& addItemAsLastChild(MenuNode& parent, MenuNode node);
+    MenuNode& addItemAfter(MenuNode& sibling, MenuNode node);
+    void removeItem(MenuNode& node);
+    // False, with nothing changed, for a move the document refuses or one
+    // that leaves the item where it is; `index` counts the rows before the move.
+    bool moveItem(MenuNode& node, MenuNode& newParent, std::size_t index);
 
     // A node's caption, image, colours or bold look changed.
     void nodeChanged(const MenuNode* node);
@@ -60,6 +66,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    MenuDocument& doc_;
     MenuTree& tree_;
     IconProvider icons_;
     QPalette palette_;
