@@ -127,7 +127,7 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
     if (status && edited && !confirmOverwriteChangedFile(host, ini)) return SaveResult::Kept;
 
     ShowProgressPanel(QStringLiteral("   ") + message(MsgSavingMenu), static_cast<int>(doc_->tree().size()) + 2);
-    if (status) status = ini.replaceSection(doc_->strSection, doc_->MenuSectionEntries());
+    if (status) status = doc_->ReplaceMenuSection(ini, doc_->MenuSectionEntries(), file.toStdString());
     setProgressValue(static_cast<int>(doc_->tree().size()) + 1);
     if (status) status = ini.save(host.toStdString());
     HideProgressPanel();

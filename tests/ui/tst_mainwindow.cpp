@@ -163,6 +163,7 @@ private slots:
     void openAndSave();
     void saveAsksWhenFileChangedOnDisk();
     void failedSaveKeepsChanges();
+    void redirectedSectionIsNotReplaced();
     void exportAndImportMenu();
     void exportIntoEditedFileAsksWhenChangedOnDisk();
     void importMissingFile();
@@ -412,6 +413,22 @@ void TestMainWindow::failedSaveKeepsChanges() {
         .expectMessage([](const MessageBoxRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestMainWindow::redirectedSectionIsNotReplaced() {
+    Machine m;
+    // The file manager keeps this menu in another file: the section only points there.
+    std::string redirected = WincmdIni;
+    redirected.insert(redirected.find("[user]\r\n") + 8, "RedirectSection=C:\\Tools\\menus.ini\r\n");
+    writeAll(m.ini(), redirected);
+    auto w = m.start();
+    editFirstCaption(*w, "Not here");
+    m.prompt.expectMessage([](const MessageBoxRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QCOMPARE(readAll(m.ini()), redirected);
+    QVERIFY(w->blnChanged());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
     m.prompt.expectMessage(3020, Answer::No);
 }
