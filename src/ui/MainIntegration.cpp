@@ -3,6 +3,7 @@
 // Totalcmd.inc, the donation and about dialogs.
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 
 #include "host/Platform.h"
 #include "tc/ExportInc.h"
@@ -14,6 +15,8 @@
 #include "ui/ExportDialog.h"
 #include "ui/LanguageApply.h"
 #include "ui/MainWindow.h"
+
+#include <QDir>
 #include "ui/Prompt.h"
 
 namespace mv::ui {
@@ -60,6 +63,12 @@ tc::TcLocator frmMain::locator() const {
 }
 
 QString frmMain::locateTotalcmdInc() {
+    // The example's wincmd.ini goes with the example's Totalcmd.inc: no
+    // installation to look for, and the user is not asked for one.
+    const QString exampleIni = QDir(exampleCopyFolder()).filePath(QStringLiteral("wincmd.ini"));
+    if (!exampleTotalcmdInc_.isEmpty() &&
+        QString::fromStdString(doc_->strCurrentFile) == windowsPath(exampleIni))
+        return exampleTotalcmdInc_;
     tc::TcLocator where = locator();
     where.saveSettings = [this](const std::string& installDir) {
         Settings_.TCInstallDir = installDir;

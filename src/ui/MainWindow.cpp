@@ -429,7 +429,9 @@ QString frmMain::prepareExampleCopy() {
 void frmMain::loadExampleCatalogue() {
     if (prepareExampleCopy().isEmpty()) return;
     const QString inc = QDir(exampleCopyFolder()).filePath(QStringLiteral("Totalcmd.inc"));
-    if (QFileInfo::exists(inc)) LoadTCinternalCommands(inc);
+    if (!QFileInfo::exists(inc)) return;
+    exampleTotalcmdInc_ = windowsPath(inc);
+    LoadTCinternalCommands(inc);
 }
 
 // ---------------------------------------------------------------------------

@@ -213,6 +213,8 @@ private:
     QString strNoRecentCaption_;
     settings::SettingsContext ctx_;
     QStringList catalogue_;    // the internal commands offered by the command box
+    // The example copy's Totalcmd.inc (Windows path) while the example is being edited.
+    QString exampleTotalcmdInc_;
     bool firstActivationDone_ = false;
     bool activationPending_ = false;
     bool ending_ = false;

@@ -289,6 +289,14 @@ void TestMainWindow::noInstallationOpensExampleCopy() {
     QVERIFY(child<QComboBox>(*w, "cboCommandList")->count() > 0);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 
+    // Exporting the example's Start Menu goes to the example's Totalcmd.inc, without asking.
+    const std::string incCopy = m.user.file("example/Totalcmd.inc");
+    m.prompt.expectDialog("frmExport", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QVERIFY(readAll(incCopy).find("cm_usermenu11=711;Compare by content\r\n") != std::string::npos);
+    QCOMPARE(readAll((m.examples + "/Totalcmd.inc").toStdString()).find("cm_usermenu"), std::string::npos);
+
     // A copy the user has edited is kept on the next start.
     w.reset();
     writeAll(copy, "[user]\r\nmenu1=Mine\r\n");
