@@ -52,8 +52,7 @@ bool frmMain::ReadStartMenu(const QString& file) {
     }
     model_->endTreeReset();
     if (!status) {
-        prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
-                               Answer::None});
+        reportFailure(status);
     } else if (file == strCurrentFile()) {
         diskState_ = FileFingerprint::of(host, ini.toBytes());
     }
@@ -132,8 +131,7 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
     if (status) status = ini.save(host.toStdString());
     HideProgressPanel();
     if (!status) {
-        prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
-                               Answer::None});
+        reportFailure(status);
         return SaveResult::Failed;
     }
     if (edited) diskState_ = FileFingerprint::of(host, ini.toBytes());

@@ -100,6 +100,7 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
         // Totalcmd.inc was just found: no second search when the dialog closes.
         prompt_.exec(dialog);
         if (dialog.blnCancel) return;
+        reportFailure(dialog.optionsWriteStatus());
         lines = dialog.userMenuLines();
     } else {
         lines = tc::UserMenuLines(doc_->tree(),
@@ -109,8 +110,7 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
     const Status status = tc::ExportToTotalcmdInc(host.toStdString(), lines);
     // The file manager would not see the new commands: the user must know.
     if (!status)
-        prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
-                               Answer::None});
+        reportFailure(status);
     // The new user commands belong in the catalogue.
     LoadTCinternalCommands(host);
 }
@@ -118,6 +118,13 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
 void frmMain::showDonationDialog() {
     frmDonate dialog(ctx_, languageHook(), {}, this);
     runOwnDialog(dialog);
+    reportFailure(dialog.showDonationWriteStatus());
+}
+
+void frmMain::reportFailure(const Status& status) {
+    if (status) return;
+    prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
+                           Answer::None});
 }
 
 void frmMain::mnuHelpDonate_Click() { showDonationDialog(); }

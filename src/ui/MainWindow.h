@@ -69,6 +69,8 @@ public:
     settings::Settings& settings() { return Settings_; }
     const settings::MessageTable& Messages() const { return Messages_; }
     QString message(int number) const;
+    // Tells the user why a file operation failed (nothing when it succeeded).
+    void reportFailure(const Status& status);
     bool firstActivationDone() const { return firstActivationDone_; }
     bool singleModeWindow() const;
     const settings::RecentFileList& recentFiles() const { return ctx_.strRecentFiles; }
