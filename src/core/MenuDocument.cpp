@@ -264,23 +264,29 @@ Status MenuDocument::ReplaceMenuSection(IniFile& ini, const std::vector<std::pai
     return ini.replaceSection(strSection, entries);
 }
 
-Status MenuDocument::WriteMenuTo(const std::string& fileName) {
+Status MenuDocument::WriteMenuTo(const std::string& fileName, const OverwriteCheck& mayOverwrite,
+                                 IniFile* written) {
     if (tree_.root()->children.empty()) {
         host_.message(MsgNothingToSave, MessageIcon::Error);
         return Status::failure(host_.text(MsgNothingToSave));
     }
+    // One read: the check and the base of the write are the same bytes.
+    const std::string hostPath = host_.toHostPath(fileName);
+    auto [ini, status] = IniFile::load(hostPath);
+    if (status && mayOverwrite && !mayOverwrite(ini)) return Status::failure({});
+
     host_.showProgress("   " + host_.text(MsgSavingMenu), static_cast<int>(tree_.size()) + 2);
     const auto entries = MenuSectionEntries();
     host_.setProgress(static_cast<int>(tree_.size()) + 1);
-
-    const std::string hostPath = host_.toHostPath(fileName);
-    auto [ini, status] = IniFile::load(hostPath);
     // Never write over a file that could not be read: its other sections would be lost.
     if (status) status = ReplaceMenuSection(ini, entries, fileName);
     if (status) status = ini.save(hostPath);
     host_.hideProgress();
-    if (!status)
+    if (!status) {
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
+        return status;
+    }
+    if (written) *written = std::move(ini);
     return status;
 }
 

@@ -131,10 +131,16 @@ public:
     // fileName only names the file in the reason.
     Status ReplaceMenuSection(IniFile& ini, const std::vector<std::pair<std::string, std::string>>& entries,
                               const std::string& fileName) const;
+    // Decides, on the file's bytes as just read, whether they may be written
+    // over (the editor asks when another program changed them).
+    using OverwriteCheck = std::function<bool(const IniFile& onDisk)>;
     // Writes the menu into strSection of a file (one read, one atomic write).
     // Nothing written and message 3008 shown when the menu is empty; nothing
-    // written and the reason shown when the section holds RedirectSection.
-    Status WriteMenuTo(const std::string& fileName);
+    // written and the reason shown when the section holds RedirectSection;
+    // nothing written, silently, when mayOverwrite declines. `written`, when
+    // given, receives the file as written.
+    Status WriteMenuTo(const std::string& fileName, const OverwriteCheck& mayOverwrite = {},
+                       IniFile* written = nullptr);
     // Saves into strCurrentFile; clears the dirty flag only when the write succeeded.
     Status SaveMenu();
 

@@ -26,7 +26,6 @@ namespace {
 constexpr int MsgNothingToSave = 3008;
 constexpr int MsgAreYouSure = 3009;
 constexpr int MsgSaveChangesTo = 3020;
-constexpr int MsgSavingMenu = 3026;
 constexpr int MsgCannotFindTotalcmdInc = 3047;
 constexpr int MsgRemember = 3049;
 constexpr int MsgExportChanges = 3050;
@@ -120,21 +119,15 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
     }
     const QString host = hostPath(file);
     const bool edited = QFileInfo(host) == QFileInfo(hostPath(strCurrentFile()));
-    // One read of the file: the check for changes made by another program and
-    // the base of the write are the same bytes.
-    auto [ini, status] = IniFile::load(host.toStdString());
-    if (status && edited && !confirmOverwriteChangedFile(host, ini)) return SaveResult::Kept;
-
-    ShowProgressPanel(QStringLiteral("   ") + message(MsgSavingMenu), static_cast<int>(doc_->tree().size()) + 2);
-    if (status) status = doc_->ReplaceMenuSection(ini, doc_->MenuSectionEntries(), file.toStdString());
-    setProgressValue(static_cast<int>(doc_->tree().size()) + 1);
-    if (status) status = ini.save(host.toStdString());
-    HideProgressPanel();
-    if (!status) {
-        reportFailure(status);
-        return SaveResult::Failed;
-    }
-    if (edited) diskState_ = FileFingerprint::of(host, ini.toBytes());
+    bool declined = false;
+    MenuDocument::OverwriteCheck mayOverwrite;
+    if (edited)
+        mayOverwrite = [&](const IniFile& onDisk) { return !(declined = !confirmOverwriteChangedFile(host, onDisk)); };
+    IniFile written;
+    const Status status = doc_->WriteMenuTo(file.toStdString(), mayOverwrite, &written);
+    if (declined) return SaveResult::Kept;
+    if (!status) return SaveResult::Failed;
+    if (edited) diskState_ = FileFingerprint::of(host, written.toBytes());
     return SaveResult::Saved;
 }
 
