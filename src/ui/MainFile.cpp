@@ -122,7 +122,10 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
     bool declined = false;
     MenuDocument::OverwriteCheck mayOverwrite;
     if (edited)
-        mayOverwrite = [&](const IniFile& onDisk) { return !(declined = !confirmOverwriteChangedFile(host, onDisk)); };
+        mayOverwrite = [&](const IniFile& onDisk) {
+            declined = !confirmOverwriteChangedFile(host, onDisk);
+            return !declined;
+        };
     IniFile written;
     const Status status = doc_->WriteMenuTo(file.toStdString(), mayOverwrite, &written);
     if (declined) return SaveResult::Kept;

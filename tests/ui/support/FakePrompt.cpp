@@ -176,26 +176,23 @@ Answer FakePrompt::message(QWidget*, const MessageBoxRequest& request) {
     return e ? e->answer : safeAnswer(request.buttons);
 }
 
-QString FakePrompt::openFile(QWidget*, const FileDialogRequest& request) {
+QString FakePrompt::fileDialog(PromptKind kind, const QString& what, const FileDialogRequest& request) {
     PromptRecord record;
-    record.kind = PromptKind::OpenFile;
+    record.kind = kind;
     record.file = request;
     record.title = request.title;
-    auto e = take(PromptKind::OpenFile, QStringLiteral("open-file dialog \"%1\"").arg(request.title));
+    auto e = take(kind, QStringLiteral("%1 \"%2\"").arg(what, request.title));
     record.expected = e.has_value();
     records_.append(record);
     return e ? e->text : QString();
 }
 
+QString FakePrompt::openFile(QWidget*, const FileDialogRequest& request) {
+    return fileDialog(PromptKind::OpenFile, QStringLiteral("open-file dialog"), request);
+}
+
 QString FakePrompt::saveFile(QWidget*, const FileDialogRequest& request) {
-    PromptRecord record;
-    record.kind = PromptKind::SaveFile;
-    record.file = request;
-    record.title = request.title;
-    auto e = take(PromptKind::SaveFile, QStringLiteral("save-file dialog \"%1\"").arg(request.title));
-    record.expected = e.has_value();
-    records_.append(record);
-    return e ? e->text : QString();
+    return fileDialog(PromptKind::SaveFile, QStringLiteral("save-file dialog"), request);
 }
 
 QString FakePrompt::pickFolder(QWidget*, const QString& title, const QString& initialFolder) {

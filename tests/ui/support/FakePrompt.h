@@ -93,6 +93,7 @@ private:
     // Takes the next expectation when it is of the given kind; otherwise
     // records a failure and returns nothing.
     std::optional<Expectation> take(PromptKind kind, const QString& describe);
+    QString fileDialog(PromptKind kind, const QString& what, const FileDialogRequest& request);
     void fail(const QString& why);
     FakePrompt& push(Expectation e);
 
