@@ -99,36 +99,6 @@ bool MenuDocument::MenuIsFull() {
 
 std::string MenuDocument::nextItemKey() { return itemKey(++lngKeyCounter); }
 
-MenuNode& MenuDocument::addItemAsLastChild(MenuNode& parent, MenuNode node) {
-    if (!items_.find(node.key)) AddItemRow(node.key, node.text);
-    MenuNode& added = tree_.addChild(parent, std::move(node));
-    setChanged(true);
-    return added;
-}
-
-MenuNode& MenuDocument::addItemAfter(MenuNode& sibling, MenuNode node) {
-    if (!items_.find(node.key)) AddItemRow(node.key, node.text);
-    MenuNode& added = tree_.insertAfter(sibling, std::move(node));
-    setChanged(true);
-    return added;
-}
-
-void MenuDocument::removeItem(MenuNode& node) {
-    if (node.isRoot()) return;
-    MenuNode* parent = node.parent;
-    bool selectionInside = false;
-    for (const MenuNode* n = SelectedNode; n; n = n->parent) selectionInside |= n == &node;
-    for (const std::string& key : tree_.remove(node)) items_.remove(key);
-    if (selectionInside) SelectedNode = parent;
-    setChanged(true);
-}
-
-bool MenuDocument::moveItem(MenuNode& node, MenuNode& newParent, std::size_t index) {
-    if (!tree_.move(node, newParent, index)) return false;
-    setChanged(true);
-    return true;
-}
-
 int MenuDocument::CountMenuKeys(const IniFile& ini) const {
     int found = 0;
     while (ini.read(strSection, "menu" + std::to_string(found + 1), AbsentMarker) != AbsentMarker) ++found;

@@ -8,6 +8,7 @@
 
 #include "core/Feedback.h"
 #include "core/IniFile.h"
+#include "core/MenuEdit.h"
 #include "core/MenuModel.h"
 #include "core/Result.h"
 
@@ -103,17 +104,14 @@ public:
     // Next key for a new item ("Key_" + raised counter).
     std::string nextItemKey();
 
-    // Editing keeps node and row together: a new item gets a row (all fields
-    // absent) when it has none, a removed subtree takes its rows along, and a
-    // moved item keeps its key. Each marks the document changed.
-    MenuNode& addItemAsLastChild(MenuNode& parent, MenuNode node);
-    MenuNode& addItemAfter(MenuNode& sibling, MenuNode node);
-    // Removes the item and everything below it. A selection inside it moves to
-    // the item's parent.
-    void removeItem(MenuNode& node);
-    // Refuses (false) what would break the tree: the root, into a command or
-    // separator, or into the item's own subtree.
-    bool moveItem(MenuNode& node, MenuNode& newParent, std::size_t index);
+    // --- edits -------------------------------------------------------------
+    // Every change of the menu goes through apply: it gives back the inverse
+    // edit, or nothing when the edit is refused (nothing changed then). An
+    // applied edit marks the document changed; a selection inside a removed
+    // subtree moves to its parent.
+    std::optional<MenuEdit> apply(MenuEdit edit);
+    void addObserver(DocumentObserver& observer);
+    void removeObserver(DocumentObserver& observer);
 
     // --- reading -----------------------------------------------------------
     // Reads strSection of the file. Returns false when the section held no menu
@@ -147,8 +145,17 @@ public:
 private:
     void WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
                         int& number) const;
+    std::optional<MenuEdit> applyOne(InsertItems& e);
+    std::optional<MenuEdit> applyOne(RemoveItems& e);
+    std::optional<MenuEdit> applyOne(MoveItem& e);
+    std::optional<MenuEdit> applyOne(SetCaption& e);
+    std::optional<MenuEdit> applyOne(SetField& e);
+    template <class F>
+    void notify(F&& f);
+
     DocumentHost& host_;
     TargetLookup& lookup_;
+    std::vector<DocumentObserver*> observers_;
     MenuTree tree_;
     ItemTable items_;
     bool blnChanged_ = false;

@@ -107,6 +107,27 @@ bool MenuTree::move(MenuNode& node, MenuNode& newParent, std::size_t index) {
     return true;
 }
 
+std::unique_ptr<MenuNode> MenuTree::detach(MenuNode& node) {
+    if (node.isRoot() || !node.parent) return nullptr;
+    std::vector<MenuNode*> stack{&node};
+    while (!stack.empty()) {
+        MenuNode* n = stack.back();
+        stack.pop_back();
+        index_.erase(n->key);
+        for (auto& c : n->children) stack.push_back(c.get());
+    }
+    auto& siblings = node.parent->children;
+    const auto at = siblings.begin() + node.indexInParent();
+    std::unique_ptr<MenuNode> owned = std::move(*at);
+    siblings.erase(at);
+    owned->parent = nullptr;
+    return owned;
+}
+
+MenuNode& MenuTree::attach(MenuNode& parent, std::size_t index, std::unique_ptr<MenuNode> node) {
+    return adopt(parent, index, std::move(node));
+}
+
 void ItemTable::clear() {
     rows_.clear();
     index_.clear();

@@ -61,6 +61,12 @@ struct MenuNode {
     int indexInParent() const;  // -1 for the root
     MenuNode* nextSibling() const;
     MenuNode* firstChild() const { return children.empty() ? nullptr : children.front().get(); }
+    // Pre-order walk of this node and everything below it.
+    template <class F>
+    void forEachInSubtree(F&& f) const {
+        f(*this);
+        for (const auto& c : children) c->forEachInSubtree(f);
+    }
 };
 
 class MenuTree {
@@ -86,6 +92,10 @@ public:
     // its key. Refuses (returns false) moving the root, into a non-container,
     // or into its own subtree.
     bool move(MenuNode& node, MenuNode& newParent, std::size_t index);
+    // Takes a node with its subtree out of the tree, keys and all (not the root).
+    std::unique_ptr<MenuNode> detach(MenuNode& node);
+    // Puts a detached subtree back as child `index` of parent, under its own keys.
+    MenuNode& attach(MenuNode& parent, std::size_t index, std::unique_ptr<MenuNode> node);
 
     // Pre-order walk, root first.
     template <class F>

@@ -122,9 +122,15 @@ namespace mv {
 namespace {
 
 TEST_F(ModelTest, DocumentEditsKeepNodesAndRowsTogether) {
-    MenuNode& sub = doc.addItemAsLastChild(*doc.RootNode(), node(doc.nextItemKey(), tags::Popup, "Sub"));
-    MenuNode& inner = doc.addItemAsLastChild(sub, node(doc.nextItemKey(), tags::Command, "Inner"));
-    MenuNode& after = doc.addItemAfter(sub, node(doc.nextItemKey(), tags::Command, "After"));
+    auto add = [&](const std::string& parent, std::size_t index, std::string_view tag, const std::string& text) {
+        const std::string key = doc.nextItemKey();
+        auto n = std::make_unique<MenuNode>(node(key, tag, text));
+        EXPECT_TRUE(doc.apply(InsertItems{parent, index, std::move(n), {}}));
+        return doc.tree().find(key);
+    };
+    MenuNode& sub = *add("root", 0, tags::Popup, "Sub");
+    MenuNode& inner = *add(sub.key, 0, tags::Command, "Inner");
+    MenuNode& after = *add("root", 1, tags::Command, "After");
     EXPECT_TRUE(doc.changed());
     ASSERT_NE(doc.items().find(inner.key), nullptr);
     EXPECT_EQ(doc.items().find(inner.key)->cmd, AbsentMarker);
@@ -132,17 +138,17 @@ TEST_F(ModelTest, DocumentEditsKeepNodesAndRowsTogether) {
 
     // Moving keeps the key and the row; an impossible move changes nothing.
     doc.setChanged(false);
-    EXPECT_FALSE(doc.moveItem(sub, sub, 0));
+    EXPECT_FALSE(doc.apply(MoveItem{sub.key, sub.key, 0}));
     EXPECT_FALSE(doc.changed());
-    ASSERT_TRUE(doc.moveItem(inner, *doc.RootNode(), 0));
+    ASSERT_TRUE(doc.apply(MoveItem{inner.key, "root", 0}));
     EXPECT_TRUE(doc.changed());
     EXPECT_EQ(doc.tree().find("Key_2"), &inner);
     EXPECT_EQ(doc.items().find("Key_2")->menu, "Inner");
 
     // Removing a subtree removes its rows; a selection inside it goes to the parent.
-    ASSERT_TRUE(doc.moveItem(inner, sub, 0));
+    ASSERT_TRUE(doc.apply(MoveItem{inner.key, sub.key, 0}));
     doc.SelectedNode = &inner;
-    doc.removeItem(sub);
+    ASSERT_TRUE(doc.apply(RemoveItems{sub.key}));
     EXPECT_EQ(doc.SelectedNode, doc.RootNode());
     EXPECT_EQ(doc.items().find("Key_1"), nullptr);
     EXPECT_EQ(doc.items().find("Key_2"), nullptr);

@@ -26,6 +26,9 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(1501, 1507));
     expected.merge(range(1700, 1705));
     expected.merge(range(3000, 3072));
+    // The editor's own additions: Undo, Redo, the moves, Sort Menu, the step of a drop, the filter.
+    expected.merge(range(125, 131));
+    expected.insert({134, 149});
     std::set<int> actual;
     for (const auto& t : BuiltinTextTable()) {
         actual.insert(t.number);

@@ -18,6 +18,7 @@
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
 #include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/support/Prompt.h"
 
@@ -51,6 +52,8 @@ bool frmMain::ReadStartMenu(const QString& file) {
         doc_->ClearMenuTree();
     }
     model_->endTreeReset();
+    // What was read is the saved state: undo starts from here.
+    editor_->startFresh(false);
     if (!status) {
         reportFailure(status);
     } else if (file == strCurrentFile()) {
@@ -63,13 +66,13 @@ bool frmMain::ReadStartMenu(const QString& file) {
 void frmMain::expandFromModel() {
     TreeView1->setUpdatesEnabled(false);
     doc_->tree().forEach([this](MenuNode& n) {
-        if (n.expanded) TreeView1->expand(model_->indexOf(&n));
+        if (n.expanded) TreeView1->expand(TreeView1->viewIndex(&n));
     });
     TreeView1->setUpdatesEnabled(true);
     // The reader selected its first item while the view was being rebuilt.
     if (MenuNode* selected = doc_->SelectedNode; selected && doc_->tree().contains(selected)) {
         SelectItem(*selected);
-        TreeView1->scrollTo(model_->indexOf(selected));
+        TreeView1->scrollTo(TreeView1->viewIndex(selected));
     }
 }
 
@@ -106,7 +109,7 @@ frmMain::SaveResult frmMain::SaveMenu() {
     const QString file = strCurrentFile();
     const SaveResult result = writeMenuSection(file);
     if (result != SaveResult::Saved) return result;
-    doc_->setChanged(false);
+    editor_->markSaved();
     doc_->blnMenuLoaded = true;
     AddRecentFile(file);
     return result;
@@ -214,7 +217,8 @@ void frmMain::mnuFileImportMenu_Click() {
     doc_->blnAddToRecent = false;
     ReadStartMenu(file);
     doc_->blnAddToRecent = true;
-    doc_->setChanged(true);
+    // Imported, not saved: the menu is changed, and undo starts from here.
+    editor_->startFresh(true);
 }
 
 // ---------------------------------------------------------------------------

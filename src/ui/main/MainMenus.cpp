@@ -78,6 +78,10 @@ void frmMain::buildMenus() {
     mnuFileExit = addEntry(mnuFile, "mnuFileExit", "110");
 
     mnuEdit = addMenu(bar, "mnuEdit", "121");
+    mnuEditUndo = addEntry(mnuEdit, "mnuEditUndo", "125", QKeySequence::Undo);
+    mnuEditRedo = addEntry(mnuEdit, "mnuEditRedo", "126");
+    mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuEdit->addSeparator()->setObjectName("mnuEditsep0");
     mnuEditAddMenu = addEntry(mnuEdit, "mnuEditAddMenu", "122", QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuEditAddSubMenu = addEntry(mnuEdit, "mnuEditAddSubMenu", "123", QKeySequence(Qt::CTRL | Qt::Key_G));
     mnuEditAddseparator = addEntry(mnuEdit, "mnuEditAddseparator", "124", QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -88,6 +92,15 @@ void frmMain::buildMenus() {
     // the menu shows it after a tab instead of owning the shortcut.
     mnuEditDelete = addEntry(mnuEdit, "mnuEditDelete", "132");
     mnuEditRename = addEntry(mnuEdit, "mnuEditRename", "133", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuEdit->addSeparator()->setObjectName("mnuEditsep2");
+    // The moves belong to the tree: Alt and the arrows keep their meaning elsewhere.
+    mnuEditMoveUp = addEntry(mnuEdit, "mnuEditMoveUp", "127", QKeySequence(Qt::ALT | Qt::Key_Up));
+    mnuEditMoveDown = addEntry(mnuEdit, "mnuEditMoveDown", "128", QKeySequence(Qt::ALT | Qt::Key_Down));
+    mnuEditMoveOut = addEntry(mnuEdit, "mnuEditMoveOut", "129", QKeySequence(Qt::ALT | Qt::Key_Left));
+    mnuEditMoveIn = addEntry(mnuEdit, "mnuEditMoveIn", "130", QKeySequence(Qt::ALT | Qt::Key_Right));
+    for (QAction* move : {mnuEditMoveUp, mnuEditMoveDown, mnuEditMoveOut, mnuEditMoveIn})
+        move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    mnuEditSortMenu = addEntry(mnuEdit, "mnuEditSortMenu", "131");
     mnuEdit->addSeparator()->setObjectName("mnuEditsep3");
     mnuEditProperties = addEntry(mnuEdit, "mnuEditProperties", "137", QKeySequence(Qt::CTRL | Qt::Key_P));
 
@@ -97,6 +110,7 @@ void frmMain::buildMenus() {
     mnuView->addSeparator();
     mnuViewExpandAll = addEntry(mnuView, "mnuViewExpandAll", "147");
     mnuViewCollapseAll = addEntry(mnuView, "mnuViewCollapseAll", "148");
+    mnuEditFilter = addEntry(mnuView, "mnuViewFilter", "149", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     mnuView->addSeparator();
     mnuViewOptions = addEntry(mnuView, "mnuViewOptions", "150");
 
@@ -118,6 +132,14 @@ void frmMain::buildMenus() {
     connect(mnuFileExportToTotalcmdinc, &QAction::triggered, this, &frmMain::mnuFileExportToTotalcmdinc_Click);
     connect(mnuFileRecentClearList, &QAction::triggered, this, &frmMain::mnuFileRecentClearList_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(mnuEditAddMenu, &QAction::triggered, this, &frmMain::mnuEditAddMenu_Click);
+    connect(mnuEditAddSubMenu, &QAction::triggered, this, &frmMain::mnuEditAddSubMenu_Click);
+    connect(mnuEditAddseparator, &QAction::triggered, this, &frmMain::mnuEditAddseparator_Click);
+    connect(mnuEditAddCommand, &QAction::triggered, this, &frmMain::mnuEditAddCommand_Click);
+    connect(mnuEditAddMe, &QAction::triggered, this, &frmMain::mnuEditAddMe_Click);
+    connect(mnuEditDelete, &QAction::triggered, this, &frmMain::mnuEditDelete_Click);
+    connect(mnuEditRename, &QAction::triggered, this, &frmMain::mnuEditRename_Click);
+    connect(mnuEditSortMenu, &QAction::triggered, this, &frmMain::mnuEditSortMenu_Click);
     connect(mnuViewToolbar, &QAction::triggered, this, &frmMain::mnuViewToolbar_Click);
     connect(mnuViewExpandAll, &QAction::triggered, this, &frmMain::mnuViewExpandAll_Click);
     connect(mnuViewCollapseAll, &QAction::triggered, this, &frmMain::mnuViewCollapseAll_Click);
@@ -188,9 +210,8 @@ void frmMain::Toolbar1_ButtonClick(QAction* button) {
     else if (key == QLatin1String("add separator")) mnuEditAddseparator->trigger();
     else if (key == QLatin1String("add command")) mnuEditAddCommand->trigger();
     else if (key == QLatin1String("delete")) mnuEditDelete->trigger();
-    else if (key == QLatin1String("rename")) {
-        if (TreeView1->currentIndex().isValid()) TreeView1->edit(TreeView1->currentIndex());
-    } else if (key == QLatin1String("options")) mnuViewOptions_Click();
+    else if (key == QLatin1String("rename")) mnuEditRename->trigger();
+    else if (key == QLatin1String("options")) mnuViewOptions_Click();
 }
 
 void frmMain::buildCentralWidgets() {
@@ -212,16 +233,22 @@ void frmMain::buildCentralWidgets() {
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::onTreeClicked);
     connect(TreeView1, &QTreeView::activated, this, &frmMain::onTreeClicked);
+    // While filtered, every menu is open: that is not the user's choice.
     connect(TreeView1, &QTreeView::expanded, this, [this](const QModelIndex& i) {
-        if (MenuNode* n = model_ ? model_->nodeOf(i) : nullptr) n->expanded = true;
+        if (MenuNode* n = TreeView1->filtering() ? nullptr : TreeView1->nodeAt(i)) n->expanded = true;
     });
     connect(TreeView1, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
-        if (MenuNode* n = model_ ? model_->nodeOf(i) : nullptr) n->expanded = false;
+        if (MenuNode* n = TreeView1->filtering() ? nullptr : TreeView1->nodeAt(i)) n->expanded = false;
     });
+
+    txtFilter = new QLineEdit(central);
+    txtFilter->setObjectName("txtFilter");
+    txtFilter->setClearButtonEnabled(true);
+    txtFilter->installEventFilter(this);
+    connect(txtFilter, &QLineEdit::textChanged, TreeView1, &MenuTreeView::setFilterText);
 
     buildPropertyPanel();
 
@@ -235,7 +262,7 @@ double frmMain::twipsPerPixel() const {
 }
 
 void frmMain::Form_Resize() {
-    if (!TreeView1 || !Frame1) return;
+    if (!TreeView1 || !Frame1 || !txtFilter) return;
     QWidget* client = centralWidget();
     const double tpp = twipsPerPixel();
     auto px = [tpp](double twips) { return static_cast<int>(twips / tpp + 0.5); };
@@ -299,7 +326,10 @@ void frmMain::Form_Resize() {
     }
 
     Frame1->setGeometry(left, clientHeight - panelHeight, panelWidth, panelHeight);
-    const int treeTop = px(90);
+    const int filterTop = px(90);
+    const int filterHeight = txtFilter->sizeHint().height();
+    txtFilter->setGeometry(left, filterTop, panelWidth, filterHeight);
+    const int treeTop = filterTop + filterHeight + px(30);
     TreeView1->setGeometry(left, treeTop, panelWidth, std::max(0, Frame1->y() - treeTop));
 }
 
@@ -323,26 +353,22 @@ void frmMain::mnuViewExpandAll_Click() {
     TreeView1->setUpdatesEnabled(false);
     TreeView1->expandAll();
     TreeView1->setUpdatesEnabled(true);
-    if (doc_->SelectedNode) TreeView1->scrollTo(model_->indexOf(doc_->SelectedNode));
+    if (doc_->SelectedNode) TreeView1->scrollTo(TreeView1->viewIndex(doc_->SelectedNode));
     TreeView1->setFocus();
 }
 
 void frmMain::mnuViewCollapseAll_Click() {
     TreeView1->setUpdatesEnabled(false);
     TreeView1->collapseAll();
-    TreeView1->expand(model_->indexOf(doc_->RootNode()));
+    TreeView1->expand(TreeView1->viewIndex(doc_->RootNode()));
     TreeView1->setUpdatesEnabled(true);
     TreeView1->setFocus();
 }
 
 void frmMain::mnuViewOptions_Click() {
-    // The options dialog comes with its own window; until then the root keeps
-    // its colours and the layout is refreshed as after the dialog.
-    if (MenuNode* root = doc_->RootNode()) {
-        root->foreground = Settings_.ForegroundColor;
-        root->background = Settings_.BackgroundColor;
-        model_->nodeChanged(root);
-    }
+    // The options dialog comes with its own window; until then the tree is
+    // drawn and laid out again as after the dialog.
+    model_->allNodesChanged();
     Form_Resize();
 }
 

@@ -28,6 +28,7 @@
 #include "ui/main/DocumentBridge.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/support/ProgressPanel.h"
 #include "ui/support/Prompt.h"
@@ -81,17 +82,24 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
         return itemIcon(key, size);
     });
     model_->setPalette(TreeView1->palette());
-    TreeView1->setModel(model_);
+    TreeView1->setMenuModel(model_);
     // Keyboard moves select as clicks do.
-    connect(TreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                MenuNode* node = model_->nodeOf(current);
-                if (node && node != doc_->SelectedNode && !model_->resetting()) SelectItem(*node);
-            });
+    connect(TreeView1, &MenuTreeView::currentNodeChanged, this, [this](MenuNode* node) {
+        if (node && node != doc_->SelectedNode && !model_->resetting()) SelectItem(*node);
+    });
+    buildEditing();
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // A caption still being typed ends while the document is there.
+    if (QWidget* focus = QApplication::focusWidget(); focus && TreeView1->isAncestorOf(focus)) focus->clearFocus();
+    // The undo steps and the model refer to the document, which goes before them.
+    MenuEditor* editor = editor_;
+    editor_ = nullptr;
+    delete editor;
+    model_->detachFromDocument();
+}
 
 QString frmMain::message(int number) const {
     const int i = number - settings::FirstMessageNumber;
@@ -222,6 +230,7 @@ void frmMain::ApplyProgramMode() {
     Label2[2]->setText((doc_->intProgramMode == StartMenuMode ? Label4 : Label3)->text());
     // Text 108 itself: the first entry's caption may already show a file.
     strNoRecentCaption_ = languageText(108);
+    txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
     ShowFileIconInEffect_ = Settings_.ShowFileIcon;
 
     TreeView1->hide();
@@ -297,9 +306,10 @@ void frmMain::ApplyTreeAppearance() {
         Settings_.SeparatorCaption ? *Settings_.SeparatorCaption : std::string("----"));
     doc_->tree().forEach([&](MenuNode& n) {
         if (n.isSeparator()) n.text = separatorText;
-        n.foreground = normalForeground(n);
-        n.background = Settings_.BackgroundColor;
     });
+    model_->setColours({Settings_.ForegroundColor, Settings_.BackgroundColor, Settings_.CurrentMenuForecolor,
+                        Settings_.CurrentMenuBackcolor, Settings_.SeparatorLineForecolor,
+                        Settings_.BrokenLinkForeColor});
 
     QFont fieldFont = font;
     if (Settings_.ApllyFontToCmdProperty == 0) {
@@ -311,14 +321,6 @@ void frmMain::ApplyTreeAppearance() {
                        static_cast<QWidget*>(cboWindowState)})
         w->setFont(fieldFont);
 
-    if (MenuNode* selected = doc_->SelectedNode; selected && doc_->tree().contains(selected)) {
-        selected->foreground = Settings_.CurrentMenuForecolor;
-        selected->background = Settings_.CurrentMenuBackcolor;
-        if (selected->parent) {
-            selected->parent->foreground = Settings_.CurrentMenuForecolor;
-            selected->parent->background = Settings_.CurrentMenuBackcolor;
-        }
-    }
     model_->allNodesChanged();
     Form_Resize();
 }
@@ -468,74 +470,27 @@ void frmMain::switchMode(int mode) {
 // ---------------------------------------------------------------------------
 // Selection
 
-std::int32_t frmMain::normalForeground(const MenuNode& node) const {
-    if (node.isSeparator()) return Settings_.SeparatorLineForecolor;
-    if (node.image == images::BrokenLink) return Settings_.BrokenLinkForeColor;
-    return Settings_.ForegroundColor;
-}
-
 void frmMain::onTreeClicked(const QModelIndex& index) {
-    if (MenuNode* node = model_->nodeOf(index)) SelectItem(*node);
+    if (MenuNode* node = TreeView1->nodeAt(index)) SelectItem(*node);
 }
 
 void frmMain::SelectItem(MenuNode& node) {
-    if (!doc_ || !model_) return;  // the document's constructor selects its first root
-    MenuTree& tree = doc_->tree();
-    auto look = [&](MenuNode* n) { if (n && tree.contains(n)) model_->nodeChanged(n); };
-
-    // Undo the marks of the previous selection.
-    MenuNode* previous = doc_->SelectedNode;
-    if (previous && tree.contains(previous) && previous != &node) {
-        previous->foreground = normalForeground(*previous);
-        previous->background = Settings_.BackgroundColor;
-        if (previous->isCommand() || previous->isSeparator()) {
-            if (previous->parent && !previous->parent->isRoot()) previous->parent->image = images::ClosedMenu;
-        } else if (previous->isPopup()) {
-            previous->image = images::ClosedMenu;
-        }
-        look(previous);
-    }
-    // Kept by key: the node it named may have gone with a reread of the menu.
-    if (MenuNode* current = tree.find(currentMenuKey_)) {
-        current->foreground = Settings_.ForegroundColor;
-        current->background = Settings_.BackgroundColor;
-        current->bold = false;
-        look(current);
-    }
-    if (MenuNode* root = doc_->RootNode()) {
-        root->image = images::Root;
-        look(root);
-    }
-
+    if (!doc_ || !model_ || !editor_) return;  // the document's constructor selects its first root
     doc_->SelectedNode = &node;
-    MenuNode* current = nullptr;
-    if (node.isPopup()) {
-        current = &node;
-        node.bold = true;
-    } else if (node.isRoot()) {
-        current = &node;
-        node.image = images::OpenedMenu;
-    } else if ((current = node.parent)) {
-        current->image = images::OpenedMenu;
-        current->bold = !current->isRoot();
-    }
-    currentMenuKey_ = current ? current->key : std::string();
-    for (MenuNode* n : {&node, current}) {
-        if (!n) continue;
-        n->foreground = Settings_.CurrentMenuForecolor;
-        n->background = Settings_.CurrentMenuBackcolor;
-        look(n);
-    }
+    // The marks of the selection and the current menu follow it when drawn.
+    model_->setHighlight(&node);
     if (model_->resetting()) return;  // shown once the reader has finished
-    const QModelIndex index = model_->indexOf(&node);
+    const QModelIndex index = TreeView1->viewIndex(&node);
     if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
     showSelectedProperties();
+    updateActions();
 }
 
-void frmMain::changedStateChanged(bool changed) {
-    if (mnuFileSave) mnuFileSave->setEnabled(changed);
-    if (QAction* save = Toolbar1 ? Toolbar1->findChild<QAction*>("Save") : nullptr) save->setEnabled(changed);
-}
+void frmMain::ResetHighlight() { model_->setHighlight(nullptr); }
+
+void frmMain::ResetMenuImages() { model_->clearCurrentMenu(); }
+
+void frmMain::changedStateChanged(bool) { updateActions(); }
 
 // ---------------------------------------------------------------------------
 // Progress panel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/MenuDocument.h"
+#include "core/MenuEditing.h"
 #include "settings/BuiltinTexts.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
@@ -36,6 +37,7 @@ class Platform;
 namespace mv::ui {
 
 class DocumentBridge;
+class MenuEditor;
 class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
@@ -91,7 +93,16 @@ public:
     enum class SaveResult { Saved, NothingToSave, Kept, Failed };
     SaveResult SaveMenu();
     Answer AskToSaveChanges();
+    // The selection routine: the item the commands act on, the current menu,
+    // the property panel.
     void SelectItem(MenuNode& node);
+    // The previous selection and current menu lose their marks (the selection
+    // moves without going through SelectItem).
+    void ResetHighlight();
+    void ResetMenuImages();
+    // Every enabled state, from the document and the selection.
+    void updateActions();
+    MenuEditor& editor() { return *editor_; }
 
     // --- recent files ------------------------------------------------------
     void AddRecentFile(const QString& path);
@@ -131,6 +142,14 @@ public slots:
     void mnuHelpHelpTopics_Click();
     void mnuHelpDonate_Click();
     void mnuHelpAbout_Click();
+    void mnuEditAddMenu_Click();
+    void mnuEditAddSubMenu_Click();
+    void mnuEditAddseparator_Click();
+    void mnuEditAddCommand_Click();
+    void mnuEditAddMe_Click();
+    void mnuEditDelete_Click();
+    void mnuEditRename_Click();
+    void mnuEditSortMenu_Click();
     void cboProgramMode_Click(int index);
     void Toolbar1_ButtonClick(QAction* button);
 
@@ -138,6 +157,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class DocumentBridge;
@@ -180,9 +200,9 @@ private:
 
     // Document helpers.
     void expandFromModel();
-    // A node's text colour when it is neither selected nor the current menu.
-    std::int32_t normalForeground(const MenuNode& node) const;
     void onTreeClicked(const QModelIndex& index);
+    void buildEditing();
+    void showEditMenuAt(const QPoint& globalPos);
     void showSelectedProperties();
     // Writes the menu into the mode's section of a file (Windows path), as a
     // save and a menu export do: message 3008 for an empty menu, one read, the
@@ -203,6 +223,7 @@ private:
     std::unique_ptr<tc::TargetResolver> resolver_;
     std::unique_ptr<DocumentBridge> bridge_;
     std::unique_ptr<MenuDocument> doc_;
+    MenuEditor* editor_ = nullptr;
     settings::Settings Settings_;
     settings::MessageTable Messages_;
     FileFingerprint diskState_;  // the current file as last read or saved
@@ -224,11 +245,11 @@ private:
     bool unloaded_ = false;
     int ShowFileIconInEffect_ = 0;
     QString exportFolder_, importFolder_;
-    std::string currentMenuKey_;  // CurrentMenuNode, by key
 
     // Widgets and actions named as the document names them.
     MenuTreeModel* model_ = nullptr;
     MenuTreeView* TreeView1 = nullptr;
+    QLineEdit* txtFilter = nullptr;
     QFrame* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;
@@ -264,6 +285,8 @@ private:
     QAction* mnuFileRecentFilesSep1 = nullptr;
     QAction* mnuFileRecentClearList = nullptr;
     QAction* mnuFileExit = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditRedo = nullptr;
     QAction* mnuEditAddMenu = nullptr;
     QAction* mnuEditAddSubMenu = nullptr;
     QAction* mnuEditAddseparator = nullptr;
@@ -271,6 +294,12 @@ private:
     QAction* mnuEditAddMe = nullptr;
     QAction* mnuEditDelete = nullptr;
     QAction* mnuEditRename = nullptr;
+    QAction* mnuEditMoveUp = nullptr;
+    QAction* mnuEditMoveDown = nullptr;
+    QAction* mnuEditMoveOut = nullptr;
+    QAction* mnuEditMoveIn = nullptr;
+    QAction* mnuEditSortMenu = nullptr;
+    QAction* mnuEditFilter = nullptr;
     QAction* mnuEditProperties = nullptr;
     QAction* mnuViewToolbar = nullptr;
     QAction* mnuViewExpandAll = nullptr;

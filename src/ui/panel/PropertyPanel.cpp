@@ -84,24 +84,17 @@ void frmMain::showSelectedProperties() {
     auto field = [&](const std::string& v) {
         return v == AbsentMarker ? QString() : QString::fromStdString(v);
     };
-    const bool dirty = doc_->changed();
     cboCommandList->setCurrentIndex(-1);  // the text is the item's own, not a catalogue entry
     cboCommandList->setEditText(command ? field(row->cmd) : QString());
     txtParameters->setText(command ? field(row->param) : QString());
     txtStartPath->setText(command ? field(row->path) : QString());
-    for (QLineEdit* box : {txtParameters, txtStartPath}) {
-        box->setEnabled(command);
-        box->setReadOnly(true);
-    }
-    cboCommandList->setEnabled(command);
+    for (QLineEdit* box : {txtParameters, txtStartPath}) box->setReadOnly(true);
     if (cboCommandList->lineEdit()) cboCommandList->lineEdit()->setReadOnly(true);
     if (!command) {
         cboShortcutKeys->setCurrentIndex(0);
         cboWindowState->setCurrentIndex(0);
     }
-    mnuEditProperties->setEnabled(command);
-    if (dirty != doc_->changed()) doc_->setChanged(dirty);
-    changedStateChanged(doc_->changed());
+    // Which fields can be used follows the selection in updateActions.
 }
 
 }  // namespace mv::ui

@@ -1,34 +1,67 @@
 #include "ui/tree/MenuTreeModel.h"
 
 #include <QFont>
+#include <QMimeData>
+
+#include "core/Markers.h"
+#include "core/MenuEditing.h"
 
 namespace mv::ui {
 
+namespace {
+constexpr const char* ItemMime = "application/x-menuvane-item";
+}  // namespace
+
 QColor colorFromStored(std::int32_t stored, const QPalette& palette) {
-    if (stored >= 0)
-        return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+    if (stored >= 0) return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
     // Windows system colour numbers mapped onto the desktop's palette roles.
     switch (static_cast<std::uint32_t>(stored) & 0x7FFFFFFFu) {
-    case 5:  return palette.color(QPalette::Base);             // window background
-    case 8:  return palette.color(QPalette::Text);             // window text
-    case 4:  return palette.color(QPalette::Window);           // menu
-    case 7:  return palette.color(QPalette::WindowText);       // menu text
-    case 9:  return palette.color(QPalette::Text);             // caption text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);           // button face
-    case 16: return palette.color(QPalette::Dark);             // button shadow
-    case 17: return palette.color(QPalette::Disabled, QPalette::Text);  // grey text
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);            // button highlight
-    case 23: return palette.color(QPalette::ToolTipText);
-    case 24: return palette.color(QPalette::ToolTipBase);
-    default: return palette.color(QPalette::Window);
+        case 5:
+            return palette.color(QPalette::Base);  // window background
+        case 8:
+            return palette.color(QPalette::Text);  // window text
+        case 4:
+            return palette.color(QPalette::Window);  // menu
+        case 7:
+            return palette.color(QPalette::WindowText);  // menu text
+        case 9:
+            return palette.color(QPalette::Text);  // caption text
+        case 13:
+            return palette.color(QPalette::Highlight);
+        case 14:
+            return palette.color(QPalette::HighlightedText);
+        case 15:
+            return palette.color(QPalette::Button);  // button face
+        case 16:
+            return palette.color(QPalette::Dark);  // button shadow
+        case 17:
+            return palette.color(QPalette::Disabled, QPalette::Text);  // grey text
+        case 18:
+            return palette.color(QPalette::ButtonText);
+        case 20:
+            return palette.color(QPalette::Light);  // button highlight
+        case 23:
+            return palette.color(QPalette::ToolTipText);
+        case 24:
+            return palette.color(QPalette::ToolTipBase);
+        default:
+            return palette.color(QPalette::Window);
     }
 }
 
 MenuTreeModel::MenuTreeModel(MenuDocument& document, QObject* parent)
-    : QAbstractItemModel(parent), doc_(document), tree_(document.tree()) {}
+    : QAbstractItemModel(parent), doc_(document), tree_(document.tree()) {
+    doc_.addObserver(*this);
+}
+
+MenuTreeModel::~MenuTreeModel() {
+    detachFromDocument();
+}
+
+void MenuTreeModel::detachFromDocument() {
+    if (attached_) doc_.removeObserver(*this);
+    attached_ = false;
+}
 
 void MenuTreeModel::setIconProvider(IconProvider provider) {
     icons_ = std::move(provider);
@@ -41,44 +74,71 @@ void MenuTreeModel::setShowIcons(bool show) {
     allNodesChanged();
 }
 
-MenuNode& MenuTreeModel::addItemAsLastChild(MenuNode& parent, MenuNode node) {
-    const int row = static_cast<int>(parent.children.size());
-    beginInsertRows(indexOf(&parent), row, row);
-    MenuNode& added = doc_.addItemAsLastChild(parent, std::move(node));
-    endInsertRows();
-    return added;
+void MenuTreeModel::setColours(const TreeColours& colours) {
+    colours_ = colours;
+    allNodesChanged();
 }
 
-MenuNode& MenuTreeModel::addItemAfter(MenuNode& sibling, MenuNode node) {
-    if (!sibling.parent) return addItemAsLastChild(sibling, std::move(node));  // after the root: into it
-    const int row = sibling.indexInParent() + 1;
-    beginInsertRows(indexOf(sibling.parent), row, row);
-    MenuNode& added = doc_.addItemAfter(sibling, std::move(node));
+// ---------------------------------------------------------------------------
+// The document's changes
+
+void MenuTreeModel::aboutToInsert(const MenuNode& parent, std::size_t index) {
+    beginInsertRows(indexOf(&parent), static_cast<int>(index), static_cast<int>(index));
+}
+void MenuTreeModel::inserted(const MenuNode&) {
     endInsertRows();
-    return added;
 }
 
-void MenuTreeModel::removeItem(MenuNode& node) {
-    if (!node.parent) return;
+void MenuTreeModel::aboutToRemove(const MenuNode& node) {
     const int row = node.indexInParent();
     beginRemoveRows(indexOf(node.parent), row, row);
-    doc_.removeItem(node);
+}
+void MenuTreeModel::removed(const MenuNode&, std::size_t) {
     endRemoveRows();
 }
 
-bool MenuTreeModel::moveItem(MenuNode& node, MenuNode& newParent, std::size_t index) {
-    if (!node.parent || (!newParent.isRoot() && !newParent.isPopup())) return false;
-    index = std::min(index, newParent.children.size());
+void MenuTreeModel::aboutToMove(const MenuNode& node, const MenuNode& newParent, std::size_t index) {
     const int row = node.indexInParent();
-    // Refuses a move into the item's own subtree and one to where it already is.
-    if (!beginMoveRows(indexOf(node.parent), row, row, indexOf(&newParent), static_cast<int>(index))) return false;
-    const bool moved = doc_.moveItem(node, newParent, index);
+    // Qt counts the destination among the rows before the move.
+    int destination = static_cast<int>(index);
+    if (node.parent == &newParent && destination > row) ++destination;
+    beginMoveRows(indexOf(node.parent), row, row, indexOf(&newParent), destination);
+}
+void MenuTreeModel::moved(const MenuNode&) {
     endMoveRows();
-    return moved;
+}
+
+void MenuTreeModel::changed(const MenuNode& node) {
+    nodeChanged(&node);
+}
+
+// ---------------------------------------------------------------------------
+// Looks of the selection
+
+void MenuTreeModel::setHighlight(const MenuNode* selected) {
+    const MenuNode* oldSelected = highlighted();
+    const MenuNode* oldCurrent = currentMenu();
+    selectedKey_ = selected ? selected->key : std::string();
+    const MenuNode* current = selected ? CurrentMenuOf(const_cast<MenuNode*>(selected)) : nullptr;
+    currentKey_ = current ? current->key : std::string();
+    for (const MenuNode* n : {oldSelected, oldCurrent, selected, current}) nodeChanged(n);
+}
+
+void MenuTreeModel::clearCurrentMenu() {
+    const MenuNode* old = currentMenu();
+    currentKey_.clear();
+    nodeChanged(old);
+}
+
+const MenuNode* MenuTreeModel::highlighted() const {
+    return selectedKey_.empty() ? nullptr : tree_.find(selectedKey_);
+}
+const MenuNode* MenuTreeModel::currentMenu() const {
+    return currentKey_.empty() ? nullptr : tree_.find(currentKey_);
 }
 
 void MenuTreeModel::nodeChanged(const MenuNode* node) {
-    if (resetting_) return;  // the view rebuilds itself at the end of the reset
+    if (resetting_ || !node) return;  // the view rebuilds itself at the end of the reset
     const QModelIndex i = indexOf(node);
     if (i.isValid()) emit dataChanged(i, i);
 }
@@ -88,9 +148,13 @@ void MenuTreeModel::allNodesChanged() {
     tree_.forEach([this](const MenuNode& n) { nodeChanged(&n); });
 }
 
+// ---------------------------------------------------------------------------
+// Structure
+
 QModelIndex MenuTreeModel::indexOf(const MenuNode* node) const {
     if (!node) return {};
-    if (!node->parent) return node == tree_.root() ? createIndex(0, 0, const_cast<MenuNode*>(node)) : QModelIndex();
+    if (!node->parent)
+        return node == tree_.root() ? createIndex(0, 0, const_cast<MenuNode*>(node)) : QModelIndex();
     const int row = node->indexInParent();
     return row < 0 ? QModelIndex() : createIndex(row, 0, const_cast<MenuNode*>(node));
 }
@@ -119,38 +183,116 @@ int MenuTreeModel::rowCount(const QModelIndex& parent) const {
     return n ? static_cast<int>(n->children.size()) : 0;
 }
 
-int MenuTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int MenuTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
 
 QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     const MenuNode* n = nodeOf(index);
     if (!n) return {};
+    const bool current = n->key == currentKey_;
+    const bool marked = current || n->key == selectedKey_;
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return QString::fromStdString(n->text);
-    case Qt::DecorationRole:
-        if (!showIcons_ || !icons_) return {};
-        return icons_(QString::fromStdString(n->image));
-    case Qt::ForegroundRole:
-        return colorFromStored(n->foreground, palette_);
-    case Qt::BackgroundRole:
-        return colorFromStored(n->background, palette_);
-    case Qt::FontRole: {
-        if (!n->bold) return {};
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-    }
-    case Qt::ToolTipRole:
-        return {};
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return QString::fromStdString(n->text);
+        case Qt::DecorationRole: {
+            if (!showIcons_ || !icons_) return {};
+            // The current menu, and the root while it is current, show the opened menu.
+            const std::string& image = current ? std::string(images::OpenedMenu) : n->image;
+            return icons_(QString::fromStdString(image));
+        }
+        case Qt::ForegroundRole: {
+            std::int32_t colour = colours_.foreground;
+            if (marked)
+                colour = colours_.currentFore;
+            else if (n->isSeparator())
+                colour = colours_.separatorFore;
+            else if (n->image == images::BrokenLink)
+                colour = colours_.brokenLinkFore;
+            return colorFromStored(colour, palette_);
+        }
+        case Qt::BackgroundRole:
+            return colorFromStored(marked ? colours_.currentBack : colours_.background, palette_);
+        case CommandRole: {
+            const ItemRow* row = doc_.items().find(n->key);
+            return row && row->cmd != AbsentMarker ? QString::fromStdString(row->cmd) : QString();
+        }
+        case Qt::FontRole: {
+            if (!current || n->isRoot()) return {};
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        default:
+            return {};
     }
 }
 
+bool MenuTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    MenuNode* n = nodeOf(index);
+    if (!n || role != Qt::EditRole || !rename_) return false;
+    return rename_(*n, value.toString());
+}
+
 Qt::ItemFlags MenuTreeModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const MenuNode* n = nodeOf(index);
+    if (!n) return Qt::ItemIsDropEnabled;  // the space below the items: the end of the top level
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    if (CanRename(*n)) f |= Qt::ItemIsEditable;
+    if (!n->isRoot()) f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop, inside this tree only
+
+QStringList MenuTreeModel::mimeTypes() const {
+    return {QString::fromLatin1(ItemMime)};
+}
+
+QMimeData* MenuTreeModel::mimeData(const QModelIndexList& indexes) const {
+    const MenuNode* n = indexes.isEmpty() ? nullptr : nodeOf(indexes.first());
+    if (!n || n->isRoot()) return nullptr;
+    auto* data = new QMimeData;
+    // Which model the item came from: a drag from another window is not ours.
+    const QString source = QString::number(reinterpret_cast<quintptr>(this));
+    data->setData(QString::fromLatin1(ItemMime),
+                  (source + QLatin1Char('\n') + QString::fromStdString(n->key)).toUtf8());
+    return data;
+}
+
+const MenuNode* MenuTreeModel::draggedNode(const QMimeData* data) const {
+    if (!data || !data->hasFormat(QString::fromLatin1(ItemMime))) return nullptr;
+    const QStringList parts =
+        QString::fromUtf8(data->data(QString::fromLatin1(ItemMime))).split(QLatin1Char('\n'));
+    if (parts.size() != 2 || parts[0] != QString::number(reinterpret_cast<quintptr>(this))) return nullptr;
+    return tree_.find(parts[1].toStdString());
+}
+
+std::optional<MoveItem> MenuTreeModel::dropMove(const QMimeData* data, int row,
+                                                const QModelIndex& parent) const {
+    const MenuNode* dragged = draggedNode(data);
+    if (!dragged) return std::nullopt;
+    const MenuNode* target = nodeOf(parent);
+    if (!target) {
+        // Below every item: the end of the top level.
+        return row < 0 ? DropAtEnd(*dragged, *tree_.root()) : std::nullopt;
+    }
+    if (row < 0) return DropOnto(*dragged, *target);
+    return DropAt(*dragged, *target, static_cast<std::size_t>(row));
+}
+
+bool MenuTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                    const QModelIndex& parent) const {
+    return action == Qt::MoveAction && dropMove(data, row, parent).has_value();
+}
+
+bool MenuTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                 const QModelIndex& parent) {
+    if (action != Qt::MoveAction || !move_) return false;
+    std::optional<MoveItem> move = dropMove(data, row, parent);
+    return move && move_(std::move(*move));
 }
 
 }  // namespace mv::ui

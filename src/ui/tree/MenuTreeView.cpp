@@ -1,8 +1,14 @@
 #include "ui/tree/MenuTreeView.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+
+#include "ui/tree/MenuTreeModel.h"
 
 namespace mv::ui {
 
@@ -39,6 +45,29 @@ public:
     }
 };
 
+// Items whose caption or command holds the text; Qt keeps their menus.
+class MenuFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    // Plain text, not a pattern. The mapping is built afresh for each text.
+    void setText(const QString& text) {
+        text_ = text;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (!parent.isValid()) return true;  // the root stands for the whole menu
+        const QModelIndex i = sourceModel()->index(row, 0, parent);
+        return i.data(Qt::DisplayRole).toString().contains(text_, Qt::CaseInsensitive) ||
+               i.data(MenuTreeModel::CommandRole).toString().contains(text_, Qt::CaseInsensitive);
+    }
+
+private:
+    QString text_;
+};
+
 }  // namespace
 
 MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
@@ -46,6 +75,113 @@ MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
     auto* branchStyle = new BranchArrowStyle;
     branchStyle->setParent(this);
     setStyle(branchStyle);
+
+    // Moves inside this tree only: nothing dragged in from elsewhere is taken.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDefaultDropAction(Qt::MoveAction);
+    setAutoExpandDelay(1200);  // a closed submenu under the mouse opens
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void MenuTreeView::setMenuModel(MenuTreeModel* model) {
+    menu_ = model;
+    delete filter_;
+    filter_ = new MenuFilter(this);
+    filter_->setRecursiveFilteringEnabled(true);
+    filter_->setSourceModel(model);
+    filtering_ = false;
+    showModel(model);
+}
+
+void MenuTreeView::showModel(QAbstractItemModel* model) {
+    setModel(model);
+    if (!model) return;
+    // A new model comes with a new selection model.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { emit currentNodeChanged(nodeAt(current)); });
+}
+
+QModelIndex MenuTreeView::viewIndex(const MenuNode* node) const {
+    if (!menu_) return {};
+    const QModelIndex source = menu_->indexOf(node);
+    return filtering_ ? filter_->mapFromSource(source) : source;
+}
+
+MenuNode* MenuTreeView::nodeAt(const QModelIndex& index) const {
+    if (!menu_ || !index.isValid()) return nullptr;
+    return menu_->nodeOf(filtering_ ? filter_->mapToSource(index) : index);
+}
+
+void MenuTreeView::reveal(const MenuNode* node) {
+    if (!node) return;
+    for (const MenuNode* p = node->parent; p; p = p->parent) expand(viewIndex(p));
+    scrollTo(viewIndex(node));
+}
+
+void MenuTreeView::setFilterText(const QString& text) {
+    if (!menu_) return;
+    MenuNode* current = currentNode();
+    const bool filter = !text.isEmpty();
+    static_cast<MenuFilter*>(filter_)->setText(text);
+    if (filter != filtering_) {
+        filtering_ = filter;
+        showModel(filter ? static_cast<QAbstractItemModel*>(filter_) : menu_);
+    }
+    setUpdatesEnabled(false);
+    if (filtering_) {
+        expandAll();
+    } else {
+        // The menus open as the user left them.
+        std::vector<const MenuNode*> open;
+        if (const MenuNode* root = menu_->nodeOf(menu_->index(0, 0))) {
+            root->forEachInSubtree([&](const MenuNode& n) {
+                if (n.expanded) open.push_back(&n);
+            });
+        }
+        for (const MenuNode* n : open) expand(viewIndex(n));
+    }
+    setUpdatesEnabled(true);
+    if (const QModelIndex i = viewIndex(current); i.isValid()) {
+        setCurrentIndex(i);
+        scrollTo(i);
+    }
+}
+
+void MenuTreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        emit deleteRequested();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void MenuTreeView::mousePressEvent(QMouseEvent* event) {
+    // The context menu acts on the item the user pointed at.
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex i = indexAt(event->position().toPoint());
+        if (i.isValid() && i != currentIndex()) setCurrentIndex(i);
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void MenuTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+        at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
+    emit contextMenuRequested(at);
+    event->accept();
+}
+
+bool MenuTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool asked = trigger == AllEditTriggers || trigger == EditKeyPressed;
+    if (asked && index.isValid() && !(model()->flags(index) & Qt::ItemIsEditable)) {
+        emit editRefused();
+        return false;
+    }
+    return QTreeView::edit(index, trigger, event);
 }
 
 }  // namespace mv::ui

@@ -1,14 +1,59 @@
 #pragma once
 // The menu tree as the main window shows it: the current-menu colours stand
-// in for the view's own selection highlight.
+// in for the view's own selection highlight; items are moved by dragging
+// inside this tree only, a closed submenu under the mouse opens after a
+// while; Delete, the right button and the menu key ask for the Edit commands;
+// a filter shows only the items that match, with their menus.
 #include <QTreeView>
 
+#include "core/MenuModel.h"
+
+class QSortFilterProxyModel;
+
 namespace mv::ui {
+
+class MenuTreeModel;
 
 class MenuTreeView : public QTreeView {
     Q_OBJECT
 public:
     explicit MenuTreeView(QWidget* parent = nullptr);
+
+    // The model shown; the view keeps its own filter on top of it.
+    void setMenuModel(MenuTreeModel* model);
+    using QTreeView::edit;
+    MenuTreeModel* menuModel() const { return menu_; }
+
+    // The view's index of a node (through the filter while it is on) and back.
+    QModelIndex viewIndex(const MenuNode* node) const;
+    MenuNode* nodeAt(const QModelIndex& viewIndex) const;
+    MenuNode* currentNode() const { return nodeAt(currentIndex()); }
+    // Shows a node: its menus opened, scrolled to.
+    void reveal(const MenuNode* node);
+
+    // Only the items whose caption or command holds the text, with their menus.
+    void setFilterText(const QString& text);
+    bool filtering() const { return filtering_; }
+
+signals:
+    void currentNodeChanged(mv::MenuNode* node);
+    void deleteRequested();
+    void contextMenuRequested(const QPoint& globalPos);
+    // An edit was asked for where captions cannot be edited.
+    void editRefused();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    void showModel(QAbstractItemModel* model);
+
+    MenuTreeModel* menu_ = nullptr;
+    QSortFilterProxyModel* filter_ = nullptr;
+    bool filtering_ = false;
 };
 
 }  // namespace mv::ui

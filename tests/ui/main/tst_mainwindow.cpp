@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "core/Profile.h"
+#include "support/MainWindowMachine.h"
 #include "support/FakePrompt.h"
 #include "support/TempDir.h"
 #include "support/WinePrefix.h"
@@ -31,124 +32,8 @@
 using namespace mv;
 using namespace mv::ui;
 using mv::ui::test::FakePrompt;
+using namespace mv::ui::test;
 
-namespace {
-
-const std::string TcKey = "Software\\Ghisler\\Total Commander";
-const QString IniWin = QStringLiteral("C:\\Tools\\TotalCmd\\wincmd.ini");
-
-const char* const WincmdIni =
-    "[Configuration]\r\n"
-    "InstallDir=C:\\Tools\\TotalCmd\r\n"
-    "[user]\r\n"
-    "menu1=-Programs\r\n"
-    "menu2=Notepad\r\n"
-    "cmd2=%windir%\\notepad.exe\r\n"
-    "param2=%P%N\r\n"
-    "menu3=--\r\n"
-    "menu4=Compare by content\r\n"
-    "cmd4=cm_CompareFilesByContent\r\n"
-    "menu5=-\r\n"
-    "menu6=Missing tool\r\n"
-    "cmd6=C:\\Nowhere\\tool.exe\r\n"
-    "[left]\r\n"
-    "path=C:\\\r\n"
-    "[DirMenu]\r\n"
-    "menu1=Tools\r\n"
-    "cmd1=cd C:\\Tools\r\n"
-    "menu2=Windows\r\n"
-    "cmd2=cd C:\\windows\r\n";
-
-const char* const TotalcmdInc =
-    "[________________Source________________]=0\r\n"
-    "cm_SrcComments=300;Source: Show comments\r\n"
-    "cm_CompareFilesByContent=2022;Compare by content\r\n";
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// One machine: the prefix, the program folder and the window's options.
-struct Machine {
-    mv::test::WinePrefix wine;
-    mv::test::TempDir program;
-    mv::test::TempDir user;
-    std::unique_ptr<host::WinePlatform> platform;
-    FakePrompt prompt;
-    QStringList arguments;
-    QString examples;
-
-    explicit Machine(bool installed = true) {
-        if (installed) {
-            wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", TotalcmdInc);
-            wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", WincmdIni);
-            wine.writeFile("C:\\windows\\notepad.exe", "MZ");
-            wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");
-            wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\wincmd.ini");
-        }
-        platform = wine.platform();
-    }
-
-    std::string ini() const { return wine.hostPath("C:\\Tools\\TotalCmd\\wincmd.ini").string(); }
-    std::string inc() const { return wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC").string(); }
-    std::string settingsFile() const { return program.file("veltrix editors.ini"); }
-    std::string setting(const std::string& section, const std::string& key) const {
-        return ReadIniKey(section, key, "<none>", settingsFile());
-    }
-
-    std::unique_ptr<frmMain> make() {
-        MainWindowOptions o;
-        o.platform = platform.get();
-        o.prompt = &prompt;
-        o.programFolder = QString::fromStdString(program.path().string());
-        o.arguments = arguments;
-        o.donationAtStart = false;
-        o.userDataFolder = QString::fromStdString(user.path().string());
-        o.examplesFolder = examples;
-        return std::make_unique<frmMain>(o);
-    }
-
-    // Shows the window and waits for its first activation to finish.
-    std::unique_ptr<frmMain> start() {
-        auto w = make();
-        w->show();
-        QTest::qWait(0);
-        for (int i = 0; i < 500 && !w->firstActivationDone(); ++i) QTest::qWait(10);
-        if (!w->firstActivationDone()) qWarning("the window did not finish its first activation");
-        return w;
-    }
-};
-
-template <class T>
-T* child(QObject& w, const QString& name) {
-    T* found = w.findChild<T*>(name);
-    if (!found) qWarning("no child named %s", qPrintable(name));
-    return found;
-}
-
-QString caption(frmMain& w, int row) {
-    const MenuNode* root = w.document().RootNode();
-    return QString::fromStdString(root->children.at(static_cast<std::size_t>(row))->text);
-}
-
-// Changes the first item's caption as an edit would.
-void editFirstCaption(frmMain& w, const std::string& text) {
-    w.document().RootNode()->children.front()->text = text;
-    w.document().setChanged(true);
-}
-
-const QString ChangedOnDisk = QStringLiteral("by another program since it was read");
-
-}  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -632,7 +517,10 @@ void TestMainWindow::toolbarToggleAndLayout() {
     const int gap = static_cast<int>(90 / tpp + 0.5);
     QVERIFY(toolbar->isVisible());
     QVERIFY(child<QAction>(*w, "mnuViewToolbar")->isChecked());
-    QCOMPARE(tree->mapTo(w.get(), QPoint(0, 0)).y(), toolbar->geometry().bottom() + 1 + gap);
+    // The filter box above the tree.
+    auto* filter = child<QWidget>(*w, "txtFilter");
+    QCOMPARE(filter->mapTo(w.get(), QPoint(0, 0)).y(), toolbar->geometry().bottom() + 1 + gap);
+    QCOMPARE(tree->geometry().top(), filter->geometry().bottom() + 1 + static_cast<int>(30 / tpp + 0.5));
     QCOMPARE(tree->geometry().bottom() + 1, frame->geometry().top());
     QCOMPARE(frame->geometry().bottom() + 1, w->centralWidget()->height());
 
@@ -641,7 +529,7 @@ void TestMainWindow::toolbarToggleAndLayout() {
     QVERIFY(!toolbar->isVisible());
     QVERIFY(!child<QAction>(*w, "mnuViewToolbar")->isChecked());
     QCOMPARE(m.setting("StartMenuSettings", "ToolbarVisible"), std::string("0"));
-    QCOMPARE(tree->mapTo(w.get(), QPoint(0, 0)).y(), w->menuBar()->geometry().bottom() + 1 + gap);
+    QCOMPARE(filter->mapTo(w.get(), QPoint(0, 0)).y(), w->menuBar()->geometry().bottom() + 1 + gap);
     QCOMPARE(tree->geometry().bottom() + 1, frame->geometry().top());
 
     // The next start keeps the toolbar hidden.
@@ -743,6 +631,14 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
         {"mnuEditAddMe", "&Add Me", {}},
         {"mnuEditDelete", "&Delete\tDel", {}},
         {"mnuEditRename", "&Rename", QKeySequence("Ctrl+R")},
+        {"mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z")},
+        {"mnuEditRedo", "R&edo", QKeySequence("Ctrl+Y")},
+        {"mnuEditMoveUp", "Mo&ve Up", QKeySequence("Alt+Up")},
+        {"mnuEditMoveDown", "Move Dow&n", QKeySequence("Alt+Down")},
+        {"mnuEditMoveOut", "Move Out of Su&bmenu", QKeySequence("Alt+Left")},
+        {"mnuEditMoveIn", "Move &Into Submenu Above", QKeySequence("Alt+Right")},
+        {"mnuEditSortMenu", "Sor&t Menu", {}},
+        {"mnuViewFilter", "F&ilter", QKeySequence("Ctrl+Shift+F")},
         {"mnuEditProperties", "Pr&operties", QKeySequence("Ctrl+P")},
         {"mnuViewToolbar", "&Toolbar", {}},
         {"mnuViewExpandAll", "&Expand Tree", {}},
@@ -770,8 +666,10 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
                                  "mnuFileExit"}));
     shape.clear();
     for (QAction* a : child<QMenu>(*w, "mnuEdit")->actions()) shape << a->objectName();
-    QCOMPARE(shape, (QStringList{"mnuEditAddMenu", "mnuEditAddSubMenu", "mnuEditAddseparator", "mnuEditAddCommand",
-                                 "mnuEditAddMe", "mnuEditsep1", "mnuEditDelete", "mnuEditRename", "mnuEditsep3",
+    QCOMPARE(shape, (QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditsep0", "mnuEditAddMenu", "mnuEditAddSubMenu",
+                                 "mnuEditAddseparator", "mnuEditAddCommand", "mnuEditAddMe", "mnuEditsep1",
+                                 "mnuEditDelete", "mnuEditRename", "mnuEditsep2", "mnuEditMoveUp", "mnuEditMoveDown",
+                                 "mnuEditMoveOut", "mnuEditMoveIn", "mnuEditSortMenu", "mnuEditsep3",
                                  "mnuEditProperties"}));
 
     // The toolbar: keys, tooltips, the drop-down of Open, the last separator.

@@ -1,6 +1,8 @@
-// The tree model over the menu document: every structural edit made through
-// it keeps the document's rows and selection right and tells the views.
+// The tree model over the menu document: it hears every edit of the
+// document, draws the selection's looks, and turns drops into moves.
 #include <QAbstractItemModelTester>
+#include <QFont>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -23,7 +25,9 @@ public:
 
 class NoTargets : public TargetLookup {
 public:
-    std::string resolveCommandTarget(const std::string&, bool) override { return std::string(NotFoundMarker); }
+    std::string resolveCommandTarget(const std::string&, bool) override {
+        return std::string(NotFoundMarker);
+    }
 };
 
 // Programs (Notepad, Tools (Calc)), Explorer.
@@ -51,73 +55,137 @@ struct Fixture {
 class TestMenuTreeModel : public QObject {
     Q_OBJECT
 private slots:
-    void addKeepsRowsAndViews();
+    void insertsReachTheViews();
     void removeTakesRowsAndSelection();
-    void moveKeepsKeysAndRows();
-    void refusedMovesChangeNothing();
+    void movesKeepKeysAndRows();
+    void refusedEditsTellNothing();
+    void selectionLooksAreDrawnNotStored();
+    void dropsGoThroughTheMoveHandler();
 };
 
-void TestMenuTreeModel::addKeepsRowsAndViews() {
+namespace {
+std::unique_ptr<MenuNode> command(const char* key, const char* text) {
+    auto n = std::make_unique<MenuNode>();
+    n->key = key;
+    n->text = text;
+    n->tag = std::string(tags::Command);
+    n->image = std::string(images::BrokenLink);
+    return n;
+}
+}  // namespace
+
+void TestMenuTreeModel::insertsReachTheViews() {
     Fixture f;
-    MenuNode item;
-    item.key = "Key_50";
-    item.text = "New";
-    item.tag = std::string(tags::Command);
-    MenuNode& added = f.model.addItemAfter(f.node("Key_2"), std::move(item));
-    QCOMPARE(f.model.indexOf(&added).row(), 1);
+    QSignalSpy inserted(&f.model, &QAbstractItemModel::rowsInserted);
+    QVERIFY(f.doc.apply(InsertItems{"Key_1", 1, command("Key_50", "New"), {}}));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(f.model.indexOf(&f.node("Key_50")).row(), 1);
+    QCOMPARE(f.model.indexOf(&f.node("Key_50")).parent(), f.model.indexOf(&f.node("Key_1")));
     QVERIFY(f.doc.items().find("Key_50"));
     QVERIFY(f.doc.changed());
-
-    MenuNode last;
-    last.key = "Key_51";
-    last.tag = std::string(tags::Command);
-    MenuNode& end = f.model.addItemAsLastChild(*f.doc.RootNode(), std::move(last));
+    QVERIFY(f.doc.apply(InsertItems{"root", 2, command("Key_51", "Last"), {}}));
     QCOMPARE(f.model.rowCount(f.model.indexOf(f.doc.RootNode())), 3);
-    QCOMPARE(f.model.indexOf(&end).row(), 2);
-    QVERIFY(f.doc.items().find("Key_51"));
 }
 
 void TestMenuTreeModel::removeTakesRowsAndSelection() {
     Fixture f;
     f.doc.SelectedNode = &f.node("Key_4");
     const QModelIndex programs = f.model.indexOf(&f.node("Key_1"));
-    f.model.removeItem(f.node("Key_3"));
+    auto inverse = f.doc.apply(RemoveItems{"Key_3"});
+    QVERIFY(inverse);
     QCOMPARE(f.model.rowCount(programs), 1);
     QVERIFY(!f.doc.items().find("Key_3"));
     QVERIFY(!f.doc.items().find("Key_4"));
     // The selected item went with its menu: the selection is its parent now.
     QCOMPARE(f.doc.SelectedNode, &f.node("Key_1"));
-    QVERIFY(f.doc.changed());
-
-    // The root stays.
-    f.model.removeItem(*f.doc.RootNode());
-    QCOMPARE(f.model.rowCount(), 1);
+    // Back again, rows and all.
+    QVERIFY(f.doc.apply(std::move(*inverse)));
+    QCOMPARE(f.model.rowCount(programs), 2);
+    QCOMPARE(f.model.rowCount(f.model.indexOf(&f.node("Key_3"))), 1);
+    QCOMPARE(QString::fromStdString(f.doc.items().find("Key_4")->cmd), QString("calc.exe"));
 }
 
-void TestMenuTreeModel::moveKeepsKeysAndRows() {
+void TestMenuTreeModel::movesKeepKeysAndRows() {
     Fixture f;
     QSignalSpy moved(&f.model, &QAbstractItemModel::rowsMoved);
-    // Explorer into Tools, before Calc.
-    QVERIFY(f.model.moveItem(f.node("Key_7"), f.node("Key_3"), 0));
-    QCOMPARE(moved.count(), 1);
+    // Explorer into Tools, before Calc, then to the end of Tools and back up.
+    QVERIFY(f.doc.apply(MoveItem{"Key_7", "Key_3", 0}));
     QCOMPARE(f.node("Key_7").parent, &f.node("Key_3"));
     QCOMPARE(f.model.indexOf(&f.node("Key_7")).row(), 0);
-    QVERIFY(f.doc.items().find("Key_7"));
-    // Within one menu, to its end: the index counts the rows before the move.
-    QVERIFY(f.model.moveItem(f.node("Key_7"), f.node("Key_3"), 2));
+    QVERIFY(f.doc.apply(MoveItem{"Key_7", "Key_3", 1}));
     QCOMPARE(f.model.indexOf(&f.node("Key_7")).row(), 1);
-    QVERIFY(f.doc.changed());
+    QVERIFY(f.doc.apply(MoveItem{"Key_7", "Key_3", 0}));
+    QCOMPARE(f.model.indexOf(&f.node("Key_7")).row(), 0);
+    // A submenu with its items to the top level.
+    QVERIFY(f.doc.apply(MoveItem{"Key_3", "root", 0}));
+    QCOMPARE(f.model.rowCount(f.model.indexOf(&f.node("Key_3"))), 2);
+    QCOMPARE(moved.count(), 4);
+    QVERIFY(f.doc.items().find("Key_7"));
 }
 
-void TestMenuTreeModel::refusedMovesChangeNothing() {
+void TestMenuTreeModel::refusedEditsTellNothing() {
     Fixture f;
     QSignalSpy moved(&f.model, &QAbstractItemModel::rowsMoved);
-    QVERIFY(!f.model.moveItem(f.node("Key_1"), f.node("Key_3"), 0));  // into its own subtree
-    QVERIFY(!f.model.moveItem(f.node("Key_7"), f.node("Key_2"), 0));  // into a command
-    QVERIFY(!f.model.moveItem(*f.doc.RootNode(), f.node("Key_1"), 0));
-    QVERIFY(!f.model.moveItem(f.node("Key_2"), f.node("Key_1"), 0));  // where it is
+    QSignalSpy removed(&f.model, &QAbstractItemModel::rowsRemoved);
+    QVERIFY(!f.doc.apply(MoveItem{"Key_1", "Key_3", 0}));  // into its own subtree
+    QVERIFY(!f.doc.apply(MoveItem{"Key_7", "Key_2", 0}));  // into a command
+    QVERIFY(!f.doc.apply(MoveItem{"root", "Key_1", 0}));
+    QVERIFY(!f.doc.apply(MoveItem{"Key_2", "Key_1", 0}));  // where it is
+    QVERIFY(!f.doc.apply(RemoveItems{"root"}));
     QCOMPARE(moved.count(), 0);
+    QCOMPARE(removed.count(), 0);
     QVERIFY(!f.doc.changed());
+}
+
+void TestMenuTreeModel::selectionLooksAreDrawnNotStored() {
+    Fixture f;
+    f.model.setColours({0, 0xFFFFFF, 0x00FFFF, 0x800000, 255, 0x808080});
+    f.model.setHighlight(&f.node("Key_4"));
+    const QModelIndex calc = f.model.indexOf(&f.node("Key_4"));
+    const QModelIndex tools = f.model.indexOf(&f.node("Key_3"));
+    QCOMPARE(calc.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 128));
+    QCOMPARE(tools.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 128));
+    QVERIFY(tools.data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!calc.data(Qt::FontRole).isValid());
+    // Nothing of it is in the document.
+    QVERIFY(!f.node("Key_3").bold);
+    QCOMPARE(f.node("Key_3").image, std::string(images::ClosedMenu));
+    f.model.setHighlight(&f.node("Key_7"));
+    QVERIFY(!tools.data(Qt::FontRole).isValid());
+    QCOMPARE(tools.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+    QCOMPARE(calc.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));  // a broken link
+}
+
+void TestMenuTreeModel::dropsGoThroughTheMoveHandler() {
+    Fixture f;
+    std::vector<MoveItem> asked;
+    f.model.setMoveHandler([&](MoveItem m) {
+        asked.push_back(m);
+        return f.doc.apply(m).has_value();
+    });
+    const QModelIndex explorer = f.model.indexOf(&f.node("Key_7"));
+    std::unique_ptr<QMimeData> data(f.model.mimeData({explorer}));
+    QVERIFY(data);
+    // Onto Calc: right before it, in Tools.
+    const QModelIndex calc = f.model.indexOf(&f.node("Key_4"));
+    QVERIFY(f.model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, calc));
+    QVERIFY(f.model.dropMimeData(data.get(), Qt::MoveAction, -1, 0, calc));
+    QCOMPARE(f.node("Key_7").parent, &f.node("Key_3"));
+    QCOMPARE(f.node("Key_7").indexInParent(), 0);
+    // Below the last item of Programs: its end.
+    const QModelIndex programs = f.model.indexOf(&f.node("Key_1"));
+    QVERIFY(f.model.dropMimeData(data.get(), Qt::MoveAction, 2, 0, programs));
+    QCOMPARE(f.node("Key_7").parent, &f.node("Key_1"));
+    QCOMPARE(f.node("Key_7").indexInParent(), 2);
+    // Into its own subtree, onto the root, or data from elsewhere: refused.
+    std::unique_ptr<QMimeData> tools(f.model.mimeData({f.model.indexOf(&f.node("Key_3"))}));
+    QVERIFY(!f.model.canDropMimeData(tools.get(), Qt::MoveAction, -1, 0, calc));
+    QVERIFY(!f.model.canDropMimeData(data.get(), Qt::MoveAction, -1, 0, f.model.indexOf(f.doc.RootNode())));
+    QMimeData foreign;
+    foreign.setText("Key_2");
+    QVERIFY(!f.model.canDropMimeData(&foreign, Qt::MoveAction, -1, 0, calc));
+    QVERIFY(!f.model.mimeData({f.model.indexOf(f.doc.RootNode())}));
+    QCOMPARE(asked.size(), std::size_t(2));
 }
 
 QTEST_MAIN(TestMenuTreeModel)

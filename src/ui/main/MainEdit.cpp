@@ -1,0 +1,168 @@
+// The main window's Edit commands: each goes to the tree's editor, which
+// applies it to the document as one undoable step; the enabled states of
+// every command follow the document and the selection.
+#include <QAction>
+#include <QApplication>
+#include <QCollator>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "host/Platform.h"
+#include "ui/main/MainWindow.h"
+#include "ui/tree/MenuEditor.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
+
+namespace mv::ui {
+
+void frmMain::buildEditing() {
+    MenuEditor::Hooks hooks;
+    hooks.selectItem = [this](MenuNode& node) { SelectItem(node); };
+    hooks.text = [this](int number) { return message(number); };
+    hooks.beep = [] { QApplication::beep(); };
+    editor_ = new MenuEditor(*doc_, *TreeView1, prompt_, this, hooks, this);
+    QUndoStack& stack = editor_->stack();
+    connect(&stack, &QUndoStack::indexChanged, this, [this] { updateActions(); });
+    connect(mnuEditUndo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(mnuEditRedo, &QAction::triggered, &stack, &QUndoStack::redo);
+
+    model_->setRenameHandler([this](MenuNode& node, const QString& text) {
+        return editor_->rename(node, text, mnuEditRename->text());
+    });
+    model_->setMoveHandler([this](MoveItem move) {
+        // The drop highlight goes: the selection moves with the item.
+        ResetHighlight();
+        return editor_->move(std::move(move), message(134));
+    });
+
+    const std::pair<QAction*, KeyMove> moves[] = {{mnuEditMoveUp, KeyMove::Up},
+                                                  {mnuEditMoveDown, KeyMove::Down},
+                                                  {mnuEditMoveOut, KeyMove::Out},
+                                                  {mnuEditMoveIn, KeyMove::In}};
+    for (const auto& [action, how] : moves) {
+        TreeView1->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, action, how] { editor_->keyMove(how, action->text()); });
+    }
+    connect(TreeView1, &MenuTreeView::deleteRequested, this, &frmMain::mnuEditDelete_Click);
+    connect(TreeView1, &MenuTreeView::editRefused, this, [] { QApplication::beep(); });
+    connect(TreeView1, &MenuTreeView::contextMenuRequested, this, &frmMain::showEditMenuAt);
+    connect(mnuEditFilter, &QAction::triggered, this, [this] {
+        txtFilter->setFocus();
+        txtFilter->selectAll();
+    });
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtFilter && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        txtFilter->clear();
+        TreeView1->setFocus();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::showEditMenuAt(const QPoint& globalPos) {
+    mnuEdit->exec(globalPos);
+}
+
+void frmMain::mnuEditAddMenu_Click() {
+    editor_->addItem(NewItemKind::Menu, mnuEditAddMenu->text());
+}
+void frmMain::mnuEditAddSubMenu_Click() {
+    editor_->addItem(NewItemKind::Submenu, mnuEditAddSubMenu->text());
+}
+void frmMain::mnuEditAddseparator_Click() {
+    editor_->addItem(NewItemKind::Separator, mnuEditAddseparator->text());
+}
+void frmMain::mnuEditAddCommand_Click() {
+    editor_->addItem(NewItemKind::Command, mnuEditAddCommand->text());
+}
+
+void frmMain::mnuEditAddMe_Click() {
+    // This program, started in the current mode.
+    const QFileInfo program(QApplication::applicationFilePath());
+    const QString folder = windowsPath(program.absolutePath());
+    const QString command =
+        folder + (folder.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) +
+        program.completeBaseName() +
+        (doc_->intProgramMode == StartMenuMode ? QStringLiteral(".exe /s") : QStringLiteral(".exe /d"));
+    ResetHighlight();
+    ResetMenuImages();
+    editor_->addMe(command.toStdString(), mnuEditAddMe->text());
+    if (MenuNode* selected = doc_->SelectedNode) SelectItem(*selected);
+}
+
+void frmMain::mnuEditDelete_Click() {
+    editor_->deleteSelected(mnuEditDelete->text());
+}
+void frmMain::mnuEditRename_Click() {
+    MenuNode* node = doc_->SelectedNode;
+    if (!node || !CanRename(*node)) {
+        QApplication::beep();
+        return;
+    }
+    editor_->renameSelected();
+}
+
+void frmMain::mnuEditSortMenu_Click() {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    editor_->sortCurrentMenu(mnuEditSortMenu->text(), [collator](const std::string& a, const std::string& b) {
+        auto plain = [](const std::string& s) { return QString::fromStdString(s).remove(QLatin1Char('&')); };
+        return collator.compare(plain(a), plain(b)) < 0;
+    });
+}
+
+void frmMain::updateActions() {
+    if (!editor_ || !doc_) return;
+    MenuNode* selected =
+        doc_->SelectedNode && doc_->tree().contains(doc_->SelectedNode) ? doc_->SelectedNode : nullptr;
+    const bool changed = doc_->changed();
+    const bool command = selected && selected->isCommand();
+    auto enable = [this](QAction* menuEntry, const char* toolbarKey, bool on) {
+        if (menuEntry) menuEntry->setEnabled(on);
+        if (QAction* button = Toolbar1 ? Toolbar1->findChild<QAction*>(toolbarKey) : nullptr)
+            button->setEnabled(on);
+    };
+    enable(mnuFileSave, "Save", changed);
+    enable(mnuEditDelete, "Delete", selected && !selected->isRoot());
+    enable(mnuEditRename, "Rename", selected && CanRename(*selected));
+    mnuEditProperties->setEnabled(command);
+
+    const QUndoStack& stack = editor_->stack();
+    auto stepCaption = [this](int number, const QString& step) {
+        const QString base = message(number);
+        return step.isEmpty() ? base : base + QLatin1Char(' ') + step;
+    };
+    mnuEditUndo->setEnabled(stack.canUndo());
+    mnuEditUndo->setText(stepCaption(125, stack.undoText()));
+    mnuEditRedo->setEnabled(stack.canRedo());
+    mnuEditRedo->setText(stepCaption(126, stack.redoText()));
+
+    const std::pair<QAction*, KeyMove> moves[] = {{mnuEditMoveUp, KeyMove::Up},
+                                                  {mnuEditMoveDown, KeyMove::Down},
+                                                  {mnuEditMoveOut, KeyMove::Out},
+                                                  {mnuEditMoveIn, KeyMove::In}};
+    for (const auto& [action, how] : moves)
+        action->setEnabled(selected && KeyboardMove(*selected, how).has_value());
+    const MenuNode* menu = CurrentMenuOf(selected ? selected : doc_->RootNode());
+    mnuEditSortMenu->setEnabled(menu && menu->children.size() > 1);
+
+    // The panel serves commands only.
+    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
+                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
+                       static_cast<QWidget*>(cboWindowState), static_cast<QWidget*>(cmdParamList),
+                       static_cast<QWidget*>(cmdBrowseForFolder), static_cast<QWidget*>(Toolbar2)})
+        if (w) w->setEnabled(command);
+}
+
+}  // namespace mv::ui

@@ -1,0 +1,54 @@
+#include "ui/tree/EditCommands.h"
+
+namespace mv::ui {
+
+namespace {
+constexpr int TypingId = 0x4d56;  // any number of this program's own
+
+// The item and field a typed edit changes, to tell whether two steps merge.
+std::optional<std::pair<std::string, int>> typedTarget(const std::optional<MenuEdit>& edit) {
+    if (!edit) return std::nullopt;
+    if (const auto* f = std::get_if<SetField>(&*edit))
+        return std::make_pair(f->key, static_cast<int>(f->field));
+    if (const auto* c = std::get_if<SetCaption>(&*edit)) return std::make_pair(c->key, -1);
+    return std::nullopt;
+}
+}  // namespace
+
+MenuEditCommand::MenuEditCommand(MenuDocument& doc, MenuEdit inverse, const QString& text, AfterReplay after,
+                                 QUndoCommand* parent)
+    : QUndoCommand(text, parent), doc_(doc), next_(std::move(inverse)), after_(std::move(after)) {}
+
+void MenuEditCommand::replay() {
+    if (!next_) return;
+    const std::string key = keyOf(*next_);
+    next_ = doc_.apply(std::move(*next_));
+    if (after_) after_(key);
+}
+
+void MenuEditCommand::undo() {
+    if (!applied_) return;
+    replay();
+    applied_ = false;
+}
+
+void MenuEditCommand::redo() {
+    if (applied_) return;  // the edit was applied before the step was taken
+    replay();
+    applied_ = true;
+}
+
+int MenuEditCommand::id() const {
+    return mergeable_ ? TypingId : -1;
+}
+
+bool MenuEditCommand::mergeWith(const QUndoCommand* other) {
+    const auto* o = dynamic_cast<const MenuEditCommand*>(other);
+    if (!o || !o->mergeable_ || !mergeable_) return false;
+    const auto mine = typedTarget(next_);
+    if (!mine || mine != typedTarget(o->next_)) return false;
+    // This step's inverse already restores the value before the typing began.
+    return true;
+}
+
+}  // namespace mv::ui

@@ -1,0 +1,177 @@
+#include "ui/tree/MenuEditor.h"
+
+#include "ui/support/Prompt.h"
+#include "ui/tree/EditCommands.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
+
+namespace mv::ui {
+
+namespace {
+constexpr int MsgAreYouSure = 3009;
+constexpr int MsgMenuNotEmpty = 3011;
+
+// A menu entry's caption as the name of a step: no "&", nothing after a tab.
+QString plainCaption(QString caption) {
+    caption = caption.section(QLatin1Char('\t'), 0, 0);
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed();
+}
+}  // namespace
+
+MenuEditor::MenuEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
+                       QObject* parent)
+    : QObject(parent), doc_(doc), view_(view), prompt_(prompt), window_(window), hooks_(std::move(hooks)) {
+    connect(&stack_, &QUndoStack::cleanChanged, this, [this](bool clean) { doc_.setChanged(!clean); });
+}
+
+void MenuEditor::startFresh(bool changed) {
+    stack_.clear();
+    if (changed) stack_.resetClean();
+    doc_.setChanged(changed);
+}
+
+void MenuEditor::markSaved() {
+    stack_.setClean();
+    doc_.setChanged(false);
+}
+
+QString MenuEditor::stepText(const QString& caption, const MenuNode* node) const {
+    QString text = plainCaption(caption);
+    if (node && !node->isSeparator() && !node->text.empty())
+        text += QStringLiteral(" \"%1\"").arg(QString::fromStdString(node->text));
+    return text;
+}
+
+bool MenuEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
+    std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
+    if (!inverse) return false;
+    auto* step = new MenuEditCommand(doc_, std::move(*inverse), text,
+                                     [this](const std::string& k) { afterReplay(k); });
+    step->setMergeable(mergeable);
+    stack_.push(step);
+    return true;
+}
+
+void MenuEditor::select(MenuNode* node) {
+    if (!node || !doc_.tree().contains(node)) node = doc_.RootNode();
+    if (hooks_.selectItem) hooks_.selectItem(*node);
+    view_.reveal(node);
+}
+
+void MenuEditor::afterReplay(const std::string& key) {
+    // The item an undone or redone step concerns, or, when it went, what the
+    // document kept selected.
+    MenuNode* node = doc_.tree().find(key);
+    select(node ? node : doc_.SelectedNode);
+}
+
+void MenuEditor::addItem(NewItemKind kind, const QString& caption) {
+    std::optional<InsertItems> insert = NewItem(doc_, kind);
+    if (!insert) return;
+    const std::string key = insert->subtree->key;
+    const QString text = stepText(caption, insert->subtree.get());
+    if (!push(std::move(*insert), text)) return;
+    MenuNode* added = doc_.tree().find(key);
+    select(added);
+    view_.setFocus();
+    if (kind == NewItemKind::Menu || kind == NewItemKind::Submenu) view_.edit(view_.viewIndex(added));
+}
+
+void MenuEditor::addMe(const std::string& command, const QString& caption) {
+    std::vector<InsertItems> inserts = AddMeItems(doc_, command);
+    if (inserts.empty()) return;
+    const std::string key = inserts.back().subtree->key;
+    auto* step = new QUndoCommand(stepText(caption, inserts.back().subtree.get()));
+    for (InsertItems& insert : inserts) {
+        std::optional<MenuEdit> inverse = doc_.apply(std::move(insert));
+        if (inverse)
+            new MenuEditCommand(
+                doc_, std::move(*inverse), {}, [this](const std::string& k) { afterReplay(k); }, step);
+    }
+    if (step->childCount() == 0) {
+        delete step;
+        return;
+    }
+    stack_.push(step);
+    select(doc_.tree().find(key));
+}
+
+void MenuEditor::deleteSelected(const QString& caption) {
+    MenuNode* node =
+        doc_.SelectedNode && doc_.tree().contains(doc_.SelectedNode) ? doc_.SelectedNode : nullptr;
+    if (!node || node->isRoot()) {
+        select(doc_.RootNode());
+        if (hooks_.beep) hooks_.beep();
+        return;
+    }
+    if (node->isPopup() && !node->children.empty()) {
+        MessageBoxRequest ask;
+        ask.number = MsgMenuNotEmpty;
+        ask.text = QString::fromStdString(node->text) + QStringLiteral("  ") + hooks_.text(MsgMenuNotEmpty) +
+                   QLatin1Char('\n') + hooks_.text(MsgAreYouSure);
+        ask.icon = MessageIcon::Question;
+        ask.buttons = MessageButtons::YesNo;
+        if (prompt_.message(window_, ask) != Answer::Yes) return;
+    }
+    const std::string next = SelectionAfterRemoving(*node)->key;
+    if (!push(RemoveItems{node->key}, stepText(caption, node))) return;
+    select(doc_.tree().find(next));
+}
+
+void MenuEditor::renameSelected() {
+    MenuNode* node = doc_.SelectedNode;
+    if (!node || !doc_.tree().contains(node)) return;
+    const QModelIndex index = view_.viewIndex(node);
+    view_.setCurrentIndex(index);
+    view_.setFocus();
+    view_.edit(index);
+}
+
+bool MenuEditor::rename(MenuNode& node, const QString& text, const QString& caption) {
+    std::optional<SetCaption> edit = Rename(node, text.toStdString());
+    if (!edit) {
+        // Unchanged text is no refusal; anything else the user must notice.
+        if (text.toStdString() != node.text && hooks_.beep) hooks_.beep();
+        return false;
+    }
+    const QString step = stepText(caption, &node);
+    return push(std::move(*edit), step);
+}
+
+bool MenuEditor::move(MoveItem move, const QString& caption) {
+    const std::string key = move.key;
+    MenuNode* node = doc_.tree().find(key);
+    if (!push(std::move(move), stepText(caption, node))) return false;
+    select(doc_.tree().find(key));
+    return true;
+}
+
+void MenuEditor::keyMove(KeyMove how, const QString& caption) {
+    MenuNode* node = doc_.SelectedNode;
+    if (!node || !doc_.tree().contains(node)) return;
+    if (std::optional<MoveItem> m = KeyboardMove(*node, how))
+        move(std::move(*m), caption);
+    else if (hooks_.beep)
+        hooks_.beep();
+}
+
+void MenuEditor::sortCurrentMenu(const QString& caption, const CaptionLess& less) {
+    MenuNode* menu = CurrentMenuOf(
+        doc_.SelectedNode && doc_.tree().contains(doc_.SelectedNode) ? doc_.SelectedNode : doc_.RootNode());
+    if (!menu) return;
+    std::vector<MoveItem> moves = SortMenu(*menu, less);
+    if (moves.empty()) return;
+    MenuNode* selected = doc_.SelectedNode;
+    auto* step = new QUndoCommand(stepText(caption, menu->isRoot() ? nullptr : menu));
+    for (MoveItem& m : moves) {
+        std::optional<MenuEdit> inverse = doc_.apply(std::move(m));
+        if (inverse)
+            new MenuEditCommand(
+                doc_, std::move(*inverse), {}, [this](const std::string&) {}, step);
+    }
+    stack_.push(step);
+    select(selected);
+}
+
+}  // namespace mv::ui

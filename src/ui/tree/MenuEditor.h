@@ -1,0 +1,65 @@
+#pragma once
+// The Edit commands of the tree: every change of the menu is applied to the
+// document and kept as one step of the undo stack, whose clean state is the
+// document's saved state.
+#include <QObject>
+#include <QUndoStack>
+#include <functional>
+
+#include "core/MenuEditing.h"
+
+namespace mv::ui {
+
+class MenuTreeModel;
+class MenuTreeView;
+class Prompt;
+
+class MenuEditor : public QObject {
+    Q_OBJECT
+public:
+    // What the editor needs of the window around it.
+    struct Hooks {
+        std::function<void(MenuNode&)> selectItem;  // the window's selection routine
+        std::function<QString(int)> text;           // texts by number
+        std::function<void()> beep;
+    };
+
+    MenuEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
+               QObject* parent = nullptr);
+
+    QUndoStack& stack() { return stack_; }
+
+    // A read or an import: a fresh stack, the document saved (clean) or not.
+    void startFresh(bool changed);
+    // The menu is on disk as it is now.
+    void markSaved();
+
+    // The commands; `caption` names the step in Undo and Redo.
+    void addItem(NewItemKind kind, const QString& caption);
+    void addMe(const std::string& command, const QString& caption);
+    void deleteSelected(const QString& caption);
+    // Starts editing the selected item's caption in place.
+    void renameSelected();
+    bool rename(MenuNode& node, const QString& text, const QString& caption);
+    bool move(MoveItem move, const QString& caption);
+    void keyMove(KeyMove how, const QString& caption);
+    void sortCurrentMenu(const QString& caption, const CaptionLess& less);
+
+    // Applies an edit and keeps it as one step; false (nothing changed, no
+    // step) when the document refused it.
+    bool push(MenuEdit edit, const QString& text, bool mergeable = false);
+
+private:
+    QString stepText(const QString& caption, const MenuNode* node) const;
+    void afterReplay(const std::string& key);
+    void select(MenuNode* node);
+
+    MenuDocument& doc_;
+    MenuTreeView& view_;
+    Prompt& prompt_;
+    QWidget* window_;
+    Hooks hooks_;
+    QUndoStack stack_;
+};
+
+}  // namespace mv::ui

@@ -1,0 +1,328 @@
+// Editing the menu in the main window as a user does: the Edit commands by
+// their names, captions typed into the tree, drops through the model's mime
+// data, each change one step of undo and redo, the saved state the clean one.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
+#include <QTreeView>
+#include <QUndoStack>
+
+#include "support/MainWindowMachine.h"
+#include "ui/tree/MenuEditor.h"
+#include "ui/tree/MenuTreeModel.h"
+
+using namespace mv;
+using namespace mv::ui;
+using namespace mv::ui::test;
+
+namespace {
+
+// The window's tree, its model and the document's nodes by key.
+struct Editing {
+    Machine m;
+    std::unique_ptr<frmMain> w;
+    QTreeView* tree = nullptr;
+    MenuTreeModel* model = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    explicit Editing(const std::string& ini = {}) {
+        if (!ini.empty()) writeAll(m.ini(), ini);
+        w = m.start();
+        tree = w->findChild<QTreeView*>("TreeView1");
+        model = qobject_cast<MenuTreeModel*>(tree->model());
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+    MenuNode* node(const char* key) { return w->document().tree().find(key); }
+    void select(const char* key) { w->SelectItem(*node(key)); }
+    void run(const char* action) { w->findChild<QAction*>(action)->trigger(); }
+    QUndoStack& stack() { return w->editor().stack(); }
+    // Keys of a menu's items, in order.
+    QString items(const char* key) {
+        QStringList out;
+        for (const auto& c : node(key)->children) out << QString::fromStdString(c->key);
+        return out.join(QLatin1Char(','));
+    }
+    QString undoText() { return w->findChild<QAction*>("mnuEditUndo")->text(); }
+};
+
+// The wincmd.ini of the machine with its [user] section given.
+std::string withUserSection(const std::string& section) {
+    std::string ini = WincmdIni;
+    const auto begin = ini.find("[user]\r\n");
+    const auto end = ini.find("[left]\r\n");
+    return ini.substr(0, begin) + "[user]\r\n" + section + ini.substr(end);
+}
+
+}  // namespace
+
+class TestTreeEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void editUndoEverythingRedoSave();
+    void budgetRefusesWithoutAStep();
+    void deleteAsksForAFullMenuOnly();
+    void renameRefusals();
+    void keyboardMovesAndSort();
+    void addMeIsOneStep();
+    void undoAfterSaveIsAChangeAgain();
+    void filterShowsMatchesWithTheirMenus();
+    void rightButtonSelectsFirst();
+};
+
+void TestTreeEditing::editUndoEverythingRedoSave() {
+    Editing e;
+    const std::string original = readAll(e.m.ini());
+    // Root: Programs (Key_1: Notepad Key_2), Compare Key_4, separator Key_5, Missing tool Key_6.
+    e.select("Key_6");
+    e.run("mnuEditAddSubMenu");
+    MenuNode* tools = e.node("Key_8");
+    QVERIFY(tools);
+    QCOMPARE(QString::fromStdString(tools->text), QString("Submenu 1"));
+    QCOMPARE(e.w->document().SelectedNode, tools);
+    // Its caption is open for typing at once.
+    auto* editor = e.tree->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Tools");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(0);  // the view commits the typed caption from its event loop
+    QCOMPARE(QString::fromStdString(tools->text), QString("Tools"));
+    QCOMPARE(QString::fromStdString(e.w->document().items().find("Key_8")->menu), QString("-Tools"));
+    QCOMPARE(e.undoText(), QString("&Undo Rename \"Submenu 1\""));
+
+    for (int i = 0; i < 3; ++i) {
+        e.select("Key_8");
+        e.run("mnuEditAddCommand");
+    }
+    QCOMPARE(e.items("Key_8"), QString("Key_9,Key_10,Key_11"));
+    QCOMPARE(QString::fromStdString(e.node("Key_9")->text), QString("Start Item 9"));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_11"));
+
+    // Start Item 10 dragged onto Notepad: right before it, in Programs.
+    std::unique_ptr<QMimeData> data(e.model->mimeData({e.model->indexOf(e.node("Key_10"))}));
+    QVERIFY(e.model->dropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_2"))));
+    QCOMPARE(e.items("Key_1"), QString("Key_10,Key_2"));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_10"));
+
+    // Tools holds two commands: asked first.
+    e.select("Key_8");
+    e.m.prompt.expectMessage(
+        [](const MessageBoxRequest& r) { return r.text == "Tools  Menu is not empty\nAre you sure?"; },
+        Answer::Yes);
+    e.run("mnuEditDelete");
+    QVERIFY(!e.node("Key_8") && !e.node("Key_9") && !e.node("Key_11"));
+    QVERIFY(!e.w->document().items().find("Key_9"));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_6"));  // the previous sibling of the last item
+    QCOMPARE(e.undoText(), QString("&Undo Delete \"Tools\""));
+    QVERIFY(e.w->blnChanged());
+    QCOMPARE(e.stack().count(), 7);
+
+    // Back to the file's state step by step: clean again.
+    for (int i = 0; i < 7; ++i) e.run("mnuEditUndo");
+    QVERIFY(!e.w->blnChanged());
+    QVERIFY(!e.w->findChild<QAction*>("mnuFileSave")->isEnabled());
+    QVERIFY(!e.w->findChild<QAction*>("mnuEditUndo")->isEnabled());
+    QCOMPARE(e.items("root"), QString("Key_1,Key_4,Key_5,Key_6"));
+    QCOMPARE(e.items("Key_1"), QString("Key_2"));
+
+    for (int i = 0; i < 7; ++i) e.run("mnuEditRedo");
+    QVERIFY(e.w->blnChanged());
+    QCOMPARE(e.items("Key_1"), QString("Key_10,Key_2"));
+    QVERIFY(!e.node("Key_8"));
+
+    e.m.prompt.expectMessage(3050, Answer::No);
+    e.run("mnuFileSave");
+    QVERIFY(!e.w->blnChanged());
+    // The menu's section is written anew, after the others; nothing else changes.
+    std::string expected = withUserSection("");
+    expected.erase(expected.find("[user]\r\n"), 8);
+    expected += "[user]\r\n" +
+                std::string(
+                    "menu1=-Programs\r\nmenu2=Start Item "
+                    "10\r\nmenu3=Notepad\r\ncmd3=%windir%\\notepad.exe\r\nparam3=%P%N\r\n"
+                    "menu4=--\r\nmenu5=Compare by content\r\ncmd5=cm_CompareFilesByContent\r\nmenu6=-\r\n"
+                    "menu7=Missing tool\r\ncmd7=C:\\Nowhere\\tool.exe\r\n");
+    QCOMPARE(QString::fromStdString(readAll(e.m.ini())), QString::fromStdString(expected));
+    QVERIFY(original != expected);
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+}
+
+void TestTreeEditing::budgetRefusesWithoutAStep() {
+    // 198 lines: one more command or separator, no menu.
+    std::string section;
+    for (int i = 1; i <= 198; ++i)
+        section += "menu" + std::to_string(i) + "=Item " + std::to_string(i) + "\r\n";
+    Editing e(withUserSection(section));
+    e.select("Key_1");
+    e.run("mnuEditAddMenu");
+    e.run("mnuEditAddSubMenu");
+    QCOMPARE(e.stack().count(), 0);
+    QVERIFY(!e.w->blnChanged());
+    e.run("mnuEditAddseparator");
+    QCOMPARE(e.stack().count(), 1);
+    // 199 lines: the mode's message, nothing added, no step.
+    e.m.prompt.expectMessage(3054, Answer::Ok);
+    e.run("mnuEditAddCommand");
+    QCOMPARE(e.stack().count(), 1);
+    QCOMPARE(e.m.prompt.messages().last().icon, MessageIcon::Information);
+    QCOMPARE(e.w->document().RootNode()->children.size(), std::size_t(199));
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+    e.m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestTreeEditing::deleteAsksForAFullMenuOnly() {
+    Editing e;
+    // A full menu answered No: nothing changes.
+    e.select("Key_1");
+    e.m.prompt.expectMessage(3011, Answer::No);
+    e.run("mnuEditDelete");
+    QVERIFY(e.node("Key_1"));
+    QCOMPARE(e.stack().count(), 0);
+    QCOMPARE(e.m.prompt.messages().last().icon, MessageIcon::Question);
+    // The root cannot be deleted: its entry is off, the Delete key only reselects it.
+    e.w->SelectItem(*e.w->document().RootNode());
+    QVERIFY(!e.w->findChild<QAction*>("mnuEditDelete")->isEnabled());
+    QVERIFY(!e.w->findChild<QAction*>("Delete")->isEnabled());
+    e.tree->setFocus();
+    QTest::keyClick(e.tree, Qt::Key_Delete);
+    QCOMPARE(e.stack().count(), 0);
+    QCOMPARE(e.w->document().SelectedNode, e.w->document().RootNode());
+    // A command goes at once, the Delete key in the tree as well; the next item is selected.
+    e.select("Key_4");
+    QTest::keyClick(e.tree, Qt::Key_Delete);
+    QVERIFY(!e.node("Key_4"));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
+    QCOMPARE(e.stack().count(), 1);
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+    e.m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestTreeEditing::renameRefusals() {
+    Editing e;
+    const QModelIndex separator = e.model->indexOf(e.node("Key_5"));
+    QVERIFY(!(e.model->flags(separator) & Qt::ItemIsEditable));
+    QVERIFY(!(e.model->flags(e.model->indexOf(e.w->document().RootNode())) & Qt::ItemIsEditable));
+    e.select("Key_5");
+    QVERIFY(!e.w->findChild<QAction*>("mnuEditRename")->isEnabled());
+    // Captions that would read back as other lines are refused: no step.
+    const QModelIndex command = e.model->indexOf(e.node("Key_6"));
+    QVERIFY(!e.model->setData(command, "-Missing", Qt::EditRole));
+    QVERIFY(!e.model->setData(command, "", Qt::EditRole));
+    QCOMPARE(e.stack().count(), 0);
+    QVERIFY(e.model->setData(command, "Tool", Qt::EditRole));
+    QCOMPARE(QString::fromStdString(e.w->document().items().find("Key_6")->menu), QString("Tool"));
+    QCOMPARE(e.stack().count(), 1);
+    e.m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestTreeEditing::keyboardMovesAndSort() {
+    Editing e;
+    e.select("Key_4");
+    e.run("mnuEditMoveUp");
+    QCOMPARE(e.items("root"), QString("Key_4,Key_1,Key_5,Key_6"));
+    QVERIFY(!e.w->findChild<QAction*>("mnuEditMoveUp")->isEnabled());
+    e.run("mnuEditMoveDown");
+    e.run("mnuEditMoveIn");  // into Programs, above it, as its last item
+    QCOMPARE(e.items("Key_1"), QString("Key_2,Key_4"));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_4"));
+    e.run("mnuEditMoveOut");  // right after Programs again
+    QCOMPARE(e.items("root"), QString("Key_1,Key_4,Key_5,Key_6"));
+    QCOMPARE(e.stack().count(), 4);
+    // Alt+Up in the tree is the same command.
+    e.tree->setFocus();
+    QTest::keyClick(e.tree, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(e.items("root"), QString("Key_4,Key_1,Key_5,Key_6"));
+    for (int i = 0; i < 5; ++i) e.run("mnuEditUndo");
+    QVERIFY(!e.w->blnChanged());
+
+    // Sorting the top level: Programs and Compare change places, the separator stays.
+    e.select("Key_6");
+    e.run("mnuEditSortMenu");
+    QCOMPARE(e.items("root"), QString("Key_4,Key_1,Key_5,Key_6"));
+    QCOMPARE(e.stack().count(), 1);
+    e.run("mnuEditUndo");
+    QCOMPARE(e.items("root"), QString("Key_1,Key_4,Key_5,Key_6"));
+    QVERIFY(!e.w->blnChanged());
+}
+
+void TestTreeEditing::addMeIsOneStep() {
+    Editing e;
+    e.run("mnuEditAddMe");
+    const MenuNode* root = e.w->document().RootNode();
+    QCOMPARE(root->children.size(), std::size_t(6));
+    QVERIFY(root->children[4]->isSeparator());
+    const MenuNode* me = root->children[5].get();
+    QCOMPARE(QString::fromStdString(me->text), QString("Change With Pellox..."));
+    QVERIFY(QString::fromStdString(e.w->document().items().find(me->key)->cmd).endsWith(".exe /s"));
+    QCOMPARE(e.w->document().SelectedNode, me);
+    QCOMPARE(e.stack().count(), 1);
+    e.run("mnuEditUndo");
+    QCOMPARE(root->children.size(), std::size_t(4));
+    QVERIFY(!e.w->blnChanged());
+}
+
+void TestTreeEditing::undoAfterSaveIsAChangeAgain() {
+    Editing e;
+    e.select("Key_6");
+    e.run("mnuEditAddCommand");
+    e.m.prompt.expectMessage(3050, Answer::No);
+    e.run("mnuFileSave");
+    QVERIFY(!e.w->blnChanged());
+    e.run("mnuEditUndo");
+    QVERIFY(e.w->blnChanged());
+    QVERIFY(e.w->findChild<QAction*>("mnuFileSave")->isEnabled());
+    e.run("mnuEditRedo");
+    QVERIFY(!e.w->blnChanged());
+    // A read starts afresh: nothing to undo.
+    e.m.prompt.expectOpenFile(QString::fromStdString(e.m.ini()));
+    e.run("mnuFileOpen");
+    QVERIFY(!e.w->findChild<QAction*>("mnuEditUndo")->isEnabled());
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+}
+
+void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
+    Editing e;
+    auto* filter = e.w->findChild<QLineEdit*>("txtFilter");
+    e.run("mnuViewFilter");
+    filter->setText("NOTEPAD.exe");  // the command matches, in any letter case
+    QAbstractItemModel* shown = e.tree->model();
+    QVERIFY(shown != e.model);
+    const QModelIndex root = shown->index(0, 0);
+    QCOMPARE(shown->rowCount(root), 1);
+    const QModelIndex programs = shown->index(0, 0, root);
+    QCOMPARE(programs.data().toString(), QString("Programs"));
+    QCOMPARE(shown->rowCount(programs), 1);
+    QVERIFY(e.tree->isExpanded(programs));
+
+    // Commands act on the real items.
+    e.tree->setCurrentIndex(shown->index(0, 0, programs));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_2"));
+    e.run("mnuEditDelete");
+    QVERIFY(!e.node("Key_2"));
+    QCOMPARE(e.stack().count(), 1);
+
+    // Escape clears the filter: the whole menu again.
+    QTest::keyClick(filter, Qt::Key_Escape);
+    QVERIFY(filter->text().isEmpty());
+    QCOMPARE(e.tree->model(), static_cast<QAbstractItemModel*>(e.model));
+    QCOMPARE(e.model->rowCount(e.model->indexOf(e.w->document().RootNode())), 4);
+    e.m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestTreeEditing::rightButtonSelectsFirst() {
+    Editing e;
+    e.select("Key_1");
+    // The Edit menu opens as a context menu; it is closed again at once.
+    QTimer::singleShot(100, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    const QRect compare = e.tree->visualRect(e.model->indexOf(e.node("Key_4")));
+    QTest::mouseClick(e.tree->viewport(), Qt::RightButton, {}, compare.center());
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_4"));
+}
+
+QTEST_MAIN(TestTreeEditing)
+#include "tst_treeediting.moc"
