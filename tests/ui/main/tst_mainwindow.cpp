@@ -898,6 +898,14 @@ void TestMainWindow::screenshot() {
     MenuNode* first = w->document().RootNode()->children.front().get();
     MenuNode* pick = first->isPopup() && !first->children.empty() ? first->children.front().get() : first;
     tree->expand(model->indexOf(first));
+    // An edited menu: a new submenu, named, with a command in it.
+    w->SelectItem(*w->document().RootNode()->children.back());
+    child<QAction>(*w, "mnuEditAddSubMenu")->trigger();
+    QTest::qWait(0);
+    MenuNode* added = w->document().SelectedNode;
+    tree->closePersistentEditor(model->indexOf(added));
+    model->setData(model->indexOf(added), QStringLiteral("Utilities"), Qt::EditRole);
+    child<QAction>(*w, "mnuEditAddCommand")->trigger();
     w->SelectItem(*pick);
     QTest::qWait(50);
     QVERIFY(w->grab().save(out));
