@@ -25,7 +25,6 @@
 namespace mv::ui {
 
 namespace {
-constexpr int MsgNothingToSave = 3008;
 constexpr int MsgAreYouSure = 3009;
 constexpr int MsgSaveChangesTo = 3020;
 constexpr int MsgCannotFindTotalcmdInc = 3047;
@@ -116,11 +115,7 @@ frmMain::SaveResult frmMain::SaveMenu() {
 }
 
 frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
-    if (doc_->RootNode()->children.empty()) {
-        prompt_.message(this, {MsgNothingToSave, message(MsgNothingToSave), MessageIcon::Error, MessageButtons::Ok,
-                               {}, Answer::None});
-        return SaveResult::NothingToSave;
-    }
+    // The document's writer refuses an empty menu (message 3008) before it reads anything.
     const QString host = hostPath(file);
     const bool edited = QFileInfo(host) == QFileInfo(hostPath(strCurrentFile()));
     bool declined = false;
@@ -133,7 +128,7 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
     IniFile written;
     const Status status = doc_->WriteMenuTo(file.toStdString(), mayOverwrite, &written);
     if (declined) return SaveResult::Kept;
-    if (!status) return SaveResult::Failed;
+    if (!status) return doc_->RootNode()->children.empty() ? SaveResult::NothingToSave : SaveResult::Failed;
     if (edited) diskState_ = FileFingerprint::of(host, written.toBytes());
     return SaveResult::Saved;
 }

@@ -68,6 +68,7 @@ private slots:
     void keyboardMovesAndSort();
     void addMeIsOneStep();
     void undoAfterSaveIsAChangeAgain();
+    void emptiedMenuIsNotSaved();
     void filterShowsMatchesWithTheirMenus();
     void rightButtonSelectsFirst();
 };
@@ -281,6 +282,24 @@ void TestTreeEditing::undoAfterSaveIsAChangeAgain() {
     e.run("mnuFileOpen");
     QVERIFY(!e.w->findChild<QAction*>("mnuEditUndo")->isEnabled());
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+}
+
+void TestTreeEditing::emptiedMenuIsNotSaved() {
+    Editing e;
+    const std::string before = readAll(e.m.ini());
+    e.m.prompt.expectMessage(3011, Answer::Yes);
+    while (!e.w->document().RootNode()->children.empty()) {
+        e.w->SelectItem(*e.w->document().RootNode()->children.front());
+        e.run("mnuEditDelete");
+    }
+    // Said once; the export question still follows, as after every save.
+    e.m.prompt.expectMessage(3008, Answer::Ok).expectMessage(3050, Answer::No);
+    e.run("mnuFileSave");
+    QCOMPARE(e.m.prompt.messageNumbers().count(3008), 1);
+    QCOMPARE(readAll(e.m.ini()), before);
+    QVERIFY(e.w->blnChanged());
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+    e.m.prompt.expectMessage(3020, Answer::No);
 }
 
 void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
