@@ -71,6 +71,8 @@ private slots:
     void emptiedMenuIsNotSaved();
     void filterShowsMatchesWithTheirMenus();
     void rightButtonSelectsFirst();
+    void typingInOneFieldIsOneStep();
+    void dragsStayInsideTheTree();
 };
 
 void TestTreeEditing::editUndoEverythingRedoSave() {
@@ -341,6 +343,38 @@ void TestTreeEditing::rightButtonSelectsFirst() {
     const QRect compare = e.tree->visualRect(e.model->indexOf(e.node("Key_4")));
     QTest::mouseClick(e.tree->viewport(), Qt::RightButton, {}, compare.center());
     QCOMPARE(e.w->document().SelectedNode, e.node("Key_4"));
+}
+
+void TestTreeEditing::typingInOneFieldIsOneStep() {
+    Editing e;
+    MenuEditor& editor = e.w->editor();
+    for (const char* typed : {"%P", "%P%N", "%P%N %T"})
+        QVERIFY(editor.push(SetField{"Key_2", RowField::Param, typed}, "Parameters", true));
+    QCOMPARE(e.stack().count(), 1);
+    // Another field, or the same value again, is a step of its own or none.
+    QVERIFY(editor.push(SetField{"Key_2", RowField::Path, "C:\\"}, "Start Path", true));
+    QVERIFY(!editor.push(SetField{"Key_2", RowField::Path, "C:\\"}, "Start Path", true));
+    QCOMPARE(e.stack().count(), 2);
+    e.run("mnuEditUndo");
+    e.run("mnuEditUndo");
+    QCOMPARE(QString::fromStdString(e.w->document().items().find("Key_2")->param), QString("%P%N"));
+    QVERIFY(!e.w->blnChanged());
+    e.run("mnuEditRedo");
+    QCOMPARE(QString::fromStdString(e.w->document().items().find("Key_2")->param), QString("%P%N %T"));
+    e.m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestTreeEditing::dragsStayInsideTheTree() {
+    Editing e;
+    QCOMPARE(e.tree->dragDropMode(), QAbstractItemView::InternalMove);
+    QCOMPARE(e.tree->defaultDropAction(), Qt::MoveAction);
+    QCOMPARE(e.tree->autoExpandDelay(), 1200);  // a closed submenu under the mouse opens
+    // Data of another window of this program are not taken.
+    Editing other;
+    std::unique_ptr<QMimeData> data(other.model->mimeData({other.model->indexOf(other.node("Key_4"))}));
+    QVERIFY(!e.model->canDropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_6"))));
+    QVERIFY(!e.model->dropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_6"))));
+    QCOMPARE(e.stack().count(), 0);
 }
 
 QTEST_MAIN(TestTreeEditing)
