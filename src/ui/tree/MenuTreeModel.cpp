@@ -160,6 +160,8 @@ QModelIndex MenuTreeModel::indexOf(const MenuNode* node) const {
 }
 
 MenuNode* MenuTreeModel::nodeOf(const QModelIndex& index) const {
+    // While the tree is rebuilt every index a view still asks about is stale.
+    if (resetting_) return nullptr;
     return index.isValid() ? static_cast<MenuNode*>(index.internalPointer()) : nullptr;
 }
 
