@@ -188,6 +188,11 @@ constexpr BuiltinText kTexts[] = {
     {3070, "Run Maximized"},
     {3071, "Start Menu"},
     {3072, "Directory Menu"},
+    // Texts of this program beyond the file manager's message table.
+    {3201, "This menu is nested more than 64 submenus deep and cannot be read:"},
+    {3202, "This menu section sends the menu to other files in a loop, so the menu is neither read nor saved:"},
+    {3203, "Cannot make a backup copy of the file before saving it:"},
+    {3204, "Save without a backup copy?"},
 };
 
 constexpr bool isSorted() {
