@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #include "host/Platform.h"
-#include "ui/MainWindow.h"
-#include "ui/Prompt.h"
+#include "ui/main/MainWindow.h"
+#include "ui/support/Prompt.h"
 
 namespace {
 

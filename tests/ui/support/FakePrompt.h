@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/Prompt.h"
+#include "ui/support/Prompt.h"
 
 namespace mv::ui::test {
 

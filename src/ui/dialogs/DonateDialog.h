@@ -7,7 +7,7 @@
 
 #include "core/Result.h"
 #include "settings/SettingsContext.h"
-#include "ui/LanguageApply.h"
+#include "ui/support/LanguageApply.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "ui/ItemIcons.h"
+#include "ui/support/ItemIcons.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/ItemIcons.h"
+#include "ui/support/ItemIcons.h"
 
 using namespace mv::ui;
 

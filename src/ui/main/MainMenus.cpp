@@ -10,19 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
-#include "ui/ItemIcons.h"
-#include "ui/MainWindow.h"
-#include "ui/MenuTreeModel.h"
-#include "ui/ProgressPanel.h"
+#include "ui/support/ItemIcons.h"
+#include "ui/main/MainWindow.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
+#include "ui/support/ProgressPanel.h"
 
 namespace mv::ui {
 
@@ -30,37 +29,6 @@ namespace {
 
 // Tooltip numbers of the image buttons, one three-digit number per button.
 constexpr const char* ToolTipNumbers = "103,104,122,123,124,135,132,133,150";
-
-// The current-menu colours mark the selection; the view's own highlight would hide them.
-class CurrentColoursDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->state &= ~QStyle::State_Selected;
-    }
-};
-
-// The selected row's branch area takes the current-menu background: its
-// expand arrow is drawn in the current-menu text colour to stay visible.
-class BranchArrowStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        if (element == PE_IndicatorBranch && (option->state & State_Selected)) {
-            QStyleOption selected(*option);
-            const QColor arrow = option->palette.color(QPalette::HighlightedText);
-            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                selected.palette.setColor(role, arrow);
-            QProxyStyle::drawPrimitive(element, &selected, painter, widget);
-            return;
-        }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
 
 QAction* addEntry(QMenu* menu, const char* name, const char* number, const QKeySequence& shortcut = {}) {
     auto* action = menu->addAction(QString::fromLatin1(number));
@@ -240,16 +208,12 @@ void frmMain::buildCentralWidgets() {
     central->setObjectName("frmMainClient");
     setCentralWidget(central);
 
-    TreeView1 = new QTreeView(central);
+    TreeView1 = new MenuTreeView(central);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TreeView1->setItemDelegate(new CurrentColoursDelegate(TreeView1));
-    auto* branchStyle = new BranchArrowStyle;
-    branchStyle->setParent(TreeView1);
-    TreeView1->setStyle(branchStyle);
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::onTreeClicked);
     connect(TreeView1, &QTreeView::activated, this, &frmMain::onTreeClicked);
     connect(TreeView1, &QTreeView::expanded, this, [this](const QModelIndex& i) {
@@ -262,67 +226,6 @@ void frmMain::buildCentralWidgets() {
     buildPropertyPanel();
 
     picProgressBar = new ProgressPanel(this);
-}
-
-void frmMain::buildPropertyPanel() {
-    Frame1 = new QFrame(centralWidget());
-    Frame1->setObjectName("Frame1");
-    Frame1->setFrameShape(QFrame::NoFrame);
-
-    // The path label has no number of its own: it copies the hidden label of the mode.
-    const char* labelNames[] = {"301", "302", "", "305"};
-    for (std::size_t i = 0; i < Label2.size(); ++i) {
-        Label2[i] = new QLabel(QString::fromLatin1(labelNames[i]), Frame1);
-        Label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        if (*labelNames[i]) Label2[i]->setProperty("tag", QString::fromLatin1(labelNames[i]));
-    }
-    Label3 = new QLabel(QStringLiteral("304"), Frame1);
-    Label3->setObjectName("Label3");
-    Label3->setProperty("tag", QStringLiteral("304"));
-    Label3->hide();
-    Label4 = new QLabel(QStringLiteral("303"), Frame1);
-    Label4->setObjectName("Label4");
-    Label4->setProperty("tag", QStringLiteral("303"));
-    Label4->hide();
-
-    cboCommandList = new QComboBox(Frame1);
-    cboCommandList->setObjectName("cboCommandList");
-    cboCommandList->setEditable(true);
-    cboCommandList->setInsertPolicy(QComboBox::NoInsert);
-    cboCommandList->setMaxVisibleItems(20);
-    txtParameters = new QLineEdit(Frame1);
-    txtParameters->setObjectName("txtParameters");
-    txtStartPath = new QLineEdit(Frame1);
-    txtStartPath->setObjectName("txtStartPath");
-    cboShortcutKeys = new QComboBox(Frame1);
-    cboShortcutKeys->setObjectName("cboShortcutKeys");
-    cboWindowState = new QComboBox(Frame1);
-    cboWindowState->setObjectName("cboWindowState");
-
-    Toolbar2 = new QToolBar(Frame1);
-    Toolbar2->setObjectName("Toolbar2");
-    Toolbar2->setIconSize(QSize(16, 16));
-    Toolbar2->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"));
-    Toolbar2->addAction(toolbarIcon(QStringLiteral("Browse Program")), QString())->setObjectName("Toolbar2_1");
-    Toolbar2->addAction(toolbarIcon(QStringLiteral("Browse Folder")), QString())->setObjectName("Toolbar2_2");
-    Toolbar2->adjustSize();
-
-    cmdParamList = new QPushButton(QStringLiteral("%"), Frame1);
-    cmdParamList->setObjectName("cmdParamList");
-    cmdBrowseForFolder = new QPushButton(Frame1);
-    cmdBrowseForFolder->setObjectName("cmdBrowseForFolder");
-    cmdBrowseForFolder->setIcon(toolbarIcon(QStringLiteral("Browse Folder")));
-
-    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
-                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
-                       static_cast<QWidget*>(cboWindowState), static_cast<QWidget*>(cmdParamList),
-                       static_cast<QWidget*>(cmdBrowseForFolder), static_cast<QWidget*>(Toolbar2)})
-        w->setEnabled(false);
-
-    cboProgramMode = new QComboBox(this);
-    cboProgramMode->setObjectName("cboProgramMode");
-    cboProgramMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(cboProgramMode, &QComboBox::activated, this, &frmMain::cboProgramMode_Click);
 }
 
 double frmMain::twipsPerPixel() const {

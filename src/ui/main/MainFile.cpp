@@ -7,18 +7,19 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
-#include <QTreeView>
+
 
 #include "core/IniFile.h"
 #include "host/Platform.h"
 #include "settings/RecentFiles.h"
 #include "tc/Catalogue.h"
 #include "tc/ExportInc.h"
-#include "ui/DocumentBridge.h"
-#include "ui/ItemIcons.h"
-#include "ui/MainWindow.h"
-#include "ui/MenuTreeModel.h"
-#include "ui/Prompt.h"
+#include "ui/main/DocumentBridge.h"
+#include "ui/support/ItemIcons.h"
+#include "ui/main/MainWindow.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
+#include "ui/support/Prompt.h"
 
 namespace mv::ui {
 

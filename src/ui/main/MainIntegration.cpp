@@ -9,15 +9,15 @@
 #include "tc/ExportInc.h"
 #include "tc/TargetResolver.h"
 #include "tc/Locate.h"
-#include "ui/AboutDialog.h"
-#include "ui/DocumentBridge.h"
-#include "ui/DonateDialog.h"
-#include "ui/ExportDialog.h"
-#include "ui/LanguageApply.h"
-#include "ui/MainWindow.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/main/DocumentBridge.h"
+#include "ui/dialogs/DonateDialog.h"
+#include "ui/dialogs/ExportDialog.h"
+#include "ui/support/LanguageApply.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDir>
-#include "ui/Prompt.h"
+#include "ui/support/Prompt.h"
 
 namespace mv::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/MainFileState.h"
+#include "ui/main/MainFileState.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

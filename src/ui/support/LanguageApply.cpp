@@ -1,4 +1,4 @@
-#include "ui/LanguageApply.h"
+#include "ui/support/LanguageApply.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,7 +14,7 @@
 #include "host/Platform.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
-#include "ui/Prompt.h"
+#include "ui/support/Prompt.h"
 
 namespace mv::ui {
 

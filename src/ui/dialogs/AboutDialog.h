@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "ui/LanguageApply.h"
+#include "ui/support/LanguageApply.h"
 
 class QLabel;
 class QPushButton;

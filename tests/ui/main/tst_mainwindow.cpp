@@ -24,9 +24,9 @@
 #include "support/FakePrompt.h"
 #include "support/TempDir.h"
 #include "support/WinePrefix.h"
-#include "ui/MainWindow.h"
-#include "ui/MenuTreeModel.h"
-#include "ui/ProgressPanel.h"
+#include "ui/main/MainWindow.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/support/ProgressPanel.h"
 
 using namespace mv;
 using namespace mv::ui;

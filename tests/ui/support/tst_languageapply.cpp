@@ -18,7 +18,7 @@
 #include "settings/Language.h"
 #include "settings/Settings.h"
 #include "support/FakePrompt.h"
-#include "ui/LanguageApply.h"
+#include "ui/support/LanguageApply.h"
 
 using namespace mv;
 using namespace mv::ui;

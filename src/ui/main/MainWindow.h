@@ -15,8 +15,8 @@
 #include "settings/SettingsContext.h"
 #include "tc/Locate.h"
 #include "tc/TargetResolver.h"
-#include "ui/LanguageApply.h"
-#include "ui/MainFileState.h"
+#include "ui/support/LanguageApply.h"
+#include "ui/main/MainFileState.h"
 
 class QAction;
 class QComboBox;
@@ -37,6 +37,7 @@ namespace mv::ui {
 
 class DocumentBridge;
 class MenuTreeModel;
+class MenuTreeView;
 class ProgressPanel;
 class Prompt;
 
@@ -227,7 +228,7 @@ private:
 
     // Widgets and actions named as the document names them.
     MenuTreeModel* model_ = nullptr;
-    QTreeView* TreeView1 = nullptr;
+    MenuTreeView* TreeView1 = nullptr;
     QFrame* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/AboutDialog.h"
+#include "ui/dialogs/AboutDialog.h"
 
 #include <QFont>
 #include <QFormLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/ItemIcons.h"
+#include "ui/support/ItemIcons.h"
 
 namespace mv::ui {
 

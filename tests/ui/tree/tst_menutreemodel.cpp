@@ -8,7 +8,7 @@
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "ui/MenuTreeModel.h"
+#include "ui/tree/MenuTreeModel.h"
 
 using namespace mv;
 using namespace mv::ui;

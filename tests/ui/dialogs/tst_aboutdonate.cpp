@@ -10,8 +10,8 @@
 #include "core/Profile.h"
 #include "settings/Language.h"
 #include "support/FakePrompt.h"
-#include "ui/AboutDialog.h"
-#include "ui/DonateDialog.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/DonateDialog.h"
 
 using namespace mv;
 using namespace mv::ui;

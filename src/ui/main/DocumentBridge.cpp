@@ -1,8 +1,8 @@
-#include "ui/DocumentBridge.h"
+#include "ui/main/DocumentBridge.h"
 
 #include "host/Platform.h"
-#include "ui/MainWindow.h"
-#include "ui/Prompt.h"
+#include "ui/main/MainWindow.h"
+#include "ui/support/Prompt.h"
 
 namespace mv::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/MenuTreeModel.h"
+#include "ui/tree/MenuTreeModel.h"
 
 #include <QFont>
 

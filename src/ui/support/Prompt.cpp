@@ -1,4 +1,4 @@
-#include "ui/Prompt.h"
+#include "ui/support/Prompt.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/ProgressPanel.h"
+#include "ui/support/ProgressPanel.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The main window: start-up, modes, activation, selection and shutdown.
-#include "ui/MainWindow.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
+
 
 #include "core/Markers.h"
 #include "core/Profile.h"
@@ -25,11 +25,12 @@
 #include "settings/ParametersList.h"
 #include "settings/RecentFiles.h"
 #include "settings/SettingNumbers.h"
-#include "ui/DocumentBridge.h"
-#include "ui/ItemIcons.h"
-#include "ui/MenuTreeModel.h"
-#include "ui/ProgressPanel.h"
-#include "ui/Prompt.h"
+#include "ui/main/DocumentBridge.h"
+#include "ui/support/ItemIcons.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
+#include "ui/support/ProgressPanel.h"
+#include "ui/support/Prompt.h"
 
 namespace mv::ui {
 
@@ -529,33 +530,6 @@ void frmMain::SelectItem(MenuNode& node) {
     const QModelIndex index = model_->indexOf(&node);
     if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
     showSelectedProperties();
-}
-
-void frmMain::showSelectedProperties() {
-    // Filling and editing the panel's fields belongs to the property panel; this
-    // shows the selected command's fields read-only.
-    const MenuNode* node = doc_->SelectedNode;
-    const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
-    const bool command = node && node->isCommand() && row;
-    auto field = [&](const std::string& v) { return v == AbsentMarker ? QString() : QString::fromStdString(v); };
-    const bool dirty = doc_->changed();
-    cboCommandList->setCurrentIndex(-1);  // the text is the item's own, not a catalogue entry
-    cboCommandList->setEditText(command ? field(row->cmd) : QString());
-    txtParameters->setText(command ? field(row->param) : QString());
-    txtStartPath->setText(command ? field(row->path) : QString());
-    for (QLineEdit* box : {txtParameters, txtStartPath}) {
-        box->setEnabled(command);
-        box->setReadOnly(true);
-    }
-    cboCommandList->setEnabled(command);
-    if (cboCommandList->lineEdit()) cboCommandList->lineEdit()->setReadOnly(true);
-    if (!command) {
-        cboShortcutKeys->setCurrentIndex(0);
-        cboWindowState->setCurrentIndex(0);
-    }
-    mnuEditProperties->setEnabled(command);
-    if (dirty != doc_->changed()) doc_->setChanged(dirty);
-    changedStateChanged(doc_->changed());
 }
 
 void frmMain::changedStateChanged(bool changed) {

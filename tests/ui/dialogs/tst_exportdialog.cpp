@@ -11,7 +11,7 @@
 #include "core/MenuModel.h"
 #include "core/Profile.h"
 #include "support/FakePrompt.h"
-#include "ui/ExportDialog.h"
+#include "ui/dialogs/ExportDialog.h"
 
 using namespace mv;
 using namespace mv::ui;

@@ -1,4 +1,4 @@
-#include "ui/DonateDialog.h"
+#include "ui/dialogs/DonateDialog.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "settings/Settings.h"
-#include "ui/ItemIcons.h"
+#include "ui/support/ItemIcons.h"
 
 namespace mv::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/ExportDialog.h"
+#include "ui/dialogs/ExportDialog.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/Prompt.h"
+#include "ui/support/Prompt.h"
 
 using namespace mv;
 using namespace mv::ui;
