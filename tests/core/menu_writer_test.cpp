@@ -293,7 +293,9 @@ TEST_F(WriterTest, RedirectionsThatLoopAreRefused) {
         EXPECT_NE(st.error.find(host.text(MsgRedirectLoop)), std::string::npos);
         EXPECT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(slurp(file), main);
-        if (!second.empty()) EXPECT_EQ(slurp(dir / "b.ini"), second);
+        if (!second.empty()) {
+            EXPECT_EQ(slurp(dir / "b.ini"), second);
+        }
         doc.ClearMenuTree();
     }
 }

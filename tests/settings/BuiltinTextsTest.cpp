@@ -26,7 +26,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(1501, 1507));
     expected.merge(range(1700, 1705));
     expected.merge(range(3000, 3072));
-    expected.merge(range(3201, 3204));  // this program's own messages
+    expected.merge(range(3201, 3215));  // this program's own messages
     std::set<int> actual;
     for (const auto& t : BuiltinTextTable()) {
         actual.insert(t.number);
