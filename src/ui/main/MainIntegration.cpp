@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QStatusBar>
 #include <QDialog>
+#include <QFileInfo>
 #include <QDir>
 
 #include "host/Platform.h"
@@ -14,6 +15,7 @@
 #include "ui/main/DocumentBridge.h"
 #include "ui/dialogs/DonateDialog.h"
 #include "ui/dialogs/ExportDialog.h"
+#include "ui/dialogs/InstallFolderDialog.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/main/MainWindow.h"
 
@@ -36,23 +38,23 @@ QString frmMain::languageText(int number) const {
 }
 
 namespace {
-// The locator's text-input box, answered through the prompt.
+// The locator's question for the installation folder: typed in or picked.
 class PromptQuestion : public tc::TextQuestion {
 public:
-    PromptQuestion(Prompt& prompt, QWidget* parent, std::function<QString(int)> text)
-        : prompt_(prompt), parent_(parent), text_(std::move(text)) {}
+    PromptQuestion(Prompt& prompt, QWidget* parent, std::function<QString(int)> text,
+                   std::function<QString(const QString&)> pick)
+        : prompt_(prompt), parent_(parent), text_(std::move(text)), pick_(std::move(pick)) {}
     std::optional<std::string> askText(int number, const std::string& initial) override {
-        bool ok = false;
-        const QString answer = prompt_.inputText(parent_, {}, text_(number),
-                                                 QString::fromStdString(initial), &ok);
-        if (!ok) return std::nullopt;
-        return answer.toStdString();
+        frmInstallFolder dialog(text_(number), QString::fromStdString(initial), text_(3213), pick_, parent_);
+        if (prompt_.exec(dialog) != QDialog::Accepted) return std::nullopt;
+        return dialog.folder().toStdString();
     }
 
 private:
     Prompt& prompt_;
     QWidget* parent_;
     std::function<QString(int)> text_;
+    std::function<QString(const QString&)> pick_;
 };
 
 // After the user has been asked once: no question, and the locator's own
@@ -92,10 +94,20 @@ QString frmMain::locateTotalcmdInc() {
     std::string found;
     if (!installFolderAsked_) {
         bool asked = false;
-        PromptQuestion question(prompt_, this, [this, &asked](int n) {
-            asked = true;
-            return message(n);
-        });
+        PromptQuestion question(
+            prompt_, this,
+            [this, &asked](int n) {
+                asked = true;
+                return message(n);
+            },
+            [this](const QString& typed) {
+                // The picker starts at the typed folder when it exists here.
+                const QFileInfo typedHere(hostPath(typed));
+                const QString start = typedHere.isAbsolute() && typedHere.isDir() ? typedHere.absoluteFilePath()
+                                                                                   : QDir::homePath();
+                const QString chosen = prompt_.pickFolder(this, message(3213).remove(QStringLiteral("...")), start);
+                return chosen.isEmpty() ? QString() : windowsPath(chosen);
+            });
         found = where.LocateTotalcmdInc(*bridge_, question);
         installFolderAsked_ = asked;
     } else {

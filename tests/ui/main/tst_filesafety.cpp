@@ -1,6 +1,7 @@
 // The editor and the user's files: what a save, an export and a restore may
 // and may not do, driven through the window as a user drives it.
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -106,7 +107,23 @@ private slots:
     void firstSaveKeepsABackupThatCanBeRestored();
     void settingsThatCannotBeWrittenAreReportedOnce();
     void exampleShowsLiveAndBrokenLinksOnItsDemoDrive();
+    void installationFolderCanBePicked();
 };
+
+void TestFileSafety::installationFolderCanBePicked() {
+    Machine m;
+    std::filesystem::remove(m.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC"));
+    m.wine.writeFile("C:\\Other\\TC\\TOTALCMD.INC", "cm_Exit=24340;Exit\r\n");
+    m.prompt.expectDialog("frmInstallFolder", [](QDialog& d) {
+        FakePrompt::click("cmdBrowse")(d);
+        return FakePrompt::click("cmdOK")(d);
+    });
+    m.prompt.expectFolder(QString::fromStdString(m.wine.hostPath("C:\\Other\\TC").string()));
+    auto w = m.start();
+    QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 1);
+    QCOMPARE(QString::fromStdString(*w->settings().TCInstallDir), QString("C:\\Other\\TC"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
 
 void TestFileSafety::exampleShowsLiveAndBrokenLinksOnItsDemoDrive() {
     Machine m({}, false);

@@ -881,7 +881,7 @@ void TestMainWindow::donationAtFirstActivation() {
 void TestMainWindow::totalcmdIncAskedForWhenNotFound() {
     Machine m;
     std::filesystem::remove(m.inc());
-    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok);
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel")).expectMessage(3047, Answer::Ok);
     auto w = m.start();
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 0);
     QCOMPARE(caption(*w, 0), QString("Programs"));
@@ -984,7 +984,7 @@ void TestMainWindow::catalogueReloadKeepsShownCommand() {
 void TestMainWindow::catalogueSearchAfterOwnDialogsOnly() {
     Machine m;
     std::filesystem::remove(m.inc());
-    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok);
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel")).expectMessage(3047, Answer::Ok);
     auto w = m.start();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
