@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "host/Platform.h"
 #include "ui/main/MainWindow.h"
@@ -48,5 +49,14 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &mv::ui::frmMain::programEndRequested, &app, [] { QApplication::exit(0); },
                      Qt::QueuedConnection);
     window.show();
+    // MENUVANE_SCREENSHOT=file.png: the window as it first appears is saved and
+    // the program ends (scripts/screenshot.sh makes the README's picture so).
+    const QString screenshot = qEnvironmentVariable("MENUVANE_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(1500, &window, [&window, screenshot] {
+            const bool saved = window.grab().save(screenshot);
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
     return app.exec();
 }

@@ -1,4 +1,5 @@
 // menuvane-cli: the menu document from a terminal, for scripts and backups.
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "cli/CliHost.h"
 #include "cli/Json.h"
+#include "core/Backup.h"
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/Profile.h"
@@ -28,7 +30,14 @@ const char* const Usage =
     "       menuvane-cli ini delete-section FILE SECTION\n"
     "       menuvane-cli commands TOTALCMD_INC\n"
     "       menuvane-cli export-inc WINCMD_INI [TOTALCMD_INC] [--all] [--codes]\n"
-    "       menuvane-cli locate\n";
+    "       menuvane-cli locate\n"
+    "       menuvane-cli backups FILE [--dir]\n"
+    "Before the first change of a file, a copy of it goes to the backups.\n"
+    "--settings FILE before the command names the editor's settings file to use\n"
+    "(default: the one the editor uses).\n";
+
+// The editor's settings file, as `--settings` gave it or as the editor finds it.
+std::string settingsFileOverride;
 
 struct Args {
     std::vector<std::string> positional;
@@ -71,12 +80,14 @@ struct Session {
     std::unique_ptr<host::Platform> platform = host::makeSystemPlatform();
     tc::TargetResolver resolver{*platform};
     MenuDocument doc{host, resolver};
+    BackupStore backups{BackupStore::defaultFolder()};
 
     explicit Session(bool directoryMenu) {
         doc.setProgramMode(directoryMenu ? DirectoryMenuMode : StartMenuMode);
         doc.look.rootCaption =
             directoryMenu ? "Total Commander Directory Menu" : "Total Commander Start Menu";
         doc.blnAddToRecent = false;
+        doc.backups = &backups;
     }
 
     // Reads the menu of a file given as a host path; false when it has none.
@@ -93,7 +104,9 @@ struct Session {
         doc.resetCounters();
         doc.strCurrentFile = file;
         useCommanderContext(resolver, *platform, file);
-        return doc.ReadStartMenu(ini, file);
+        const bool loaded = doc.ReadStartMenu(ini, file);
+        if (!doc.strMenuFile.empty()) std::cerr << "[" << doc.strSection << "] is kept in " << doc.strMenuFile << '\n';
+        return loaded;
     }
 };
 
@@ -212,9 +225,28 @@ public:
     std::optional<std::string> askText(int, const std::string&) override { return std::nullopt; }
 };
 
+#ifndef MENUVANE_EDITOR_FOLDER
+#define MENUVANE_EDITOR_FOLDER ""
+#endif
+
+// The settings file the editor uses: the editor finds it from its own folder,
+// which is this program's when both are installed together, and the build
+// folder's editor when run from a build.
+std::string editorSettingsFile(const host::Platform& platform) {
+    if (!settingsFileOverride.empty()) return settingsFileOverride;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string folder = platform.programFolder();
+    const bool editorHere =
+        fs::exists(fs::path(folder) / "menuvane", ec) || fs::exists(fs::path(folder) / "menuvane.exe", ec);
+    const std::string built = MENUVANE_EDITOR_FOLDER;
+    if (!editorHere && !built.empty() && fs::is_directory(built, ec)) folder = built;
+    return settings::ChooseSettingsFile(folder);
+}
+
 // What the editor remembers: TCInstallDir and LastFile of its settings file.
 void loadRemembered(const host::Platform& platform, tc::TcLocator& locator) {
-    const std::string settingsFile = settings::ChooseSettingsFile(platform.programFolder());
+    const std::string settingsFile = editorSettingsFile(platform);
     locator.TCInstallDir = ReadIniKey("Common", "TCInstallDir", tc::ProposedInstallDir, settingsFile);
     locator.LastFile = ReadIniKey("Common", "LastFile", "", settingsFile);
 }
@@ -286,6 +318,7 @@ void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& pla
 int cmdLocate(bool argsOk) {
     if (!argsOk) return usageError();
     const auto platform = host::makeSystemPlatform();
+    std::cout << "settings: " << editorSettingsFile(*platform) << '\n';
     int status = 0;
     for (const auto& [name, found] : {std::pair{"Totalcmd.inc", locateInc(*platform)},
                                       std::pair{"wincmd.ini", locateIni(*platform)}}) {
@@ -339,11 +372,39 @@ int cmdExportInc(const Args& a) {
     return 0;
 }
 
+int cmdBackups(const Args& a) {
+    if (a.positional.size() != 1) return usageError();
+    const std::string& file = a.positional[0];
+    const BackupStore store(BackupStore::defaultFolder());
+    const auto copies = store.list(file);
+    if (copies.empty()) {
+        std::cout << "No backups of " << file << " in " << store.folder() << '\n';
+        return 0;
+    }
+    const std::string section = menuSectionOf(a.dir ? DirectoryMenuMode : StartMenuMode);
+    std::cout << "Backups of " << file << " in " << store.folder() << " (items of [" << section
+              << "]), newest first:\n";
+    for (const BackupInfo& copy : copies) {
+        auto [ini, status] = IniFile::load(copy.path);
+        const std::string items = status ? std::to_string(CountMenuItems(ini, section)) : std::string("?");
+        std::cout << copy.time << "  " << copy.size << " bytes  " << items << " items  " << copy.path << '\n';
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace mv::cli
 
 int main(int argc, char** argv) {
     using namespace mv::cli;
+    // --settings FILE, before the command.
+    std::vector<char*> rest(argv, argv + argc);
+    if (rest.size() >= 3 && std::string(rest[1]) == "--settings") {
+        settingsFileOverride = rest[2];
+        rest.erase(rest.begin() + 1, rest.begin() + 3);
+    }
+    argc = static_cast<int>(rest.size());
+    argv = rest.data();
     if (argc < 2) return usageError();
     const std::string command = argv[1];
     if (command == "show") return cmdShow(parseArgs(argc, argv, 2), false);
@@ -353,6 +414,7 @@ int main(int argc, char** argv) {
     if (command == "commands") return cmdCommands(parseArgs(argc, argv, 2));
     if (command == "export-inc") return cmdExportInc(parseArgs(argc, argv, 2));
     if (command == "locate") return cmdLocate(argc == 2);
+    if (command == "backups") return cmdBackups(parseArgs(argc, argv, 2));
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << Usage;
         return 0;

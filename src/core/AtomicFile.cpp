@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <system_error>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -18,33 +21,234 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Temporary files are named "<file>.menuvane-<process>-<random>.tmp", so that
+// a later save can tell its own leftovers from anybody else's files.
+constexpr std::string_view TempMarker = ".menuvane-";
+constexpr std::string_view TempSuffix = ".tmp";
+
 std::string failed(const char* what, const fs::path& path, const std::string& reason) {
     return std::string(what) + " \"" + path.string() + "\": " + reason;
 }
 
-std::string errnoText(int error) { return std::generic_category().message(error); }
+std::string errnoText(int error) {
+    return std::generic_category().message(error);
+}
 
-// A name for the temporary file beside the target that does not exist yet.
-// Created with exclusive access so that no existing file is ever overwritten.
-std::FILE* createTemporary(const fs::path& target, fs::path& tempPath, int& error) {
-    std::random_device device;
-    std::mt19937 random(device());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = target;
-        tempPath += ".~" + std::to_string(random() % 1000000) + ".tmp";
-        if (std::FILE* f = std::fopen(tempPath.string().c_str(), "wbx")) return f;
-        error = errno;
-        if (error != EEXIST) return nullptr;
+long processId() {
+#ifdef _WIN32
+    return 0;
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
+
+// The process number in a temporary file's name, or -1.
+long processOfTemporary(const std::string& fileName, const std::string& targetName) {
+    if (!isTemporaryFileOf(fileName, targetName)) return -1;
+    const std::size_t start = targetName.size() + TempMarker.size();
+    const std::size_t dash = fileName.find('-', start);
+    try {
+        return std::stol(fileName.substr(start, dash - start));
+    } catch (...) {
+        return -1;
     }
-    return nullptr;
+}
+
+// Leftovers of saves that were killed: temporary files of the same target
+// whose process is gone (or is this one: its own saves never overlap).
+void removeLeftovers(const fs::path& target) {
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string targetName = target.filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long pid = processOfTemporary(name, targetName);
+        if (pid < 0) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+#ifndef _WIN32
+        if (pid != processId() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
+            continue;
+#endif
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+fs::path temporaryName(const fs::path& target, unsigned random) {
+    fs::path path = target;
+    path += std::string(TempMarker) + std::to_string(processId()) + "-" + std::to_string(random % 1000000) +
+            std::string(TempSuffix);
+    return path;
 }
 
 }  // namespace
 
-Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) {
+bool isTemporaryFileOf(const std::string& fileName, const std::string& targetName) {
+    if (fileName.size() <= targetName.size() + TempMarker.size() + TempSuffix.size()) return false;
+    if (fileName.compare(0, targetName.size(), targetName) != 0) return false;
+    if (fileName.compare(targetName.size(), TempMarker.size(), TempMarker) != 0) return false;
+    if (!fileName.ends_with(TempSuffix)) return false;
+    const std::string_view middle = std::string_view(fileName).substr(
+        targetName.size() + TempMarker.size(),
+        fileName.size() - targetName.size() - TempMarker.size() - TempSuffix.size());
+    for (char c : middle)
+        if (!(c >= '0' && c <= '9') && c != '-') return false;
+    return true;
+}
+
+#ifndef _WIN32
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+// Writes the file's own inode: its owner, group, permissions and links stay.
+// When the write fails midway the old bytes go back.
+Status writeInPlace(const fs::path& target, std::string_view bytes, const std::string& why) {
+    std::string old;
+    if (Status read = readWholeFile(target.string(), old); !read) return read;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(
+            failed("Cannot write", target, errnoText(errno) + " (writing in place, as " + why + ")"));
+    int error = 0;
+    bool ok = writeAll(fd, bytes, 0);
+    if (!ok) error = errno;
+    if (ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) ok = false, error = errno;
+    if (ok && ::fsync(fd) != 0) ok = false, error = errno;
+    if (!ok) {
+        const bool restored =
+            writeAll(fd, old, 0) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+        ::close(fd);
+        return Status::failure(failed(
+            "Cannot write", target,
+            errnoText(error) + " (writing in place, as " + why + "; " +
+                (restored ? "the old contents were put back" : "the old contents could not be put back") +
+                ")"));
+    }
+    if (::close(fd) != 0)
+        return Status::failure(
+            failed("Cannot write", target, errnoText(errno) + " (writing in place, as " + why + ")"));
+    return Status::success();
+}
+
+void syncFolder(const fs::path& target) {
+    // The rename itself must reach the disk too; failing here loses nothing.
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, WriteMethod* method) {
     std::error_code ec;
     fs::path target(hostPath);
     // Replace the file a link points at, not the link itself.
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (!existed && errno != ENOENT) return Status::failure(failed("Cannot write", target, errnoText(errno)));
+    if (existed && !S_ISREG(old.st_mode))
+        return Status::failure(failed("Cannot write", target, "it is not a file"));
+    // A read-only file stays as it is: the rename would replace it all the same.
+    if (existed && (old.st_mode & S_IWUSR) == 0)
+        return Status::failure(failed("Cannot write", target, "it is read-only"));
+    if (existed && ::access(target.c_str(), W_OK) != 0)
+        return Status::failure(failed("Cannot write", target, errnoText(errno)));
+
+    removeLeftovers(target);
+    auto inPlace = [&](const std::string& why) {
+        Status s = writeInPlace(target, bytes, why);
+        if (s && method) *method = WriteMethod::InPlace;
+        return s;
+    };
+    // A rename would cut the other links off the new contents.
+    if (existed && old.st_nlink > 1) return inPlace("the file has more than one hard link");
+
+    std::random_device device;
+    std::mt19937 random(device());
+    fs::path tempPath;
+    int fd = -1;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempPath = temporaryName(target, static_cast<unsigned>(random()));
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        error = errno;
+        if (fd < 0 && error != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (existed) return inPlace("the folder does not allow a temporary file: " + errnoText(error));
+        return Status::failure(failed("Cannot write", target, errnoText(error)));
+    }
+
+    auto discard = [&]() {
+        ::close(fd);
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+    };
+    if (existed) {
+        // The old owner and group, then the old permissions, before any byte
+        // is written, so that the contents are never readable by more people
+        // than before. An owner that cannot be given keeps the file as it is.
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            discard();
+            return inPlace("its owner or group could not be kept");
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            discard();
+            return inPlace("its permissions could not be kept");
+        }
+    }
+    bool ok = writeAll(fd, bytes, 0);
+    if (!ok) error = errno;
+    // The bytes must be on the disk before the rename makes them the file.
+    if (ok && ::fsync(fd) != 0) ok = false, error = errno;
+    if (!ok) {
+        discard();
+        return Status::failure(failed("Cannot write", target, errnoText(error)));
+    }
+    if (::close(fd) != 0) {
+        error = errno;
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        return Status::failure(failed("Cannot write", target, errnoText(error)));
+    }
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+        error = errno;
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        return Status::failure(failed("Cannot write", target, errnoText(error)));
+    }
+    syncFolder(target);
+    if (method) *method = WriteMethod::Replaced;
+    return Status::success();
+}
+
+#else  // _WIN32
+
+Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, WriteMethod* method) {
+    std::error_code ec;
+    fs::path target(hostPath);
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::weakly_canonical(target, ec);
         if (!ec) target = resolved;
@@ -53,81 +257,81 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) 
     const bool existed = !ec && fs::exists(oldStatus);
     if (existed && !fs::is_regular_file(oldStatus))
         return Status::failure(failed("Cannot write", target, "it is not a file"));
-    // A read-only file stays as it is: the rename would replace it all the same.
     if (existed && (oldStatus.permissions() & fs::perms::owner_write) == fs::perms::none)
         return Status::failure(failed("Cannot write", target, "it is read-only"));
-#ifndef _WIN32
-    if (existed && ::access(target.c_str(), W_OK) != 0)
-        return Status::failure(failed("Cannot write", target, errnoText(errno)));
-#endif
 
+    removeLeftovers(target);
+    std::random_device device;
+    std::mt19937 random(device());
     fs::path tempPath;
+    std::FILE* f = nullptr;
     int error = 0;
-    std::FILE* f = createTemporary(target, tempPath, error);
+    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
+        tempPath = temporaryName(target, static_cast<unsigned>(random()));
+        f = std::fopen(tempPath.string().c_str(), "wbx");
+        error = errno;
+        if (!f && error != EEXIST) break;
+    }
     if (!f) return Status::failure(failed("Cannot write", target, errnoText(error)));
-
-    bool ok = true;
-    std::string reason;
-    // The old file's permissions before any byte is written, so that the
-    // contents are never readable by more people than before.
-    if (existed) {
-        fs::permissions(tempPath, oldStatus.permissions(), fs::perm_options::replace, ec);
-        if (ec) {
-            ok = false;
-            reason = ec.message();
-        }
-    }
-    if (ok && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        ok = false;
-        error = errno;
-    }
-    if (std::fflush(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-#ifndef _WIN32
-    // The bytes must be on the disk before the rename makes them the file.
-    if (ok && ::fsync(fileno(f)) != 0) {
-        ok = false;
-        error = errno;
-    }
-#endif
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok && reason.empty()) reason = errnoText(error);
-
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!ok) error = errno;
+    if (std::fflush(f) != 0 && ok) ok = false, error = errno;
+    if (std::fclose(f) != 0 && ok) ok = false, error = errno;
+    std::string reason = ok ? std::string() : errnoText(error);
     if (ok) {
         fs::rename(tempPath, target, ec);
-        if (ec) {
-            ok = false;
-            reason = ec.message();
-        }
+        if (ec) ok = false, reason = ec.message();
     }
     if (!ok) {
         std::error_code ignored;
         fs::remove(tempPath, ignored);
         return Status::failure(failed("Cannot write", target, reason));
     }
-#ifndef _WIN32
-    // The rename itself must reach the disk too; failing here loses nothing.
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-#endif
+    if (method) *method = WriteMethod::Replaced;
     return Status::success();
 }
 
+#endif
+
 Status readWholeFile(const std::string& hostPath, std::string& bytes) {
     bytes.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(hostPath, ec);
+    if (ec) return Status::failure(failed("Cannot read", hostPath, ec.message()));
+    if (fs::is_directory(status)) return Status::failure(failed("Cannot read", hostPath, "it is a folder"));
+    if (!fs::is_regular_file(status))
+        return Status::failure(failed("Cannot read", hostPath, "it is not a file"));
+    const std::uintmax_t size = fs::file_size(hostPath, ec);
+    auto tooLarge = [&] {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return Status::failure(failed("Cannot read", hostPath,
+                                      "it is too large (over " +
+                                          std::to_string(MaxReadFileSize / (1024 * 1024)) +
+                                          " MB) to be a settings file"));
+    };
+    if (!ec && size > MaxReadFileSize) return tooLarge();
+
     std::FILE* f = std::fopen(hostPath.c_str(), "rb");
     if (!f) return Status::failure(failed("Cannot read", hostPath, errnoText(errno)));
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    try {
+        if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+        char buffer[65536];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+            // A file that grows while it is read stops at the limit all the same.
+            if (bytes.size() + n > MaxReadFileSize) {
+                std::fclose(f);
+                return tooLarge();
+            }
+            bytes.append(buffer, n);
+        }
+    } catch (const std::bad_alloc&) {
+        std::fclose(f);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return Status::failure(failed("Cannot read", hostPath, "not enough memory"));
+    }
     const bool bad = std::ferror(f) != 0;
     const int error = errno;
     std::fclose(f);

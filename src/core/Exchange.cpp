@@ -28,20 +28,25 @@ bool fileExists(const std::string& hostPath) {
 
 }  // namespace
 
-Status ExportMenu(MenuDocument& doc, const std::string& fileName) {
+Status ExportMenu(MenuDocument& doc, const std::string& fileName, const MenuDocument::OverwriteCheck& mayOverwrite,
+                  IniFile* written) {
     Restore<std::string> keepCurrentFile(doc.strCurrentFile);
+    Restore<std::string> keepMenuFile(doc.strMenuFile);
     doc.strCurrentFile = fileName;
-    return doc.WriteMenuTo(fileName);
+    return doc.WriteMenuTo(fileName, mayOverwrite, written);
 }
 
-ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName) {
-    if (!fileExists(doc.host().toHostPath(fileName))) {
+ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName,
+                        const std::function<bool(const std::string&)>& exists) {
+    if (exists ? !exists(fileName) : !fileExists(doc.host().toHostPath(fileName))) {
         doc.host().message(MsgFileNotFound, MessageIcon::Error);
         return ImportResult::FileNotFound;
     }
     doc.resetCounters();
     bool loaded = false;
     {
+        // The imported menu belongs to the file being edited, wherever it came from.
+        Restore<std::string> keepMenuFile(doc.strMenuFile);
         Restore<bool> keepAddToRecent(doc.blnAddToRecent);
         doc.blnAddToRecent = false;
         loaded = doc.ReadStartMenu(fileName);

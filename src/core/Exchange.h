@@ -3,6 +3,7 @@
 // Export writes the menu being edited into another file; import replaces it
 // by the menu of another file. The file dialogs are the window's; these take
 // the chosen file (a stored path, mapped through DocumentHost::toHostPath).
+#include <functional>
 #include <string>
 
 #include "core/MenuDocument.h"
@@ -16,7 +17,9 @@ inline constexpr int MsgFileNotFound = 3056;  // "File not found."
 // through the section writer; the file's other sections stay as they were.
 // An empty menu gives message 3008 and leaves the file untouched. The dirty
 // flag, the recent files and strCurrentFile are as before in every case.
-Status ExportMenu(MenuDocument& doc, const std::string& fileName);
+// mayOverwrite and written are those of MenuDocument::WriteMenuTo.
+Status ExportMenu(MenuDocument& doc, const std::string& fileName,
+                  const MenuDocument::OverwriteCheck& mayOverwrite = {}, IniFile* written = nullptr);
 
 enum class ImportResult {
     Imported,      // the file's menu replaced the menu being edited
@@ -27,6 +30,9 @@ enum class ImportResult {
 // File > Import...: reads section strSection of fileName with the counters
 // reset, without adding the file to the recent files, and marks the
 // document changed (the menu is saved into the current file by the next save).
-ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName);
+// fileExists decides whether the stored file name exists (the editor's rule
+// for network paths); by default the mapped file is looked for on disk.
+ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName,
+                        const std::function<bool(const std::string&)>& fileExists = {});
 
 }  // namespace mv

@@ -444,6 +444,9 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     std::string scratch;
     std::string_view name, text;
     parseKey(structural(*line, scratch), name, text);
+    // A value ends at a NUL byte, as C strings do: the rest of the line is not
+    // read, so that the value can be written back.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = trimBlanks(text.substr(0, nul));
     // Plain ASCII needs no decoding in any encoding (UTF-16 is UTF-8 here already).
     if (isAscii(text)) return std::string(encoding::firstCodePoints(unquote(text), MaxIniValueLength));
     const std::string decoded = decodeValue(text);

@@ -66,7 +66,7 @@ public:
 
     // ReadIniKey semantics: first matching section and key (case-insensitive),
     // value trimmed, one pair of enclosing quotes removed, cut to 4095
-    // characters; absent -> defaultValue with its trailing blanks removed;
+    // characters, ending at a NUL byte; absent -> defaultValue with its trailing blanks removed;
     // present but empty -> empty text.
     std::string read(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 

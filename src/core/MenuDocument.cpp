@@ -1,5 +1,10 @@
 #include "core/MenuDocument.h"
 
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "core/Backup.h"
 #include "core/Markers.h"
 #include "core/Text.h"
 
@@ -13,6 +18,38 @@ constexpr int MsgMenuFullDirectory = 3053;  // + mode
 constexpr int MsgNoMenuDirectory = 3061;    // + mode
 
 bool isAbsent(const std::string& v) { return v == AbsentMarker; }
+
+// Redirections followed before the chain counts as a loop.
+constexpr int MaxRedirections = 8;
+
+// "https://...", "ftp://...": a scheme of two or more letters, then "://".
+bool isWebAddress(std::string_view text) {
+    const auto colon = text.find("://");
+    if (colon == std::string_view::npos || colon < 2) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
+    }
+    return true;
+}
+
+bool isAbsoluteStoredPath(const std::string& path) {
+    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+}
+
+// The folder part of a stored path, separator included ("" when none).
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// One spelling of a host path for comparing files.
+std::string sameFileKey(const std::string& hostPath) {
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(hostPath, ec);
+    return ec ? std::filesystem::path(hostPath).lexically_normal().string() : canonical.string();
+}
 
 // The file manager reads a section holding RedirectSection from the file that
 // key names. Replacing the section would drop that key without a word and
@@ -28,6 +65,16 @@ Status refuseRedirectedSection(const IniFile& ini, const std::string& section, c
 
 std::string menuSectionOf(int programMode) { return programMode == StartMenuMode ? "user" : "DirMenu"; }
 
+int CountMenuItems(const IniFile& ini, const std::string& section) {
+    int count = 0;
+    for (int n = 1;; ++n) {
+        const auto menu = ini.value(section, "menu" + std::to_string(n));
+        if (!menu || *menu == AbsentMarker) break;
+        if (*menu != "--") ++count;
+    }
+    return count;
+}
+
 std::string MakeSeparatorText(const std::string& separatorCaption) {
     std::string out;
     out.reserve(separatorCaption.size() * 10);
@@ -36,11 +83,19 @@ std::string MakeSeparatorText(const std::string& separatorCaption) {
 }
 
 LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool showFileIcon) {
-    const std::string c = TextBeforeChar(cmd, '/');
+    std::string_view command = cmd;
+    // "*program": the file manager runs the program as administrator.
+    if (command.starts_with('*')) command = trimBlanks(command.substr(1));
+    if (isWebAddress(command)) return {std::string(images::ExternalCommand), false, {}};
+    const std::string c = TextBeforeChar(std::string(command), '/');
     const std::string prefix = toLowerAscii(std::string_view(c).substr(0, 3));
     if (prefix == "cm_") return {std::string(images::InternalCommand), false, {}};
     if (isAbsent(c)) return {std::string(images::BrokenLink), true, {}};
     if (prefix == "cd ") {
+        // Shell namespaces and plugin folders exist only inside the file manager.
+        const std::string_view where = trimBlanks(std::string_view(c).substr(3));
+        if (where.starts_with("::") || where.starts_with("\\\\\\"))
+            return {std::string(images::FolderLink), false, {}};
         std::string folder = lookup.resolveCommandTarget(c.substr(3), false);
         if (folder == NotFoundMarker) return {std::string(images::BrokenLink), true, {}};
         return {std::string(images::FolderLink), false, std::move(folder)};
@@ -115,10 +170,50 @@ bool MenuDocument::ReadStartMenu(const std::string& strFileName) {
     return ReadStartMenu(ini, strFileName);
 }
 
+Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, MenuFile& found) const {
+    std::string name = fileName;
+    std::vector<std::string> chain{fileName};
+    std::set<std::string> seen{sameFileKey(host_.toHostPath(fileName))};
+    for (int step = 0;; ++step) {
+        const auto target = ini.value(strSection, "RedirectSection");
+        if (!target || trimBlanks(*target).empty()) break;
+        std::string next = lookup_.expandSettingsPath(std::string(trimBlanks(*target)));
+        if (!isAbsoluteStoredPath(next)) next = folderOf(name) + next;
+        chain.push_back(next);
+        const std::string hostPath = host_.toHostPath(next);
+        if (step >= MaxRedirections || !seen.insert(sameFileKey(hostPath)).second) {
+            std::string text = host_.text(MsgRedirectLoop) + "\n[" + strSection + "]";
+            for (const std::string& file : chain) text += "\n  " + file;
+            return Status::failure(text);
+        }
+        auto [nextIni, status] = IniFile::load(hostPath);
+        if (!status) return status;
+        name = std::move(next);
+        ini = std::move(nextIni);
+    }
+    found = MenuFile{std::move(name), std::move(ini)};
+    return Status::success();
+}
+
 bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileName) {
+    strMenuFile.clear();
+    if (!ini.value(strSection, "RedirectSection")) return readSection(ini, strFileName);
+    MenuFile found;
+    if (Status status = FindMenuFile(strFileName, ini, found); !status) {
+        ClearMenuTree();
+        host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
+        return false;
+    }
+    strMenuFile = found.name;
+    return readSection(found.ini, strFileName);
+}
+
+bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileName) {
     ClearMenuTree();
     MenuNode* parent = tree_.root();
     bool empty = true;
+    bool mended = false;
+    int depth = 0;
     host_.showProgress(host_.text(MsgReadingMenu), CountMenuKeys(ini));
 
     const std::string absent(AbsentMarker);
@@ -142,7 +237,12 @@ bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileN
         node.background = look.backgroundColor;
         if (menu == "--") {
             // An extra closing line at the top level is ignored: what follows stays at the root.
-            if (!parent->isRoot()) parent = parent->parent;
+            if (!parent->isRoot()) {
+                parent = parent->parent;
+                --depth;
+            } else {
+                mended = true;
+            }
             continue;
         }
         if (menu == "-") {
@@ -152,6 +252,13 @@ bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileN
             node.foreground = look.separatorLineForecolor;
             tree_.addChild(*parent, std::move(node));
         } else if (menu.starts_with('-')) {
+            if (++depth > MaxMenuDepth) {
+                host_.hideProgress();
+                ClearMenuTree();
+                host_.message(MessageRequest{MsgMenuTooDeep, host_.text(MsgMenuTooDeep) + "\n" + strFileName,
+                                             MessageIcon::Error, MessageButtons::Ok, {}});
+                return false;
+            }
             node.text = menu.substr(1);
             node.tag = std::string(tags::Popup);
             node.image = std::string(images::ClosedMenu);
@@ -181,7 +288,8 @@ bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileN
         host_.selectItem(*SelectedNode);
         if (SelectedNode->isPopup()) SelectedNode->image = std::string(images::OpenedMenu);
         if (blnAddToRecent) host_.addRecentFile(strFileName);
-        setChanged(false);
+        // A submenu left open is closed by the writer: the lines move as well.
+        setChanged(mended || depth > 0);
         blnMenuLoaded = true;
         loaded = true;
         host_.hideProgress();
@@ -191,18 +299,30 @@ bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileN
 
 void MenuDocument::WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
                                   int& number) const {
-    const MenuNode* node = first;
-    for (; node; node = node->nextSibling()) {
+    if (!first) return;
+    // Without recursion, so that no depth of nesting can exhaust the stack:
+    // each level is a list of siblings and the position reached in it.
+    struct Level {
+        const MenuNode* parent;
+        std::size_t next;
+    };
+    std::vector<Level> levels{{first->parent, static_cast<std::size_t>(first->indexInParent())}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next >= level.parent->children.size()) {
+            if (!level.parent->isRoot()) out.emplace_back("menu" + std::to_string(++number), "--");
+            levels.pop_back();
+            continue;
+        }
+        const MenuNode* node = level.parent->children[level.next++].get();
         const ItemRow* row = items_.find(node->key);
         const std::string num = std::to_string(++number);
         if (node->isSeparator()) {
             out.emplace_back("menu" + num, "-");
         } else if (node->isPopup()) {
             out.emplace_back("menu" + num, "-" + node->text);
-            if (!node->children.empty())
-                WriteMenuItems(node->firstChild(), out, number);
-            else
-                out.emplace_back("menu" + std::to_string(++number), "--");
+            // An empty submenu is closed by the end of its (empty) level.
+            levels.push_back({node, 0});
         } else {
             out.emplace_back("menu" + num, node->text);
             if (row) {
@@ -217,8 +337,6 @@ void MenuDocument::WriteMenuItems(const MenuNode* first, std::vector<std::pair<s
             }
         }
     }
-    if (first && first->parent && !first->parent->isRoot())
-        out.emplace_back("menu" + std::to_string(++number), "--");
 }
 
 std::vector<std::pair<std::string, std::string>> MenuDocument::MenuSectionEntries() const {
@@ -241,22 +359,36 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, const OverwriteChe
         return Status::failure(host_.text(MsgNothingToSave));
     }
     // One read: the check and the base of the write are the same bytes.
-    const std::string hostPath = host_.toHostPath(fileName);
-    auto [ini, status] = IniFile::load(hostPath);
+    auto [ini, status] = IniFile::load(host_.toHostPath(fileName));
     if (status && mayOverwrite && !mayOverwrite(ini)) return Status::failure({});
+    const bool redirected = status && ini.value(strSection, "RedirectSection").has_value();
+    MenuFile target{fileName, {}};
+    if (status && redirected) status = FindMenuFile(fileName, ini, target);
+    else if (status) target.ini = std::move(ini);
+    const std::string hostPath = host_.toHostPath(target.name);
+    // The file as it is on disk goes to the backups before it is first replaced.
+    if (status && backups && target.ini.exists()) {
+        if (Status copied = backups->backupOnce(hostPath, target.ini.toBytes()); !copied) {
+            MessageRequest ask{MsgBackupFailed,
+                               host_.text(MsgBackupFailed) + "\n" + copied.error + "\n\n" +
+                                   host_.text(MsgSaveWithoutBackup),
+                               MessageIcon::Warning, MessageButtons::YesNo, {}};
+            if (host_.message(ask) != Answer::Yes) return copied;
+        }
+    }
 
     host_.showProgress("   " + host_.text(MsgSavingMenu), static_cast<int>(tree_.size()) + 2);
     const auto entries = MenuSectionEntries();
     host_.setProgress(static_cast<int>(tree_.size()) + 1);
     // Never write over a file that could not be read: its other sections would be lost.
-    if (status) status = ReplaceMenuSection(ini, entries, fileName);
-    if (status) status = ini.save(hostPath);
+    if (status) status = ReplaceMenuSection(target.ini, entries, target.name);
+    if (status) status = target.ini.save(hostPath);
     host_.hideProgress();
     if (!status) {
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
         return status;
     }
-    if (written) *written = std::move(ini);
+    if (written) *written = redirected ? std::move(ini) : std::move(target.ini);
     return status;
 }
 

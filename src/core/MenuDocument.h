@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Feedback.h"
 #include "core/IniFile.h"
@@ -16,8 +17,24 @@ namespace mv {
 
 enum ProgramMode : int { DirectoryMenuMode = 0, StartMenuMode = 1 };
 
+class BackupStore;
+
+// Deepest nesting of submenus a menu may have. The file manager's own menus
+// go nowhere near it; deeper files are refused rather than read.
+inline constexpr int MaxMenuDepth = 64;
+
+// Texts of this program beyond the file manager's message table.
+inline constexpr int MsgMenuTooDeep = 3201;
+inline constexpr int MsgRedirectLoop = 3202;
+inline constexpr int MsgBackupFailed = 3203;
+inline constexpr int MsgSaveWithoutBackup = 3204;
+
 // Section of a mode: "user" or "DirMenu".
 std::string menuSectionOf(int programMode);
+
+// Items (commands, separators, submenus) of the menu in a section, counted
+// the way the reader reads them.
+int CountMenuItems(const IniFile& ini, const std::string& section);
 
 // What the reader needs of the settings to give nodes their looks.
 struct MenuLook {
@@ -39,6 +56,10 @@ public:
     virtual ~TargetLookup() = default;
     // Full path of the program (isFile) or folder found, or NotFoundMarker.
     virtual std::string resolveCommandTarget(const std::string& target, bool isFile) = 0;
+    // A file name as the file manager reads it in its settings: variables
+    // expanded, a relative name taken in its installation folder. Names it
+    // cannot complete stay as they are.
+    virtual std::string expandSettingsPath(const std::string& path) { return path; }
     // Image key showing a found program's own icon.
     virtual std::string fileIconKey(const std::string& /*path*/) { return std::string(images::ExternalCommand); }
 };
@@ -56,6 +77,10 @@ public:
 };
 
 // Image and colour of a command item from its command field (link status).
+// A leading "*" (run as administrator) is not part of the program's name; web
+// addresses count as commands, shell namespaces ("cd ::{...}") and
+// file-system plugin folders ("cd \\\name") as folders, without a look at
+// the disk.
 struct LinkStatus {
     std::string image;
     bool broken = false;
@@ -78,6 +103,12 @@ public:
     bool blnMenuLoaded = false;
     bool blnAddToRecent = true;
     MenuLook look;
+    // Set when the file's menu section sends the menu to another file
+    // (RedirectSection): that file as a stored path. The menu is read from and
+    // saved into it; the main file's line stays as it is.
+    std::string strMenuFile;
+    // Where copies of files are kept before their first save; none when null.
+    BackupStore* backups = nullptr;
 
     // The window around the document (messages, texts, path mapping).
     DocumentHost& host() const { return host_; }
@@ -116,8 +147,15 @@ public:
     // --- reading -----------------------------------------------------------
     // Reads strSection of the file. Returns false when the section held no menu
     // (message 3061/3062 shown) or the file could not be read (reason shown).
+    // A section that holds RedirectSection is read from the file it names
+    // (strMenuFile); a file named there that does not exist gives an empty
+    // menu. A menu the reader had to mend (a stray closing line dropped, a
+    // submenu left open closed) starts changed, so that what is saved and
+    // exported is numbered alike. Menus nested deeper than MaxMenuDepth are
+    // refused.
     bool ReadStartMenu(const std::string& strFileName);
-    // Same, on a profile already loaded (string-input entry point).
+    // Same, on the file already loaded (string-input entry point); files a
+    // redirection names are loaded from disk.
     bool ReadStartMenu(const IniFile& ini, const std::string& strFileName);
     int CountMenuKeys(const IniFile& ini) const;
 
@@ -134,15 +172,30 @@ public:
     using OverwriteCheck = std::function<bool(const IniFile& onDisk)>;
     // Writes the menu into strSection of a file (one read, one atomic write).
     // Nothing written and message 3008 shown when the menu is empty; nothing
-    // written and the reason shown when the section holds RedirectSection;
-    // nothing written, silently, when mayOverwrite declines. `written`, when
-    // given, receives the file as written.
+    // written, silently, when mayOverwrite declines. A section that holds
+    // RedirectSection is written into the file it names (created when
+    // missing), the file itself staying as it is; a redirection that loops is
+    // refused with its reason. Before the first save of a file in a run, a
+    // copy of it goes to the backups; when that fails the user is asked
+    // whether to save without one. `written`, when given, receives the file
+    // as written (the main file is not: it is checked and kept).
     Status WriteMenuTo(const std::string& fileName, const OverwriteCheck& mayOverwrite = {},
                        IniFile* written = nullptr);
     // Saves into strCurrentFile; clears the dirty flag only when the write succeeded.
     Status SaveMenu();
 
+    // The file that really holds strSection of fileName, following
+    // RedirectSection lines from the file as loaded: its stored path (fileName
+    // itself when not redirected) and contents. Fails on a loop or an
+    // unreadable file.
+    struct MenuFile {
+        std::string name;
+        IniFile ini;
+    };
+    Status FindMenuFile(const std::string& fileName, IniFile ini, MenuFile& found) const;
+
 private:
+    bool readSection(const IniFile& ini, const std::string& strFileName);
     void WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
                         int& number) const;
     std::optional<MenuEdit> applyOne(InsertItems& e);

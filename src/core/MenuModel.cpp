@@ -23,8 +23,21 @@ MenuNode* MenuNode::nextSibling() const {
 
 MenuTree::MenuTree() { reset(""); }
 
+MenuTree::~MenuTree() { dismantle(std::move(root_)); }
+
+void MenuTree::dismantle(std::unique_ptr<MenuNode> node) {
+    std::vector<std::unique_ptr<MenuNode>> pending;
+    if (node) pending.push_back(std::move(node));
+    while (!pending.empty()) {
+        std::unique_ptr<MenuNode> n = std::move(pending.back());
+        pending.pop_back();
+        for (auto& c : n->children) pending.push_back(std::move(c));
+    }
+}
+
 MenuNode& MenuTree::reset(const std::string& rootCaption) {
     index_.clear();
+    dismantle(std::move(root_));
     root_ = std::make_unique<MenuNode>();
     root_->key = std::string(RootKey);
     root_->text = rootCaption;
@@ -89,7 +102,10 @@ std::vector<std::string> MenuTree::remove(MenuNode& node) {
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
     }
     auto& siblings = node.parent->children;
-    siblings.erase(siblings.begin() + node.indexInParent());
+    const auto at = siblings.begin() + node.indexInParent();
+    std::unique_ptr<MenuNode> owned = std::move(*at);
+    siblings.erase(at);
+    dismantle(std::move(owned));
     return keys;
 }
 

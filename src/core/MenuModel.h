@@ -72,6 +72,11 @@ struct MenuNode {
 class MenuTree {
 public:
     MenuTree();
+    ~MenuTree();
+    MenuTree(const MenuTree&) = delete;
+    MenuTree& operator=(const MenuTree&) = delete;
+    MenuTree(MenuTree&&) = default;
+    MenuTree& operator=(MenuTree&&) = default;
 
     // Empties the tree and makes a new root with the given caption.
     MenuNode& reset(const std::string& rootCaption);
@@ -103,12 +108,21 @@ public:
     std::size_t size() const { return index_.size(); }
 
 private:
+    // Without recursion: no depth of nesting exhausts the stack.
     template <class F>
-    static void walk(MenuNode& n, F& f) {
-        f(n);
-        for (auto& c : n.children) walk(*c, f);
+    static void walk(MenuNode& root, F& f) {
+        std::vector<MenuNode*> stack{&root};
+        while (!stack.empty()) {
+            MenuNode* n = stack.back();
+            stack.pop_back();
+            f(*n);
+            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
+        }
     }
     MenuNode& adopt(MenuNode& parent, std::size_t index, std::unique_ptr<MenuNode> node);
+    // Destroys a subtree a node at a time (a node's own destructor would
+    // recurse once per level).
+    static void dismantle(std::unique_ptr<MenuNode> node);
     std::unique_ptr<MenuNode> root_;
     std::unordered_map<std::string, MenuNode*> index_;
 };

@@ -398,6 +398,23 @@ std::string WinePlatform::expandVariables(const std::string& text, int depth) co
     return out;
 }
 
+// APPDATA, LOCALAPPDATA and USERPROFILE, as Wine sets them for its programs
+// from the shell folders of the prefix's user.
+std::optional<std::string> WinePlatform::userFolderVariable(const std::string& name) const {
+    static constexpr const char* ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    if (equalsIgnoreCase(name, "APPDATA")) return findValue(userRegistry(), ShellFoldersKey, "AppData");
+    if (equalsIgnoreCase(name, "LOCALAPPDATA")) return findValue(userRegistry(), ShellFoldersKey, "Local AppData");
+    if (equalsIgnoreCase(name, "USERPROFILE")) {
+        // The profile is the folder above "Desktop".
+        const auto desktop = findValue(userRegistry(), ShellFoldersKey, "Desktop");
+        if (!desktop) return std::nullopt;
+        const auto slash = desktop->rfind('\\');
+        if (slash == std::string::npos || slash < 3) return std::nullopt;
+        return desktop->substr(0, slash);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> WinePlatform::environment(const std::string& name) const {
     // The Windows folder and the search path are the prefix's, never the
     // Linux shell's.
@@ -406,6 +423,8 @@ std::optional<std::string> WinePlatform::environment(const std::string& name) co
         if (equalsIgnoreCase(name, "windir")) return sessionVariable("SystemRoot", 0);
         return std::nullopt;
     }
+    // The user's folders are the prefix's (user.reg), not the Linux user's.
+    if (auto folder = userFolderVariable(name)) return folder;
     if (auto v = processVariable(name)) return v;
     // Variables Wine sets from the registry (ComSpec, SystemRoot, TEMP ...).
     return sessionVariable(name, 0);

@@ -64,6 +64,7 @@ private:
     std::filesystem::path currentFolder() const;
     std::optional<std::filesystem::path> mapPath(const std::string& windowsPath) const;
     std::optional<std::string> processVariable(const std::string& name) const;
+    std::optional<std::string> userFolderVariable(const std::string& name) const;
     std::optional<std::string> sessionVariable(const std::string& name, int depth) const;
     std::string expandVariables(const std::string& text, int depth) const;
 

@@ -197,6 +197,22 @@ constexpr BuiltinText kTexts[] = {
     {3070, "Run Maximized"},
     {3071, "Start Menu"},
     {3072, "Directory Menu"},
+    // Texts of this program beyond the file manager's message table.
+    {3201, "This menu is nested more than 64 submenus deep and cannot be read:"},
+    {3202, "This menu section sends the menu to other files in a loop, so the menu is neither read nor saved:"},
+    {3203, "Cannot make a backup copy of the file before saving it:"},
+    {3204, "Save without a backup copy?"},
+    {3205, "This file does not exist.\nDo you want to create it?"},
+    {3206, "Restore &Backup..."},
+    {3207, "There are no backup copies of this file yet."},
+    {3208, "Date"},
+    {3209, "Size"},
+    {3210, "Items"},
+    {3211, "The program's settings cannot be saved:"},
+    {3212, "No command list: the folder of Total Commander is not known."},
+    {3213, "Browse..."},
+    {3214, "Example"},
+    {3215, "menu in"},
 };
 
 constexpr bool isSorted() {

@@ -138,8 +138,9 @@ Catalogue LoadTCinternalCommands(const std::string& hostPath) {
 
 std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName,
                                const std::function<std::string(int)>& text) {
+    // A file that could not be read at all shows why in place of the line.
     return text(MsgErrorInFile) + fileName + "\n" + text(MsgLine) + std::to_string(error.lineNumber) + "\n" +
-           error.line + "\n";
+           (error.line.empty() ? error.reason : error.line) + "\n";
 }
 
 std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName) {

@@ -53,7 +53,8 @@ Catalogue ParseTCinternalCommands(std::string_view bytes);
 Catalogue LoadTCinternalCommands(const std::string& hostPath);
 
 // The error box's text: message 3015 and the file's path, a line feed,
-// message 3016 and the line number, a line feed, the line and a line feed.
+// message 3016 and the line number, a line feed, the line (for a file that
+// could not be read: the reason) and a line feed.
 std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName,
                                const std::function<std::string(int)>& text);
 // Same with the built-in texts.

@@ -106,7 +106,14 @@ std::string BuildTotalcmdIncBytes(std::string_view oldBytes, const std::vector<s
         out.append(bytes).append("\r\n");
     }
     switch (old.encoding) {
-        case IncEncoding::Ansi: return out;
+        case IncEncoding::Ansi:
+            // Bytes that read as a byte-order mark must not come first: the
+            // next read would take the whole file for UTF-8 or UTF-16. A blank
+            // line before them keeps the file 8-bit.
+            if (std::string_view(out).starts_with(encoding::Utf8Bom) ||
+                std::string_view(out).starts_with(encoding::Utf16LeBom))
+                out.insert(0, "\r\n");
+            return out;
         case IncEncoding::Utf8: return std::string(encoding::Utf8Bom) + out;
         case IncEncoding::Utf16Le: return std::string(encoding::Utf16LeBom) + encoding::utf8ToUtf16Le(out);
     }

@@ -61,6 +61,11 @@ public:
         return ResolveCommandTarget(target, isFile);
     }
 
+    // Every %variable% the file manager knows replaced (unknown ones stay);
+    // a name without a drive or a leading "\" taken in the installation
+    // folder when that is known.
+    std::string expandSettingsPath(const std::string& path) override;
+
     // Value of an environment variable as resolution sees it (nullopt: unset):
     // the platform's environment, then the file manager's variables above.
     virtual std::optional<std::string> variable(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/TempDir.h"
@@ -26,10 +27,13 @@ std::string quote(const std::string& s) {
 
 // Runs menuvane-cli with the given arguments, in a Wine prefix (none by default).
 CliRun cli(const TempDir& dir, const std::vector<std::string>& args, const std::string& prefix = {},
-           const std::string& environment = {}) {
+           const std::string& environment = {}, const std::string& program = {}) {
+    // Backups and the editor's settings stay inside the test's folder.
     std::string cmd = "env -u COMMANDER_PATH -u Commander_Path WINEPREFIX=" +
-                      quote(prefix.empty() ? dir.file("no-prefix") : prefix) + " " + environment + " " +
-                      quote(MENUVANE_CLI);
+                      quote(prefix.empty() ? dir.file("no-prefix") : prefix) +
+                      " XDG_STATE_HOME=" + quote(dir.file("state")) + " " + environment + " " +
+                      quote(program.empty() ? std::string(MENUVANE_CLI) : program) + " --settings " +
+                      quote(dir.file("settings/menuvane.ini"));
     for (const auto& a : args) cmd += " " + quote(a);
     cmd += " 2>" + quote(dir.file("stderr.txt"));
     CliRun r;
@@ -209,7 +213,8 @@ TEST(Cli, LocateFindsTheInstallationThroughTheRegistry) {
 
     const CliRun none = cli(dir, {"locate"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.out, "Totalcmd.inc: not found\nwincmd.ini: not found\n");
+    EXPECT_EQ(none.out, "settings: " + dir.file("settings/menuvane.ini") +
+                            "\nTotalcmd.inc: not found\nwincmd.ini: not found\n");
 }
 
 TEST(Cli, ShowResolvesThroughThePrefixAndTheFileManagersVariables) {
@@ -247,6 +252,104 @@ TEST(Cli, ExportIncAppendsTheUserMenuBlock) {
     r = cli(dir, {"export-inc", ini});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot find your Totalcmd.inc file !\n");
+}
+
+TEST(Cli, BadInputGetsAMessageNeverACrash) {
+    TempDir dir;
+    // Not a file, or far too large to be one.
+    CliRun r = cli(dir, {"copy-menu", "/dev/zero", dir.file("d.ini")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("not a file"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("d.ini")));
+
+    // 50,000 nested submenus.
+    std::string deep = "[user]\r\n";
+    for (int i = 1; i <= 50000; ++i) deep += "menu" + std::to_string(i) + "=-Sub\r\n";
+    const std::string file = dir.write("deep.ini", deep);
+    for (const char* command : {"show", "copy-menu"}) {
+        std::vector<std::string> args{command, file};
+        if (std::string(command) == "copy-menu") args.push_back(dir.file("d.ini"));
+        r = cli(dir, args);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("nested"), std::string::npos) << r.err;
+    }
+
+    // A catalogue that cannot be read says why.
+    std::filesystem::create_directory(dir.file("folder.inc"));
+    r = cli(dir, {"commands", dir.file("folder.inc")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("it is a folder"), std::string::npos) << r.err;
+}
+
+TEST(Cli, SavesKeepABackupThatBackupsLists) {
+    TempDir dir;
+    const std::string src = dir.write("src.ini", "[user]\r\nmenu1=New\r\n");
+    const std::string dest = dir.write("dest.ini", "[user]\r\nmenu1=a\r\nmenu2=-b\r\nmenu3=c\r\nmenu4=--\r\n");
+    CliRun r = cli(dir, {"backups", dest});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("No backups"), std::string::npos) << r.out;
+
+    r = cli(dir, {"copy-menu", src, dest});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = cli(dir, {"backups", dest});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(dir.file("state/menuvane/backups")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  46 bytes  3 items  "), std::string::npos) << r.out;
+    const auto copy = r.out.substr(r.out.rfind("items  ") + 7);
+    EXPECT_EQ(TempDir::readFile(copy.substr(0, copy.find('\n'))),
+              "[user]\r\nmenu1=a\r\nmenu2=-b\r\nmenu3=c\r\nmenu4=--\r\n");
+}
+
+TEST(Cli, MenusKeptInAnotherFileAreFollowed) {
+    TempDir dir;
+    dir.write("DirMenu.ini", "[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\n");
+    const std::string ini = dir.write("wincmd.ini", "[DirMenu]\r\nRedirectSection=" + dir.file("DirMenu.ini") + "\r\n");
+    const CliRun r = cli(dir, {"show", ini, "--dir"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Home  =>  cd C:\\"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("DirMenu.ini"), std::string::npos) << r.err;
+}
+
+TEST(Cli, UsesTheSettingsOfTheEditorBuiltBesideIt) {
+#ifdef MENUVANE_EDITOR_FOLDER
+    // Run from the build, the tool names the editor's settings file, not one of its own.
+    const std::string cmd = "env -u COMMANDER_PATH WINEPREFIX=/nonexistent " + quote(MENUVANE_CLI) + " locate 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    pclose(pipe);
+    const std::string firstLine = out.substr(0, out.find('\n'));
+    EXPECT_TRUE(firstLine.starts_with("settings: ")) << out;
+    EXPECT_TRUE(firstLine == std::string("settings: ") + MENUVANE_EDITOR_FOLDER + "/veltrix editors.ini" ||
+                firstLine.find("/menuvane/veltrix editors.ini") != std::string::npos)
+        << firstLine;
+#else
+    GTEST_SKIP() << "built without the editor";
+#endif
+}
+
+TEST(Cli, UsesTheSettingsOfTheEditorBesideIt) {
+    // Installed together, the tool reads what the editor remembers.
+    TempDir dir;
+    InstalledPrefix tc;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.file("bin"));
+    fs::copy_file(MENUVANE_CLI, dir.file("bin/menuvane-cli"));
+    dir.write("bin/menuvane", "");
+    dir.write("bin/veltrix editors.ini", "[Common]\r\nLastFile=" + tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini") + "\r\n");
+    std::string cmd = "env -u COMMANDER_PATH WINEPREFIX=" + quote(dir.file("no-prefix")) + " " +
+                      quote(dir.file("bin/menuvane-cli")) + " locate 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    pclose(pipe);
+    EXPECT_NE(out.find("wincmd.ini: " + tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini") + "  (remembered file (LastFile))"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace

@@ -201,5 +201,24 @@ TEST_F(ExchangeTest, ImportMapsThePathAndKeepsAnOffRecentFlag) {
     EXPECT_TRUE(host.recentFiles.empty());
 }
 
+TEST_F(ExchangeTest, ImportFollowsTheEditorsRuleForWhetherTheFileExists) {
+    // With network paths off, the editor counts "\\\\server\\..." files as absent: so does the import.
+    host.hostPath = [&](const std::string& p) { return p == "\\\\server\\menus\\a.ini" ? dir.file("a.ini") : p; };
+    dir.write("a.ini", "[user]\r\nmenu1=Remote\r\n");
+    const auto noNetwork = [](const std::string& p) { return p.rfind("\\\\", 0) != 0; };
+    EXPECT_EQ(ImportMenu(doc, "\\\\server\\menus\\a.ini", noNetwork), ImportResult::FileNotFound);
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3056});
+    EXPECT_EQ(ImportMenu(doc, "\\\\server\\menus\\a.ini"), ImportResult::Imported);
+    EXPECT_EQ(doc.RootNode()->firstChild()->text, "Remote");
+}
+
+TEST_F(ExchangeTest, ExportKeepsWhereTheEditedMenuLives) {
+    dir.write("other.ini", "[user]\r\nRedirectSection=kept.ini\r\n");
+    doc.strMenuFile = "somewhere.ini";
+    EXPECT_TRUE(ExportMenu(doc, dir.file("other.ini")));
+    EXPECT_EQ(dir.read("kept.ini").rfind("[user]\r\nmenu1=Notepad", 0), 0u);
+    EXPECT_EQ(doc.strMenuFile, "somewhere.ini");
+}
+
 }  // namespace
 }  // namespace mv

@@ -69,7 +69,9 @@ const ReadCase readCases[] = {
     {"mixed line ends", "[s]\r\na=1\nk=v\r\n", "s", "k", "", "v"},
     {"no line break at the end", "[s]\r\nk=v", "s", "k", "", "v"},
     {"lone CR is text", "[s]\r\nk=a\rb\r\n", "s", "k", "", "a\rb"},
-    {"NUL byte in a value", std::string("[s]\r\nk=a\0b\r\n", 12), "s", "k", "", std::string("a\0b", 3)},
+    // The value ends at a NUL byte, so that it can be written back.
+    {"NUL byte in a value", std::string("[s]\r\nk=a \0b\r\n", 13), "s", "k", "", "a"},
+    {"NUL byte in a quoted value", std::string("[s]\r\nk=\"a\0b\"\r\n", 14), "s", "k", "", "\"a"},
     {"trailing blanks after a header", "[s]   \r\nk=v\r\n", "s", "k", "", "v"},
     {"empty section name", "[]\r\nk=v\r\n", "", "k", "", "v"},
 };

@@ -85,6 +85,80 @@ TEST_F(ReaderTest, ExtraClosingLineAtTopLevelIsIgnored) {
     EXPECT_EQ(at({1}).text, "b");
 }
 
+TEST_F(ReaderTest, AMendedMenuStartsChanged) {
+    // What the writer would save is numbered differently from the file, so
+    // the menu must be saved before its numbers are exported.
+    const std::pair<const char*, bool> cases[] = {
+        {"[user]\nmenu1=a\nmenu2=--\nmenu3=b\n", true},          // stray closing line dropped
+        {"[user]\nmenu1=-Open\nmenu2=a\n", true},                 // submenu left open, closed on save
+        {"[user]\nmenu1=-Sub\nmenu2=a\nmenu3=--\nmenu4=b\n", false},  // as the writer writes it
+    };
+    for (const auto& [text, changed] : cases) {
+        SCOPED_TRACE(text);
+        doc.setChanged(!changed);
+        ASSERT_TRUE(read(text));
+        EXPECT_EQ(doc.changed(), changed);
+    }
+}
+
+TEST_F(ReaderTest, AbsurdlyDeepMenusAreRefusedWithAMessage) {
+    // Found by trying bad input: 40,000 nested submenus crashed the writer.
+    std::string text = "[user]\n";
+    for (int i = 1; i <= 40000; ++i) text += "menu" + std::to_string(i) + "=-Level\n";
+    EXPECT_FALSE(read(text));
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{MsgMenuTooDeep});
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(doc.RootNode()->children.empty());
+
+    // The deepest menu allowed reads and writes back line for line.
+    text = "[user]\n";
+    int n = 0;
+    for (int i = 0; i < MaxMenuDepth; ++i) text += "menu" + std::to_string(++n) + "=-Level\n";
+    text += "menu" + std::to_string(++n) + "=leaf\n";
+    for (int i = 0; i < MaxMenuDepth; ++i) text += "menu" + std::to_string(++n) + "=--\n";
+    host.messages.clear();
+    ASSERT_TRUE(read(text));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(doc.MenuSectionEntries().size(), static_cast<std::size_t>(n));
+}
+
+TEST_F(ReaderTest, AValueWithANulByteIsReadUpToIt) {
+    ASSERT_TRUE(read(std::string("[user]\nmenu1=a\nmenu2=ab\0cd\ncmd2=x\0y\nmenu3=b\n", 44)));
+    EXPECT_EQ(at({1}).text, "ab");
+    EXPECT_EQ(row("Key_2").cmd, "x");
+    EXPECT_EQ(doc.RootNode()->children.size(), 3u);
+    // What was read can be written.
+    IniFile ini = IniFile::fromBytes("");
+    EXPECT_TRUE(doc.ReplaceMenuSection(ini, doc.MenuSectionEntries(), "wincmd.ini"));
+}
+
+TEST_F(ReaderTest, CommandsTheFileManagerRunsAreNotBroken) {
+    ASSERT_TRUE(read("[user]\n"
+                     "menu1=admin shell\ncmd1=*C:\\Tools\\x.exe /k\n"
+                     "menu2=web\ncmd2=https://example.org/a/b\n"
+                     "menu3=computer\ncmd3=cd ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\n"
+                     "menu4=registry plugin\ncmd4=cd \\\\\\Registry\n"
+                     "menu5=admin missing\ncmd5=*C:\\gone.exe\n"
+                     "menu6=network share\ncmd6=cd \\\\server\\share\n"));
+    const std::pair<int, const char*> cases[] = {{0, "externalcommand"}, {1, "externalcommand"},
+                                                 {2, "folderlink"},      {3, "folderlink"},
+                                                 {4, "brokenlink"},      {5, "brokenlink"}};
+    for (const auto& [index, image] : cases) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(at({index}).image, image);
+    }
+    // The program is looked up without its "*"; the others never touch the disk.
+    const auto& req = lookup.requests;
+    EXPECT_NE(std::find(req.begin(), req.end(), std::make_pair(std::string("C:\\Tools\\x.exe"), true)), req.end());
+    for (const auto& r : req) {
+        EXPECT_EQ(r.first.find("::"), std::string::npos);
+        EXPECT_EQ(r.first.find("Registry"), std::string::npos);
+        EXPECT_EQ(r.first.find("http"), std::string::npos);
+    }
+    // The row keeps the command as written.
+    EXPECT_EQ(row("Key_1").cmd, "*C:\\Tools\\x.exe /k");
+}
+
 TEST_F(ReaderTest, EmptyCaptionIsACommandItem) {
     ASSERT_TRUE(read("[user]\nmenu1=\ncmd1=cm_Copy\nmenu2=  \nmenu3=b\n"));
     ASSERT_EQ(doc.RootNode()->children.size(), 3u);

@@ -220,29 +220,101 @@ TEST_F(WriterTest, FailedSaveIsReportedAndLeavesTheDocumentDirty) {
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
 }
 
-TEST_F(WriterTest, SectionMovedToAnotherFileIsNotReplaced) {
-    // The file manager reads this menu from the named file; writing the menu
-    // here would silently drop that line and hide the user's real menu.
+TEST_F(WriterTest, MenuKeptInAnotherFileIsReadAndSavedThere) {
+    // The file manager reads and writes a section holding RedirectSection in
+    // the file it names; the main file's line stays as it is.
+    host.hostPath = [](const std::string& p) {
+        std::string out = p;
+        for (char& c : out)
+            if (c == '\\') c = '/';
+        return out;
+    };
+    lookup.variables["COMMANDER_PATH"] = (dir / "tc").string();
+    fs::create_directories(dir / "tc" / "Customize Settings");
     const fs::path file = dir / "wincmd.ini";
     const std::string before = "[Configuration]\r\nx=1\r\n[DirMenu]\r\n"
-                               "RedirectSection=%COMMANDER_PATH%\\dirmenu.ini\r\n[left]\r\npath=c:\\\r\n";
+                               "RedirectSection=%COMMANDER_PATH%\\Customize Settings\\DirMenu.ini\r\n[left]\r\npath=c:\\\r\n";
     spit(file, before);
+    const fs::path other = dir / "tc" / "Customize Settings" / "DirMenu.ini";
+    spit(other, "[Other]\r\nkept=1\r\n[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\n");
+
     doc.setProgramMode(DirectoryMenuMode);
-    add(*doc.RootNode(), tags::Command, "Home");
+    ASSERT_TRUE(doc.ReadStartMenu(file.string()));
+    EXPECT_EQ(doc.strMenuFile, (dir / "tc").string() + "\\Customize Settings\\DirMenu.ini");
+    ASSERT_EQ(doc.RootNode()->children.size(), 1u);
+    EXPECT_EQ(doc.RootNode()->firstChild()->text, "Home");
+
+    add(*doc.RootNode(), tags::Command, "Temp");
     doc.strCurrentFile = file.string();
-    doc.setChanged(true);
-    const Status st = doc.SaveMenu();
-    EXPECT_FALSE(st);
-    EXPECT_NE(st.error.find("%COMMANDER_PATH%\\dirmenu.ini"), std::string::npos) << st.error;
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
+    ASSERT_TRUE(doc.SaveMenu());
     EXPECT_EQ(slurp(file), before);
-    EXPECT_TRUE(doc.changed());
+    EXPECT_EQ(slurp(other), "[Other]\r\nkept=1\r\n[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\nmenu2=Temp\r\n");
 
     // The Start Menu of the same file is written as usual.
     doc.setProgramMode(StartMenuMode);
     EXPECT_TRUE(doc.SaveMenu());
-    EXPECT_EQ(slurp(file), before + "[user]\r\nmenu1=Home\r\n");
+    EXPECT_EQ(slurp(file), before + "[user]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\nmenu2=Temp\r\n");
+}
+
+TEST_F(WriterTest, RedirectionToAFileNotYetThereCreatesItOnSave) {
+    const fs::path file = dir / "wincmd.ini";
+    const std::string before = "[user]\r\nRedirectSection=usermenu.ini\r\n";
+    spit(file, before);
+    EXPECT_FALSE(doc.ReadStartMenu(file.string()));  // an empty menu
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3062});
+    EXPECT_EQ(doc.strMenuFile, (dir / "usermenu.ini").string());
+    add(*doc.RootNode(), tags::Command, "New");
+    doc.strCurrentFile = file.string();
+    ASSERT_TRUE(doc.SaveMenu());
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(slurp(dir / "usermenu.ini"), "[user]\r\nmenu1=New\r\n");
+}
+
+TEST_F(WriterTest, RedirectionsThatLoopAreRefused) {
+    const fs::path file = dir / "wincmd.ini";
+    const std::string self = "[user]\r\nRedirectSection=" + file.string() + "\r\n";
+    const std::string a = "[user]\r\nRedirectSection=b.ini\r\n";
+    const std::string b = "[user]\r\nRedirectSection=wincmd.ini\r\n";
+    for (const auto& [main, second] : {std::pair{self, std::string()}, std::pair{a, b}}) {
+        SCOPED_TRACE(main);
+        spit(file, main);
+        if (!second.empty()) spit(dir / "b.ini", second);
+        host.messages.clear();
+        EXPECT_FALSE(doc.ReadStartMenu(file.string()));
+        ASSERT_EQ(host.messageNumbers(), std::vector<int>{0});
+        EXPECT_NE(host.messages[0].text.find(host.text(MsgRedirectLoop)), std::string::npos);
+        EXPECT_TRUE(doc.RootNode()->children.empty());
+
+        add(*doc.RootNode(), tags::Command, "x");
+        doc.strCurrentFile = file.string();
+        host.messages.clear();
+        const Status st = doc.SaveMenu();
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.error.find(host.text(MsgRedirectLoop)), std::string::npos);
+        EXPECT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(slurp(file), main);
+        if (!second.empty()) {
+            EXPECT_EQ(slurp(dir / "b.ini"), second);
+        }
+        doc.ClearMenuTree();
+    }
+}
+
+TEST_F(WriterTest, DeeplyNestedMenusAreWrittenWithoutRecursion) {
+    MenuNode* parent = doc.RootNode();
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i) parent = &add(*parent, tags::Popup, "L");
+    const auto entries = doc.MenuSectionEntries();
+    ASSERT_EQ(entries.size(), 2u * depth);
+    EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>{"menu" + std::to_string(2 * depth), "--"}));
+    std::size_t count = 0;
+    doc.tree().forEach([&](const MenuNode&) { ++count; });
+    EXPECT_EQ(count, depth + 1u);
+    // Removing and clearing take such a tree apart without recursion either.
+    doc.tree().remove(*doc.RootNode()->firstChild()->firstChild());
+    for (int i = 0; i < depth / 2; ++i) parent = &add(*doc.RootNode()->firstChild(), tags::Popup, "L");
+    doc.ClearMenuTree();
+    EXPECT_EQ(doc.tree().size(), 1u);
 }
 
 TEST_F(WriterTest, ValueThatWouldBreakTheFileIsRefused) {

@@ -133,6 +133,22 @@ TEST(WinePlatform, OtherVariablesComeFromTheProcessIgnoringCase) {
     EXPECT_EQ(platform->environment(""), std::nullopt);
 }
 
+TEST(WinePlatform, UserFoldersComeFromThePrefixNotFromLinux) {
+    WinePrefix wine;
+    const std::string shellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    auto platform = wine.platform({{"APPDATA", "/home/me/.appdata"}, {"USERPROFILE", "/home/me"}});
+    // Without the prefix's shell folders, nothing is made up.
+    EXPECT_EQ(platform->environment("LOCALAPPDATA"), std::nullopt);
+    wine.setUserValue(shellFolders, "AppData", "C:\\users\\me\\AppData\\Roaming");
+    wine.setUserValue(shellFolders, "Local AppData", "C:\\users\\me\\AppData\\Local");
+    wine.setUserValue(shellFolders, "Desktop", "C:\\users\\me\\Desktop");
+    platform = wine.platform({{"APPDATA", "/home/me/.appdata"}, {"USERPROFILE", "/home/me"}});
+    EXPECT_EQ(platform->environment("APPDATA"), "C:\\users\\me\\AppData\\Roaming");
+    EXPECT_EQ(platform->environment("appdata"), "C:\\users\\me\\AppData\\Roaming");
+    EXPECT_EQ(platform->environment("LOCALAPPDATA"), "C:\\users\\me\\AppData\\Local");
+    EXPECT_EQ(platform->environment("USERPROFILE"), "C:\\users\\me");
+}
+
 TEST(WinePlatform, EnvironmentSourceIsAskedEachTime) {
     WinePrefix wine;
     std::string value = "one";

@@ -29,6 +29,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     // The editor's own additions: Undo, Redo, the moves, Sort Menu, the step of a drop, the filter.
     expected.merge(range(125, 131));
     expected.insert({134, 149});
+    expected.merge(range(3201, 3215));  // this program's own messages
     std::set<int> actual;
     for (const auto& t : BuiltinTextTable()) {
         actual.insert(t.number);

@@ -88,6 +88,18 @@ public:
         const auto& set = isFile ? files : folders;
         return set.count(target) ? target : std::string(NotFoundMarker);
     }
+
+    // %NAME% replaced by variables[NAME]; unknown names stay.
+    std::map<std::string, std::string> variables;
+    std::string expandSettingsPath(const std::string& path) override {
+        std::string out = path;
+        for (const auto& [name, value] : variables) {
+            const std::string ref = "%" + name + "%";
+            for (auto at = out.find(ref); at != std::string::npos; at = out.find(ref, at + value.size()))
+                out.replace(at, ref.size(), value);
+        }
+        return out;
+    }
 };
 
 }  // namespace mv::test

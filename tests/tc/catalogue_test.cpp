@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <ostream>
 
 #include "support/TempDir.h"
 #include "tc/Catalogue.h"
 
+namespace fs = std::filesystem;
 using mv::tc::Catalogue;
 using mv::tc::CatalogueEntry;
 using mv::tc::ParseTCinternalCommands;
@@ -143,14 +145,23 @@ TEST(Catalogue, ErrorInTheMiddleOfARealFileKeepsTheEntriesBefore) {
 
 TEST(Catalogue, EmptyOrMissingFileIsAnErrorAtLineZero) {
     mv::test::TempDir dir;
-    for (const std::string& path : {dir.write("empty.inc", ""), dir.file("missing.inc")}) {
-        const Catalogue c = mv::tc::LoadTCinternalCommands(path);
-        ASSERT_TRUE(c.error) << path;
-        EXPECT_TRUE(c.entries.empty());
-        EXPECT_EQ(mv::tc::CatalogueErrorText(*c.error, path, englishText),
-                  "There is an error in file" + path + "\nLine:0\n\n");
+    const std::string empty = dir.write("empty.inc", "");
+    const Catalogue c = mv::tc::LoadTCinternalCommands(empty);
+    ASSERT_TRUE(c.error);
+    EXPECT_TRUE(c.entries.empty());
+    EXPECT_EQ(mv::tc::CatalogueErrorText(*c.error, empty, englishText),
+              "There is an error in file" + empty + "\nLine:0\n\n");
+
+    // A file that cannot be read says why.
+    fs::create_directory(dir.file("folder.inc"));
+    for (const std::string& path : {dir.file("missing.inc"), dir.file("folder.inc")}) {
+        const Catalogue failed = mv::tc::LoadTCinternalCommands(path);
+        ASSERT_TRUE(failed.error) << path;
+        EXPECT_TRUE(failed.entries.empty());
+        EXPECT_FALSE(failed.error->reason.empty());
+        EXPECT_EQ(mv::tc::CatalogueErrorText(*failed.error, path, englishText),
+                  "There is an error in file" + path + "\nLine:0\n" + failed.error->reason + "\n");
     }
-    EXPECT_FALSE(mv::tc::LoadTCinternalCommands(dir.file("missing.inc")).error->reason.empty());
 
     // A file of blank lines reads without error and gives nothing.
     const Catalogue blanks = ParseTCinternalCommands("   \r\n\r\n");

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "core/Encoding.h"
 #include "core/MenuDocument.h"
 #include "support/FakeHost.h"
+#include "support/Privileges.h"
 #include "support/TempDir.h"
 #include "tc/Catalogue.h"
 #include "tc/ExportInc.h"
@@ -176,6 +178,20 @@ TEST(TotalcmdIncBytes, CaptionsAreWrittenInTheCodePage) {
               "cm_usermenu2=702;a  b\r\n");
 }
 
+TEST(TotalcmdIncBytes, ExportNeverChangesHowTheEncodingIsDetected) {
+    // Found by fuzzing: once the old block is dropped, a line starting with the
+    // bytes of a byte-order mark came first, and the next export read the
+    // whole file as UTF-8 or UTF-16.
+    const Lines block = {"cm_usermenu1=701;N"};
+    for (const std::string& first : {std::string("\xEF\xBB\xBFx"), std::string("\xFF\xFEx", 3)}) {
+        const std::string old = "cm_UserMenu\r" + first + "\r\ncm_A=1;a\r\n";
+        const std::string once = mv::tc::BuildTotalcmdIncBytes(old, block);
+        EXPECT_EQ(mv::tc::DecodeIncBytes(once).encoding, mv::tc::IncEncoding::Ansi);
+        EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes(once, block), once);
+        EXPECT_EQ(once, "\r\n" + first + "\r\ncm_A=1;a\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;N\r\n");
+    }
+}
+
 TEST(TotalcmdIncBytes, FilesWithAByteOrderMarkKeepTheirEncoding) {
     const std::string old = "[___Misc___]=0\r\n  cm_X=1;caf\xC3\xA9\r\ncm_usermenu1=701;old\r\n";
     const std::string expected = "[___Misc___]=0\r\ncm_X=1;caf\xC3\xA9\r\n[________UserMenu________]=0\r\n"
@@ -268,20 +284,46 @@ TEST(ExportToTotalcmdInc, MissingOrUnreadableFileIsNotCreatedOrChanged) {
     EXPECT_TRUE(fs::is_directory(dir.file("folder.inc")));
 }
 
-TEST(ExportToTotalcmdInc, FailedWriteLeavesTheFileAsItWas) {
+TEST(ExportToTotalcmdInc, ReadOnlyFileInAReadOnlyFolderIsWrittenAndStaysReadOnly) {
+    // The installation folder often refuses new files; the export writes the
+    // file itself and gives back its read-only attribute.
     mv::test::TempDir dir;
     const std::string path = dir.write("tc/Totalcmd.inc", "cm_A=1;a\r\n");
+    for (const auto& p : {dir.path().string(), dir.file("tc"), path}) mv::test::giveToUnprivileged(p);
     fs::permissions(path, fs::perms::owner_read, fs::perm_options::replace);
-    // A folder nobody may write to: the temporary file cannot be made.
     fs::permissions(dir.file("tc"), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-    if (std::ofstream(dir.file("tc/probe")).good()) {
-        fs::permissions(dir.file("tc"), fs::perms::owner_all, fs::perm_options::replace);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
-    const mv::Status status = mv::tc::ExportToTotalcmdInc(path, {"cm_usermenu1=701;N"});
+    const bool ok = mv::test::runUnprivileged([&] {
+        const mv::Status status = mv::tc::ExportToTotalcmdInc(path, {"cm_usermenu1=701;N"});
+        if (!status) std::fprintf(stderr, "%s\n", status.error.c_str());
+        return bool(status);
+    });
     fs::permissions(dir.file("tc"), fs::perms::owner_all, fs::perm_options::replace);
-    EXPECT_FALSE(status);
-    EXPECT_NE(status.error.find("Totalcmd.inc"), std::string::npos) << status.error;
-    EXPECT_EQ(dir.read("tc/Totalcmd.inc"), "cm_A=1;a\r\n");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dir.read("tc/Totalcmd.inc"), "cm_A=1;a\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;N\r\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("tc")), fs::directory_iterator{}), 1);
+}
+
+TEST(ExportToTotalcmdInc, FailedWriteLeavesTheFileAsItWas) {
+    // Somebody else's read-only file: its attribute cannot be cleared, so the
+    // write fails and says so.
+    if (!mv::test::runningAsRoot())
+        GTEST_SKIP() << "needs root to make a file another user owns; the check then runs as user 65534";
+    mv::test::TempDir dir;
+    const std::string path = dir.write("tc/Totalcmd.inc", "cm_A=1;a\r\n");
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_exec, fs::perm_options::replace);
+    fs::permissions(dir.file("tc"), fs::perms::all, fs::perm_options::replace);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::others_read, fs::perm_options::replace);
+    const bool ok = mv::test::runUnprivileged([&] {
+        const mv::Status status = mv::tc::ExportToTotalcmdInc(path, {"cm_usermenu1=701;N"});
+        if (status || status.error.find("Totalcmd.inc") == std::string::npos) {
+            std::fprintf(stderr, "unexpected: %s\n", status.error.c_str());
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dir.read("tc/Totalcmd.inc"), "cm_A=1;a\r\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::others_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("tc")), fs::directory_iterator{}), 1);
 }

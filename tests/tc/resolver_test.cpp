@@ -238,6 +238,24 @@ TEST_F(ResolverTest, CommanderVariables) {
     EXPECT_EQ(resolver.variable("COMMANDER_EXE"), std::nullopt);
 }
 
+TEST_F(ResolverTest, SettingsPathsAreExpandedAsTheFileManagerDoes) {
+    // RedirectSection values seen in real set-ups.
+    machine.env["APPDATA"] = "C:\\Users\\u\\AppData\\Roaming";
+    EXPECT_EQ(resolver.expandSettingsPath("%APPDATA%\\GHISLER\\history.ini"),
+              "C:\\Users\\u\\AppData\\Roaming\\GHISLER\\history.ini");
+    // Without a known installation folder its variable and relative names stay.
+    EXPECT_EQ(resolver.expandSettingsPath("%COMMANDER_PATH%\\DirMenu.ini"), "%COMMANDER_PATH%\\DirMenu.ini");
+    EXPECT_EQ(resolver.expandSettingsPath("DirMenu.ini"), "DirMenu.ini");
+    resolver.setCommanderContext("C:\\Tools\\TotalCmd\\", "C:\\Users\\u\\wincmd.ini");
+    EXPECT_EQ(resolver.expandSettingsPath("%COMMANDER_PATH%\\Customize Settings\\DirMenu.ini"),
+              "C:\\Tools\\TotalCmd\\Customize Settings\\DirMenu.ini");
+    EXPECT_EQ(resolver.expandSettingsPath("DirMenu.ini"), "C:\\Tools\\TotalCmd\\DirMenu.ini");
+    EXPECT_EQ(resolver.expandSettingsPath(".\\Sub\\DirMenu.ini"), "C:\\Tools\\TotalCmd\\Sub\\DirMenu.ini");
+    EXPECT_EQ(resolver.expandSettingsPath("%NOSUCH%\\x.ini"), "C:\\Tools\\TotalCmd\\%NOSUCH%\\x.ini");
+    EXPECT_EQ(resolver.expandSettingsPath("\\\\server\\share\\x.ini"), "\\\\server\\share\\x.ini");
+    EXPECT_EQ(resolver.expandSettingsPath("D:\\x.ini"), "D:\\x.ini");
+}
+
 TEST_F(ResolverTest, ServesTheMenuReader) {
     machine.folders = {"C:\\Windows"};
     machine.files = {"C:\\WINDOWS\\notepad.exe"};

@@ -9,11 +9,14 @@
 #include <QToolBar>
 
 
+#include "core/Backup.h"
+#include "core/Exchange.h"
 #include "core/IniFile.h"
 #include "host/Platform.h"
 #include "settings/RecentFiles.h"
 #include "tc/Catalogue.h"
 #include "tc/ExportInc.h"
+#include "ui/dialogs/RestoreBackupDialog.h"
 #include "ui/main/DocumentBridge.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
@@ -33,6 +36,7 @@ constexpr int MsgExportChanges = 3050;
 constexpr int MsgSaveBeforeExport = 3051;
 constexpr int MsgSaveNow = 3052;
 constexpr int MsgFileNotFound = 3056;
+constexpr int MsgCreateFile = 3205;
 
 const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.*)");
 }  // namespace
@@ -42,6 +46,12 @@ const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.
 
 bool frmMain::ReadStartMenu(const QString& file) {
     const QString host = hostPath(file);
+    useDemoDriveFor(file);
+    // %COMMANDER_PATH% and friends, as the file manager sets them, for commands
+    // and for a menu kept in another file.
+    const std::string installDir = installFolder();
+    resolver_->setCommanderContext(resolver_->FolderExists(installDir) ? installDir : std::string(),
+                                   file.toStdString());
     auto [ini, status] = IniFile::load(host.toStdString());
     model_->beginTreeReset();
     bool loaded = false;
@@ -51,14 +61,15 @@ bool frmMain::ReadStartMenu(const QString& file) {
         doc_->ClearMenuTree();
     }
     model_->endTreeReset();
-    // What was read is the saved state: undo starts from here.
-    editor_->startFresh(false);
+    // What was read is the saved state (unless the reader had to mend it): undo starts from here.
+    editor_->startFresh(loaded && doc_->changed());
     if (!status) {
         reportFailure(status);
     } else if (file == strCurrentFile()) {
         diskState_ = FileFingerprint::of(host, ini.toBytes());
     }
     expandFromModel();
+    setWindowTitleForFile();  // a menu kept in another file is named there
     return loaded;
 }
 
@@ -84,13 +95,13 @@ bool frmMain::openFileWithDialog() {
     FileDialogRequest request;
     request.title = mnuFileOpen->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
     request.filter = MenuFileFilter;
-    request.initialFolder = hostPath(QString::fromStdString(installFolder()));
+    request.initialFolder = dialogStartFolder();
     const QString chosen = prompt_.openFile(this, request);
     if (chosen.isEmpty()) return false;
     const QString file = windowsPath(chosen);
     doc_->strCurrentFile = file.toStdString();
     Settings_.LastFile = file.toStdString();
-    settings::WriteLastFile(ctx_, file.toStdString());
+    reportSettingsFailure(settings::WriteLastFile(ctx_, file.toStdString()));
     setWindowTitleForFile();
     doc_->resetCounters();
     ReadStartMenu(file);
@@ -99,6 +110,20 @@ bool frmMain::openFileWithDialog() {
 
 std::string frmMain::installFolder() const {
     return Settings_.TCInstallDir ? *Settings_.TCInstallDir : std::string(settings::DefaultTCInstallDir);
+}
+
+// A folder of this machine that exists: the current file's, else the file
+// manager's installation folder, else the user's home. A stored Windows path
+// that does not map would otherwise reach the dialog as a file name.
+QString frmMain::dialogStartFolder() const {
+    const QString current = strCurrentFile();
+    const QString candidates[] = {current.isEmpty() ? QString() : QFileInfo(hostPath(current)).absolutePath(),
+                                  hostPath(QString::fromStdString(installFolder()))};
+    for (const QString& folder : candidates) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isAbsolute() && info.isDir()) return info.absoluteFilePath();
+    }
+    return QDir::homePath();
 }
 
 // ---------------------------------------------------------------------------
@@ -126,7 +151,8 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
             return !declined;
         };
     IniFile written;
-    const Status status = doc_->WriteMenuTo(file.toStdString(), mayOverwrite, &written);
+    const Status status = edited ? doc_->WriteMenuTo(file.toStdString(), mayOverwrite, &written)
+                                 : ExportMenu(*doc_, file.toStdString(), mayOverwrite, &written);
     if (declined) return SaveResult::Kept;
     if (!status) return doc_->RootNode()->children.empty() ? SaveResult::NothingToSave : SaveResult::Failed;
     if (edited) diskState_ = FileFingerprint::of(host, written.toBytes());
@@ -152,8 +178,8 @@ bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& on
 void frmMain::mnuFileSave_Click() {
     // The command box is committed by the property panel; it is read-only here.
     if (!doc_->changed()) return;
-    const SaveResult saved = SaveMenu();
-    if (saved == SaveResult::Failed || saved == SaveResult::Kept) return;
+    // No export after a save that did not happen: the block would not match the file.
+    if (SaveMenu() != SaveResult::Saved) return;
     if (doc_->intProgramMode != StartMenuMode) return;
     if (Settings_.AlwaysExport) {
         ExportToTotalcmdInc(false);
@@ -180,7 +206,7 @@ Answer frmMain::AskToSaveChanges() {
 // Menu exchange files
 
 void frmMain::mnuFileExportMenu_Click() {
-    if (exportFolder_.isEmpty()) exportFolder_ = hostPath(QString::fromStdString(installFolder()));
+    if (exportFolder_.isEmpty()) exportFolder_ = dialogStartFolder();
     FileDialogRequest request;
     request.title = QStringLiteral("Export");
     request.filter = MenuFileFilter;
@@ -190,30 +216,61 @@ void frmMain::mnuFileExportMenu_Click() {
     request.confirmOverwrite = false;
     const QString chosen = prompt_.saveFile(this, request);
     if (chosen.isEmpty()) return;
+    // A mistyped name must not silently become a new file.
+    if (!QFileInfo::exists(chosen)) {
+        MessageBoxRequest ask{MsgCreateFile, QDir::toNativeSeparators(chosen) + QStringLiteral("\n") + message(MsgCreateFile),
+                              MessageIcon::Warning, MessageButtons::YesNo, request.title, Answer::No};
+        if (prompt_.message(this, ask) != Answer::Yes) return;
+    }
     // The document stays as it was: dirty, with its own file and title.
     writeMenuSection(windowsPath(chosen));
 }
 
 void frmMain::mnuFileImportMenu_Click() {
-    if (importFolder_.isEmpty()) importFolder_ = hostPath(QString::fromStdString(installFolder()));
+    if (importFolder_.isEmpty()) importFolder_ = dialogStartFolder();
     FileDialogRequest request;
     request.title = QStringLiteral("Import");
     request.filter = MenuFileFilter;
     request.initialFolder = importFolder_;
     const QString chosen = prompt_.openFile(this, request);
     if (chosen.isEmpty()) return;
-    const QString file = windowsPath(chosen);
-    if (!resolver_->FileExists(file.toStdString())) {
-        prompt_.message(this, {MsgFileNotFound, message(MsgFileNotFound), MessageIcon::Error, MessageButtons::Ok,
-                               {}, Answer::None});
+    importMenuFrom(windowsPath(chosen));
+}
+
+// The copies kept of the file that holds the menu; the chosen one's menu comes
+// in as an import, to be saved by the user.
+void frmMain::mnuFileRestoreBackup_Click() {
+    const QString file = QString::fromStdString(doc_->strMenuFile.empty() ? doc_->strCurrentFile : doc_->strMenuFile);
+    const std::vector<BackupInfo> copies = backups_->list(hostPath(file).toStdString());
+    if (copies.empty()) {
+        prompt_.message(this, {3207, message(3207), MessageIcon::Information, MessageButtons::Ok, {}, Answer::None});
         return;
     }
-    doc_->resetCounters();
-    doc_->blnAddToRecent = false;
-    ReadStartMenu(file);
-    doc_->blnAddToRecent = true;
+    QList<BackupRow> rows;
+    for (const BackupInfo& copy : copies) {
+        auto [ini, status] = IniFile::load(copy.path);
+        rows << BackupRow{QString::fromStdString(copy.time), static_cast<qint64>(copy.size),
+                          status ? CountMenuItems(ini, doc_->strSection) : -1, QString::fromStdString(copy.path)};
+    }
+    const RestoreBackupTexts texts{message(3206).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+                                   message(3208), message(3209), message(3210), languageText(1008),
+                                   languageText(1009)};
+    frmRestoreBackup dialog(rows, texts, this);
+    if (runOwnDialog(dialog) != QDialog::Accepted || dialog.chosenPath().isEmpty()) return;
+    importMenuFrom(windowsPath(dialog.chosenPath()));
+}
+
+bool frmMain::importMenuFrom(const QString& file) {
+    model_->beginTreeReset();
+    const ImportResult result = ImportMenu(*doc_, file.toStdString(), [this](const std::string& path) {
+        return resolver_->FileExists(path);
+    });
+    model_->endTreeReset();
     // Imported, not saved: the menu is changed, and undo starts from here.
-    editor_->startFresh(true);
+    if (result != ImportResult::FileNotFound) editor_->startFresh(true);
+    expandFromModel();
+    setWindowTitleForFile();
+    return result == ImportResult::Imported;
 }
 
 // ---------------------------------------------------------------------------
@@ -266,7 +323,7 @@ void frmMain::LoadTCinternalCommands(const QString& host) {
 void frmMain::AddRecentFile(const QString& path) {
     settings::PutRecentFileFirst(ctx_.strRecentFiles, path.toStdString());
     RefreshRecentMenus();
-    settings::SaveRecentFiles(ctx_);
+    reportSettingsFailure(settings::SaveRecentFiles(ctx_));
 }
 
 void frmMain::RefreshRecentMenus() {
@@ -330,7 +387,7 @@ void frmMain::DropMissingRecentFile(int position) {
     MessageBoxRequest box{3021, QString::fromStdString(settings::MissingRecentFileText(Messages_, path)),
                           MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None};
     prompt_.message(this, box);
-    settings::DropMissingRecentFile(ctx_, position);
+    reportSettingsFailure(settings::DropMissingRecentFile(ctx_, position));
     RebuildRecentMenus();
 }
 
@@ -338,7 +395,7 @@ void frmMain::mnuFileRecentClearList_Click() {
     MessageBoxRequest ask{MsgAreYouSure, message(MsgAreYouSure), MessageIcon::Question, MessageButtons::YesNo, {},
                           Answer::None};
     if (prompt_.message(this, ask) != Answer::Yes) return;
-    settings::ClearRecentFiles(ctx_);
+    reportSettingsFailure(settings::ClearRecentFiles(ctx_));
     showNoRecentFiles();
 }
 

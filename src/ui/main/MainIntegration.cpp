@@ -2,7 +2,9 @@
 // its own: language, locating Totalcmd.inc and wincmd.ini, the export to
 // Totalcmd.inc, the donation and about dialogs.
 #include <QComboBox>
+#include <QStatusBar>
 #include <QDialog>
+#include <QFileInfo>
 #include <QDir>
 
 #include "host/Platform.h"
@@ -13,6 +15,7 @@
 #include "ui/main/DocumentBridge.h"
 #include "ui/dialogs/DonateDialog.h"
 #include "ui/dialogs/ExportDialog.h"
+#include "ui/dialogs/InstallFolderDialog.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/main/MainWindow.h"
 
@@ -35,23 +38,36 @@ QString frmMain::languageText(int number) const {
 }
 
 namespace {
-// The locator's text-input box, answered through the prompt.
+// The locator's question for the installation folder: typed in or picked.
 class PromptQuestion : public tc::TextQuestion {
 public:
-    PromptQuestion(Prompt& prompt, QWidget* parent, std::function<QString(int)> text)
-        : prompt_(prompt), parent_(parent), text_(std::move(text)) {}
+    PromptQuestion(Prompt& prompt, QWidget* parent, std::function<QString(int)> text,
+                   std::function<QString(const QString&)> pick)
+        : prompt_(prompt), parent_(parent), text_(std::move(text)), pick_(std::move(pick)) {}
     std::optional<std::string> askText(int number, const std::string& initial) override {
-        bool ok = false;
-        const QString answer = prompt_.inputText(parent_, QStringLiteral("Menuvane"), text_(number),
-                                                 QString::fromStdString(initial), &ok);
-        if (!ok) return std::nullopt;
-        return answer.toStdString();
+        frmInstallFolder dialog(text_(number), QString::fromStdString(initial), text_(3213), pick_, parent_);
+        if (prompt_.exec(dialog) != QDialog::Accepted) return std::nullopt;
+        return dialog.folder().toStdString();
     }
 
 private:
     Prompt& prompt_;
     QWidget* parent_;
     std::function<QString(int)> text_;
+    std::function<QString(const QString&)> pick_;
+};
+
+// After the user has been asked once: no question, and the locator's own
+// "not found" messages kept back (the status bar says it instead).
+class QuietSearch : public Feedback, public tc::TextQuestion {
+public:
+    explicit QuietSearch(Feedback& texts) : texts_(texts) {}
+    std::string text(int number) const override { return texts_.text(number); }
+    Answer message(const MessageRequest&) override { return Answer::Ok; }
+    std::optional<std::string> askText(int, const std::string&) override { return std::nullopt; }
+
+private:
+    Feedback& texts_;
 };
 }  // namespace
 
@@ -74,9 +90,33 @@ QString frmMain::locateTotalcmdInc() {
         Settings_.TCInstallDir = installDir;
         SaveSettings();
     };
-    PromptQuestion question(prompt_, this, [this](int n) { return message(n); });
-    const std::string found = where.LocateTotalcmdInc(*bridge_, question);
+    // The user is asked for the folder once a run at most.
+    std::string found;
+    if (!installFolderAsked_) {
+        bool asked = false;
+        PromptQuestion question(
+            prompt_, this,
+            [this, &asked](int n) {
+                asked = true;
+                return message(n);
+            },
+            [this](const QString& typed) {
+                // The picker starts at the typed folder when it exists here.
+                const QFileInfo typedHere(hostPath(typed));
+                const QString start = typedHere.isAbsolute() && typedHere.isDir() ? typedHere.absoluteFilePath()
+                                                                                   : QDir::homePath();
+                const QString chosen = prompt_.pickFolder(this, message(3213).remove(QStringLiteral("...")), start);
+                return chosen.isEmpty() ? QString() : windowsPath(chosen);
+            });
+        found = where.LocateTotalcmdInc(*bridge_, question);
+        installFolderAsked_ = asked;
+    } else {
+        QuietSearch quiet(*bridge_);
+        found = where.LocateTotalcmdInc(quiet, quiet);
+    }
     Settings_.TCInstallDir = where.TCInstallDir;
+    if (found.empty() && installFolderAsked_) statusBar()->showMessage(message(3212));
+    else if (!found.empty() && installFolderAsked_ && statusBar()) statusBar()->clearMessage();
     return QString::fromStdString(found);
 }
 
@@ -125,6 +165,15 @@ void frmMain::reportFailure(const Status& status) {
     if (status) return;
     prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
                            Answer::None});
+}
+
+// The settings file could not be written: said once a run, with the reason,
+// rather than after every change of a setting.
+void frmMain::reportSettingsFailure(const Status& status) {
+    if (status || settingsFailureReported_) return;
+    settingsFailureReported_ = true;
+    prompt_.message(this, {3211, message(3211) + QStringLiteral("\n") + QString::fromStdString(status.error),
+                           MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None});
 }
 
 void frmMain::mnuHelpDonate_Click() { showDonationDialog(); }

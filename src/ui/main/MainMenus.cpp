@@ -54,6 +54,7 @@ void frmMain::buildMenus() {
     mnuFile->addSeparator();
     mnuFileExportMenu = addEntry(mnuFile, "mnuFileExportMenu", "112", QKeySequence(Qt::CTRL | Qt::Key_E));
     mnuFileImportMenu = addEntry(mnuFile, "mnuFileImportMenu", "113", QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuFileRestoreBackup = addEntry(mnuFile, "mnuFileRestoreBackup", "3206");
     mnuFilesep1 = mnuFile->addSeparator();
     mnuFilesep1->setObjectName("mnuFilesep1");
     mnuFileExportToTotalcmdinc = addEntry(mnuFile, "mnuFileExportToTotalcmdinc", "111");
@@ -129,6 +130,7 @@ void frmMain::buildMenus() {
     connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
     connect(mnuFileExportMenu, &QAction::triggered, this, &frmMain::mnuFileExportMenu_Click);
     connect(mnuFileImportMenu, &QAction::triggered, this, &frmMain::mnuFileImportMenu_Click);
+    connect(mnuFileRestoreBackup, &QAction::triggered, this, &frmMain::mnuFileRestoreBackup_Click);
     connect(mnuFileExportToTotalcmdinc, &QAction::triggered, this, &frmMain::mnuFileExportToTotalcmdinc_Click);
     connect(mnuFileRecentClearList, &QAction::triggered, this, &frmMain::mnuFileRecentClearList_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
@@ -345,7 +347,7 @@ void frmMain::mnuViewToolbar_Click() {
     Toolbar1->setVisible(show);
     mnuViewToolbar->setChecked(show);
     Settings_.ToolbarVisible = show ? 1 : 0;
-    settings::WriteToolbarVisible(ctx_, show);
+    reportSettingsFailure(settings::WriteToolbarVisible(ctx_, show));
     Form_Resize();
 }
 

@@ -2,6 +2,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
+#include <filesystem>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,9 +19,11 @@
 #include <QToolBar>
 
 
+#include "core/Backup.h"
 #include "core/Markers.h"
 #include "core/Profile.h"
 #include "core/Text.h"
+#include "host/DemoPlatform.h"
 #include "host/Platform.h"
 #include "settings/ParametersList.h"
 #include "settings/RecentFiles.h"
@@ -56,10 +59,37 @@ public:
     }
 };
 
-// A command-line word that is a switch ("/s", "d", "/so") rather than a file.
+// The machine the target lookup sees: the real one, or the bundled example's
+// demo drive while the example is edited.
+class SwitchablePlatform final : public host::Platform {
+public:
+    explicit SwitchablePlatform(const host::Platform& real) : real_(real), active_(&real) {}
+    void use(const host::Platform* platform) { active_ = platform ? platform : &real_; }
+    bool usesReal() const { return active_ == &real_; }
+
+    std::optional<std::string> environment(const std::string& name) const override { return active_->environment(name); }
+    bool fileExists(const std::string& path) const override { return active_->fileExists(path); }
+    bool folderExists(const std::string& path) const override { return active_->folderExists(path); }
+    std::optional<std::string> registryValue(host::RegistryHive hive, const std::string& key,
+                                             const std::string& valueName) const override {
+        return active_->registryValue(hive, key, valueName);
+    }
+    std::string programFolder() const override { return active_->programFolder(); }
+    std::string programFileName() const override { return active_->programFileName(); }
+    std::string toHostPath(const std::string& path) const override { return active_->toHostPath(path); }
+    std::string toWindowsPath(const std::string& path) const override { return active_->toWindowsPath(path); }
+
+private:
+    const host::Platform& real_;
+    const host::Platform* active_;
+};
+
+// A command-line word that is a switch ("/s", "d", "/so", "/dir") rather than
+// a file; a file of that name wins.
 bool isModeSwitch(const QString& word) {
-    static const QRegularExpression pattern(QStringLiteral("^/?[a-z]{1,2}$"), QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(word).hasMatch();
+    static const QRegularExpression pattern(QStringLiteral("^(/[a-z]+|[a-z]{1,2})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(word).hasMatch() && !QFileInfo(word).isFile();
 }
 
 }  // namespace
@@ -69,12 +99,18 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     setObjectName("frmMain");
     setWindowIcon(appIcon());
     Messages_ = settings::BuiltinMessages();
-    resolver_ = std::make_unique<WindowTargetLookup>(platform_);
+    lookupPlatform_ = std::make_unique<SwitchablePlatform>(platform_);
+    resolver_ = std::make_unique<WindowTargetLookup>(*lookupPlatform_);
     bridge_ = std::make_unique<DocumentBridge>(*this, prompt_, platform_);
 
     buildMenus();
     buildCentralWidgets();
+    // Smaller, the tree and the mode list would no longer be of use.
+    setMinimumSize(420, 300);
     doc_ = std::make_unique<MenuDocument>(*bridge_, *resolver_);
+    backups_ = std::make_unique<BackupStore>(options_.backupFolder.isEmpty() ? BackupStore::defaultFolder()
+                                                                              : options_.backupFolder.toStdString());
+    doc_->backups = backups_.get();
     model_ = new MenuTreeModel(*doc_, this);
     model_->setIconProvider([this](const QString& key) {
         const int size = std::clamp<int>(Settings_.IconsSize, 16, 64);
@@ -209,7 +245,7 @@ void frmMain::LoadSettings() {
     resolver_->setSearchForNetworkPaths(Settings_.SearchForNetworkPaths);
 }
 
-void frmMain::SaveSettings() { settings::SaveSettings(Settings_, ctx_); }
+void frmMain::SaveSettings() { reportSettingsFailure(settings::SaveSettings(Settings_, ctx_)); }
 
 void frmMain::ApplyProgramMode() {
     Frame1->hide();
@@ -272,9 +308,37 @@ void frmMain::SetDirectoryMenuMode() {
     doc_->resetCounters();
 }
 
+bool frmMain::editingExample() const {
+    const QString folder = exampleCopyFolder();
+    return !folder.isEmpty() && !strCurrentFile().isEmpty() &&
+           strCurrentFile() == windowsPath(QDir(folder).filePath(QStringLiteral("wincmd.ini")));
+}
+
+void frmMain::useDemoDriveFor(const QString& file) {
+    auto& lookup = static_cast<SwitchablePlatform&>(*lookupPlatform_);
+    const QString folder = exampleCopyFolder();
+    const bool example =
+        !folder.isEmpty() && file == windowsPath(QDir(folder).filePath(QStringLiteral("wincmd.ini")));
+    if (!example) {
+        lookup.use(nullptr);
+        return;
+    }
+    if (!demoPlatform_) {
+        const std::filesystem::path drive = QDir(folder).filePath(QStringLiteral("drive_c")).toStdString();
+        if (!host::DemoPlatform::createDrive(drive)) return;
+        demoPlatform_ = std::make_unique<host::DemoPlatform>(platform_, drive);
+    }
+    lookup.use(demoPlatform_.get());
+}
+
 void frmMain::setWindowTitleForFile() {
-    setWindowTitle(strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) +
-                   strCurrentFile());
+    QString title = strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) + strCurrentFile();
+    if (editingExample()) title += QStringLiteral("  [") + message(3214) + QLatin1Char(']');
+    // A menu kept in another file is saved there: the title says which.
+    if (!doc_->strMenuFile.empty() && !strCurrentFile().isEmpty())
+        title += QStringLiteral("  (") + message(3215) + QLatin1Char(' ') + QString::fromStdString(doc_->strMenuFile) +
+                 QLatin1Char(')');
+    setWindowTitle(title);
 }
 
 void frmMain::ApplyTreeAppearance() {
@@ -382,6 +446,18 @@ void frmMain::Form_Activate() {
     if (readable) {
         ReadStartMenu(found);
         setWindowTitleForFile();
+    } else if (!commandLineFile_.isEmpty()) {
+        // The file the user named is not there: say so, naming it, and edit nothing.
+        doc_->strCurrentFile.clear();
+        setWindowTitleForFile();
+        prompt_.message(this, {3056, message(3056) + QStringLiteral("\n") + commandLineFile_, MessageIcon::Warning,
+                               MessageButtons::Ok, {}, Answer::None});
+        if (!openFileWithDialog()) {
+            ending_ = true;
+            emit programEndRequested();
+            close();
+            return;
+        }
     } else {
         setWindowTitleForFile();
         prompt_.message(this, {3046, message(3046), MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None});
@@ -461,7 +537,7 @@ void frmMain::SwitchToDirectoryMenu() { switchMode(DirectoryMenuMode); }
 
 void frmMain::switchMode(int mode) {
     doc_->setProgramMode(mode);
-    settings::WriteProgramMode(ctx_.strSettingsFile, mode);
+    reportSettingsFailure(settings::WriteProgramMode(ctx_.strSettingsFile, mode));
     ApplyProgramMode();
     ReadStartMenu(strCurrentFile());  // the other section of the same file
     Form_Resize();

@@ -30,6 +30,10 @@ class QPushButton;
 class QToolBar;
 class QTreeView;
 
+namespace mv {
+class BackupStore;
+}
+
 namespace mv::host {
 class Platform;
 }
@@ -53,6 +57,7 @@ struct MainWindowOptions {
     QString userDataFolder;              // per-user folder for the copy of the bundled example
     QString examplesFolder;              // bundled examples (wincmd.ini, Totalcmd.inc); empty: none
     QString settingsFile;                // host path; empty: chosen beside the program
+    QString backupFolder;                // host path; empty: the user's usual folder for backups
 };
 
 class frmMain : public QMainWindow {
@@ -74,6 +79,8 @@ public:
     QString message(int number) const;
     // Tells the user why a file operation failed (nothing when it succeeded).
     void reportFailure(const Status& status);
+    // Tells the user, once a run, that the settings file cannot be written.
+    void reportSettingsFailure(const Status& status);
     bool firstActivationDone() const { return firstActivationDone_; }
     bool singleModeWindow() const;
     const settings::RecentFileList& recentFiles() const { return ctx_.strRecentFiles; }
@@ -132,6 +139,7 @@ public slots:
     void mnuFileSave_Click();
     void mnuFileExportMenu_Click();
     void mnuFileImportMenu_Click();
+    void mnuFileRestoreBackup_Click();
     void mnuFileExportToTotalcmdinc_Click();
     void mnuFileRecentClearList_Click();
     void mnuFileExit_Click();
@@ -192,6 +200,11 @@ private:
     QString locateWincmdIni();
     bool installationMissing() const;
     QString exampleCopyFolder() const;
+    // Whether the current file is the copy of the bundled example.
+    bool editingExample() const;
+    // Target lookups see the example's demo drive while its copy is read,
+    // this machine otherwise.
+    void useDemoDriveFor(const QString& file);
     QString prepareExampleCopy();
     void loadExampleCatalogue();
     void showDonationDialog();
@@ -212,6 +225,10 @@ private:
     void ExportToTotalcmdInc(bool showDialog);
     bool openFileWithDialog();
     std::string installFolder() const;
+    QString dialogStartFolder() const;
+    // Replaces the menu by the current mode's menu of another file (Windows
+    // path), as File > Import does; the document is then changed.
+    bool importMenuFrom(const QString& file);
     void showNoRecentFiles();
     QString hostPath(const QString& windowsPath) const;
     QString windowsPath(const QString& hostPath) const;
@@ -220,10 +237,13 @@ private:
     MainWindowOptions options_;
     host::Platform& platform_;
     Prompt& prompt_;
+    std::unique_ptr<host::Platform> lookupPlatform_;  // what target lookups see (see useDemoDriveFor)
+    std::unique_ptr<host::Platform> demoPlatform_;    // the bundled example's demo drive, once made
     std::unique_ptr<tc::TargetResolver> resolver_;
     std::unique_ptr<DocumentBridge> bridge_;
     std::unique_ptr<MenuDocument> doc_;
     MenuEditor* editor_ = nullptr;
+    std::unique_ptr<BackupStore> backups_;
     settings::Settings Settings_;
     settings::MessageTable Messages_;
     FileFingerprint diskState_;  // the current file as last read or saved
@@ -240,6 +260,8 @@ private:
     // The example copy's Totalcmd.inc (Windows path) while the example is being edited.
     QString exampleTotalcmdInc_;
     bool firstActivationDone_ = false;
+    bool settingsFailureReported_ = false;
+    bool installFolderAsked_ = false;  // the question for Totalcmd.inc's folder, at most once a run
     bool activationPending_ = false;
     bool ending_ = false;
     bool unloaded_ = false;
@@ -279,6 +301,7 @@ private:
     QAction* mnuFileSave = nullptr;
     QAction* mnuFileExportMenu = nullptr;
     QAction* mnuFileImportMenu = nullptr;
+    QAction* mnuFileRestoreBackup = nullptr;
     QAction* mnuFilesep1 = nullptr;
     QAction* mnuFileExportToTotalcmdinc = nullptr;
     std::array<QAction*, 8> mnuFileRecentFiles{};

@@ -95,7 +95,11 @@ void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
         if (auto* toolbar = qobject_cast<QToolBar*>(widget)) {
             for (QAction* button : toolbar->actions()) {
                 if (button->isSeparator()) continue;
-                if (const auto tip = lookupWhole(text, button->toolTip())) button->setToolTip(*tip);
+                // A tip is not a menu entry: its access-key "&" would show as such.
+                if (const auto tip = lookupWhole(text, button->toolTip()))
+                    button->setToolTip(QString(*tip).replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                                           .remove(QLatin1Char('&'))
+                                           .replace(QLatin1Char('\x01'), QLatin1Char('&')));
             }
         }
     }

@@ -51,7 +51,8 @@ QMessageBox::StandardButton toQtButton(Answer answer) {
     return QMessageBox::NoButton;
 }
 
-QString titleOr(const QString& title) { return title.isEmpty() ? QApplication::applicationName() : title; }
+// Boxes without a title of their own carry the program's, as its window does.
+QString titleOr(const QString& title) { return title.isEmpty() ? QStringLiteral("Veltrix Menuvane") : title; }
 
 }  // namespace
 

@@ -70,6 +70,16 @@ private:
 
 }  // namespace
 
+void MenuTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>()) {
+        const QBrush brush = background.value<QBrush>();
+        if (brush.style() != Qt::NoBrush)
+            painter->fillRect(QRect(0, option.rect.y(), viewport()->width(), option.rect.height()), brush);
+    }
+    QTreeView::drawRow(painter, option, index);
+}
+
 MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new CurrentColoursDelegate(this));
     auto* branchStyle = new BranchArrowStyle;

@@ -47,6 +47,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // A row's own background (the selection's and the current menu's colours)
+    // spans the whole row, indentation and branch area included, so that
+    // marked rows are full bars that line up.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     void showModel(QAbstractItemModel* model);

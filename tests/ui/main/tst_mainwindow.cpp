@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QStatusBar>
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ private slots:
     void startUpModesAndTitles_data();
     void startUpModesAndTitles();
     void fileNamedOnTheCommandLine();
+    void missingFileNamedOnTheCommandLine();
     void missingWincmdIniAsksThenEnds();
     void missingWincmdIniOpenChosen();
     void noInstallationOpensExampleCopy();
@@ -48,7 +50,7 @@ private slots:
     void openAndSave();
     void saveAsksWhenFileChangedOnDisk();
     void failedSaveKeepsChanges();
-    void redirectedSectionIsNotReplaced();
+    void redirectedSectionIsFollowed();
     void exportAndImportMenu();
     void exportIntoEditedFileAsksWhenChangedOnDisk();
     void importMissingFile();
@@ -69,7 +71,6 @@ private slots:
     void messageDuringReadShowsNoStaleRows();
     void catalogueReloadKeepsShownCommand();
     void catalogueSearchAfterOwnDialogsOnly();
-    void screenshot();
 };
 
 void TestMainWindow::startUpModesAndTitles_data() {
@@ -83,6 +84,9 @@ void TestMainWindow::startUpModesAndTitles_data() {
     QTest::newRow("/D upper case") << QStringList{"/D"} << 0 << "Veltrix Menuvane " << true << "Tools";
     QTest::newRow("/so single") << QStringList{"/so"} << 1 << "Veltrix Start Menu Editor " << false << "Programs";
     QTest::newRow("/do single") << QStringList{"/do"} << 0 << "Veltrix Directory Menu Editor " << false << "Tools";
+    // Any first word starting with "/d" or "/s" selects the mode.
+    QTest::newRow("/dir") << QStringList{"/dir"} << 0 << "Veltrix Menuvane " << true << "Tools";
+    QTest::newRow("/start") << QStringList{"/Start"} << 1 << "Veltrix Menuvane " << true << "Programs";
 }
 
 void TestMainWindow::startUpModesAndTitles() {
@@ -119,6 +123,24 @@ void TestMainWindow::fileNamedOnTheCommandLine() {
     QCOMPARE(w->strCommandLine(), QString("/d"));
     QVERIFY(std::filesystem::equivalent(m.platform->toHostPath(w->strCurrentFile().toStdString()), other));
     QVERIFY(w->windowTitle().endsWith(w->strCurrentFile()));
+}
+
+void TestMainWindow::missingFileNamedOnTheCommandLine() {
+    Machine m;
+    mv::test::TempDir elsewhere;
+    const QString given = QString::fromStdString(elsewhere.file("typo.ini"));
+    m.arguments = {given};
+    auto w = m.make();
+    m.prompt.expectMessage([&](const MessageBoxRequest& r) { return r.number == 3056 && r.text.contains(given); },
+                           Answer::Ok);
+    m.prompt.expectOpenFile({});
+    QSignalSpy ended(w.get(), &frmMain::programEndRequested);
+    w->show();
+    for (int i = 0; i < 200 && ended.isEmpty(); ++i) QTest::qWait(10);
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!w->windowTitle().contains(QStringLiteral("typo")));
+    QVERIFY(w->strCurrentFile().isEmpty());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
 void TestMainWindow::missingWincmdIniAsksThenEnds() {
@@ -310,20 +332,25 @@ void TestMainWindow::failedSaveKeepsChanges() {
     m.prompt.expectMessage(3020, Answer::No);
 }
 
-void TestMainWindow::redirectedSectionIsNotReplaced() {
+void TestMainWindow::redirectedSectionIsFollowed() {
     Machine m;
     // The file manager keeps this menu in another file: the section only points there.
     std::string redirected = WincmdIni;
-    redirected.insert(redirected.find("[user]\r\n") + 8, "RedirectSection=C:\\Tools\\menus.ini\r\n");
+    redirected.insert(redirected.find("[user]\r\n") + 8, "RedirectSection=%COMMANDER_PATH%\\menus.ini\r\n");
     writeAll(m.ini(), redirected);
+    m.wine.writeFile("C:\\Tools\\TotalCmd\\menus.ini", "[user]\r\nmenu1=Elsewhere\r\ncmd1=cm_Copy\r\n");
     auto w = m.start();
-    editFirstCaption(*w, "Not here");
-    m.prompt.expectMessage([](const MessageBoxRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
+    QCOMPARE(caption(*w, 0), QString("Elsewhere"));
+    QVERIFY2(w->windowTitle().endsWith(IniWin + "  (menu in C:\\Tools\\TotalCmd\\menus.ini)"),
+             qPrintable(w->windowTitle()));
+    editFirstCaption(*w, "Changed there");
+    m.prompt.expectMessage(3050, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QCOMPARE(readAll(m.ini()), redirected);
-    QVERIFY(w->blnChanged());
+    QCOMPARE(readAll(m.wine.hostPath("C:\\Tools\\TotalCmd\\menus.ini").string()),
+             std::string("[user]\r\nmenu1=Changed there\r\ncmd1=cm_Copy\r\n"));
+    QVERIFY(!w->blnChanged());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
-    m.prompt.expectMessage(3020, Answer::No);
 }
 
 void TestMainWindow::exportAndImportMenu() {
@@ -662,6 +689,7 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     QStringList shape;
     for (QAction* a : child<QMenu>(*w, "mnuFile")->actions()) shape << (a->isSeparator() && a->objectName().isEmpty() ? "-" : a->objectName());
     QCOMPARE(shape, (QStringList{"mnuFileOpen", "mnuFileSave", "-", "mnuFileExportMenu", "mnuFileImportMenu",
+                                 "mnuFileRestoreBackup",
                                  "mnuFilesep1", "mnuFileExportToTotalcmdinc", "-", "mnuFileRecentGroup", "-",
                                  "mnuFileExit"}));
     shape.clear();
@@ -683,8 +711,9 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     }
     QCOMPARE(keys.mid(0, 13), (QStringList{"Open", "Save", "|", "Add Menu", "Add Submenu", "Add Separator",
                                            "Add Command", "|", "Delete", "Rename", "|", "Options", "lastsep"}));
-    QCOMPARE(tips, (QStringList{"&Open...", "&Save", "Add &Menu", "Add &Submenu", "Add Se&parator", "Add &Command",
-                                "&Delete", "&Rename", "&Options..."}));
+    // Tips show no access keys.
+    QCOMPARE(tips, (QStringList{"Open...", "Save", "Add Menu", "Add Submenu", "Add Separator", "Add Command",
+                                "Delete", "Rename", "Options..."}));
     QVERIFY(child<QAction>(*w, "Open")->menu());
     QVERIFY(!child<QAction>(*w, "Save")->isEnabled());
     QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->itemText(0), QString("Start Menu"));
@@ -750,12 +779,16 @@ void TestMainWindow::donationAtFirstActivation() {
 void TestMainWindow::totalcmdIncAskedForWhenNotFound() {
     Machine m;
     std::filesystem::remove(m.inc());
-    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok);
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel")).expectMessage(3047, Answer::Ok);
     auto w = m.start();
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 0);
     QCOMPARE(caption(*w, 0), QString("Programs"));
-    // The export finds nothing either and says so.
-    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok).expectMessage(3047, Answer::Ok);
+    // Asked once a run: the editor works on without the list and says so.
+    QCOMPARE(w->statusBar()->currentMessage(), w->message(3212));
+    m.prompt.expectDialog("frmAbout", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuHelpAbout")->trigger();
+    // The export finds nothing either and says so, without asking again.
+    m.prompt.expectMessage(3047, Answer::Ok);
     child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
     QCOMPARE(m.prompt.messages().last().icon, MessageIcon::Error);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -849,7 +882,7 @@ void TestMainWindow::catalogueReloadKeepsShownCommand() {
 void TestMainWindow::catalogueSearchAfterOwnDialogsOnly() {
     Machine m;
     std::filesystem::remove(m.inc());
-    m.prompt.expectInputCancel().expectMessage(3047, Answer::Ok);
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel")).expectMessage(3047, Answer::Ok);
     auto w = m.start();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -871,44 +904,6 @@ void TestMainWindow::catalogueSearchAfterOwnDialogsOnly() {
     child<QAction>(*w, "mnuHelpAbout")->trigger();
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 3);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
-}
-
-// Not a check: with MENUVANE_SCREENSHOT set to a file name, pictures the
-// window on the bundled example in a prefix where its programs exist.
-void TestMainWindow::screenshot() {
-    const QString out = qEnvironmentVariable("MENUVANE_SCREENSHOT");
-    if (out.isEmpty()) QSKIP("MENUVANE_SCREENSHOT names no file");
-    Machine m;
-    const QString examples = QStringLiteral(MENUVANE_EXAMPLES);
-    m.wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", readAll((examples + "/wincmd.ini").toStdString()));
-    m.wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", readAll((examples + "/Totalcmd.inc").toStdString()));
-    for (const char* f : {"C:\\windows\\system32\\calc.exe", "C:\\windows\\regedit.exe",
-                          "C:\\windows\\system32\\cmd.exe"})
-        m.wine.writeFile(f, "MZ");
-    m.wine.makeFolder("C:\\Tools\\Tools");
-    m.wine.makeFolder("C:\\Program Files (x86)");
-    m.wine.makeFolder("C:\\users\\anna");
-    m.platform = m.wine.platform({{"COMSPEC", "C:\\windows\\system32\\cmd.exe"},
-                                  {"USERPROFILE", "C:\\users\\anna"}});
-    m.arguments = {qEnvironmentVariable("MENUVANE_SCREENSHOT_MODE", "/s")};
-    auto w = m.start();
-    w->resize(760, 600);
-    auto* tree = child<QTreeView>(*w, "TreeView1");
-    auto* model = qobject_cast<MenuTreeModel*>(tree->model());
-    MenuNode* first = w->document().RootNode()->children.front().get();
-    MenuNode* pick = first->isPopup() && !first->children.empty() ? first->children.front().get() : first;
-    tree->expand(model->indexOf(first));
-    // An edited menu: a new submenu, named, with a command in it.
-    w->SelectItem(*w->document().RootNode()->children.back());
-    child<QAction>(*w, "mnuEditAddSubMenu")->trigger();
-    QTest::qWait(0);
-    MenuNode* added = w->document().SelectedNode;
-    tree->closePersistentEditor(model->indexOf(added));
-    model->setData(model->indexOf(added), QStringLiteral("Utilities"), Qt::EditRole);
-    child<QAction>(*w, "mnuEditAddCommand")->trigger();
-    w->SelectItem(*pick);
-    QTest::qWait(50);
-    QVERIFY(w->grab().save(out));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -123,7 +123,7 @@ void TestLanguageApply::builtinTexts() {
     QVERIFY(s.separator->isSeparator());
     QCOMPARE(s.recent->text(), QString("101 reports.ini"));
     QCOMPARE(s.parameter->text(), QString("3008"));
-    QCOMPARE(s.toolOpen->toolTip(), QString("&Open..."));
+    QCOMPARE(s.toolOpen->toolTip(), QString("Open..."));  // a tip shows no access key
     QCOMPARE(s.toolOpen->text(), QString("Open"));
     QCOMPARE(s.heading->text(), QString("The following commands will be added at the end of Totalcmd.inc file."));
     QCOMPARE(s.freeLabel->text(), QString("free"));
@@ -158,7 +158,7 @@ void TestLanguageApply::languageFileWithFallbacks() {
     QVERIFY(texts.usesFile());
     QCOMPARE(s.file->title(), QString("&Fichier"));
     QCOMPARE(s.open->text(), QString("&Open..."));         // "???": built-in
-    QCOMPARE(s.toolOpen->toolTip(), QString("&Open..."));
+    QCOMPARE(s.toolOpen->toolTip(), QString("Open..."));  // a tip shows no access key
     QCOMPARE(s.tabs->tabText(0), QString("Disposition"));
     QCOMPARE(s.tabs->tabText(1), QString("Icons"));         // missing key: built-in
     QCOMPARE(s.heading->text(), QString());                 // empty value: empty text

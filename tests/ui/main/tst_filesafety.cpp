@@ -1,0 +1,255 @@
+// The editor and the user's files: what a save, an export and a restore may
+// and may not do, driven through the window as a user drives it.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/Profile.h"
+#include "support/FakePrompt.h"
+#include "support/TempDir.h"
+#include "support/WinePrefix.h"
+#include "ui/dialogs/RestoreBackupDialog.h"
+#include "ui/main/MainWindow.h"
+
+using namespace mv;
+using namespace mv::ui;
+using mv::ui::test::FakePrompt;
+
+namespace {
+
+const std::string TcKey = "Software\\Ghisler\\Total Commander";
+
+const char* const WincmdIni =
+    "[Configuration]\r\n"
+    "InstallDir=C:\\Tools\\TotalCmd\r\n"
+    "[user]\r\n"
+    "menu1=Notepad\r\n"
+    "cmd1=%windir%\\notepad.exe\r\n"
+    "menu2=Compare by content\r\n"
+    "cmd2=cm_CompareFilesByContent\r\n"
+    "[left]\r\n"
+    "path=C:\\\r\n";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Machine {
+    mv::test::WinePrefix wine;
+    mv::test::TempDir program;
+    mv::test::TempDir user;
+    mv::test::TempDir backups;
+    std::unique_ptr<host::WinePlatform> platform;
+    FakePrompt prompt;
+    QString settingsFileOverride;
+
+    QString examples;
+
+    explicit Machine(const std::string& ini = WincmdIni, bool installed = true) {
+        platform = wine.platform();
+        if (!installed) return;
+        wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC",
+                       "cm_CompareFilesByContent=2022;Compare by content\r\n");
+        wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", ini);
+        wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");
+        wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\wincmd.ini");
+        platform = wine.platform();
+    }
+    std::string ini() const { return wine.hostPath("C:\\Tools\\TotalCmd\\wincmd.ini").string(); }
+    std::string settingsFile() const { return program.file("veltrix editors.ini"); }
+
+    std::unique_ptr<frmMain> start() {
+        MainWindowOptions o;
+        o.platform = platform.get();
+        o.prompt = &prompt;
+        o.programFolder = QString::fromStdString(program.path().string());
+        o.donationAtStart = false;
+        o.userDataFolder = QString::fromStdString(user.path().string());
+        o.backupFolder = QString::fromStdString(backups.path().string());
+        o.settingsFile = settingsFileOverride;
+        o.examplesFolder = examples;
+        auto w = std::make_unique<frmMain>(o);
+        w->show();
+        for (int i = 0; i < 500 && !w->firstActivationDone(); ++i) QTest::qWait(10);
+        return w;
+    }
+};
+
+template <class T>
+T* child(QObject& w, const QString& name) {
+    T* found = w.findChild<T*>(name);
+    if (!found) qWarning("no child named %s", qPrintable(name));
+    return found;
+}
+
+void editFirstCaption(frmMain& w, const std::string& text) {
+    w.document().RootNode()->children.front()->text = text;
+    w.document().setChanged(true);
+}
+
+}  // namespace
+
+class TestFileSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingToSaveExportsNothing();
+    void exportAsksBeforeCreatingAFile();
+    void fileDialogsStartInAFolderThatExists();
+    void firstSaveKeepsABackupThatCanBeRestored();
+    void settingsThatCannotBeWrittenAreReportedOnce();
+    void exampleShowsLiveAndBrokenLinksOnItsDemoDrive();
+    void installationFolderCanBePicked();
+};
+
+void TestFileSafety::installationFolderCanBePicked() {
+    Machine m;
+    std::filesystem::remove(m.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC"));
+    m.wine.writeFile("C:\\Other\\TC\\TOTALCMD.INC", "cm_Exit=24340;Exit\r\n");
+    m.prompt.expectDialog("frmInstallFolder", [](QDialog& d) {
+        FakePrompt::click("cmdBrowse")(d);
+        return FakePrompt::click("cmdOK")(d);
+    });
+    m.prompt.expectFolder(QString::fromStdString(m.wine.hostPath("C:\\Other\\TC").string()));
+    auto w = m.start();
+    QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 1);
+    QCOMPARE(QString::fromStdString(*w->settings().TCInstallDir), QString("C:\\Other\\TC"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestFileSafety::exampleShowsLiveAndBrokenLinksOnItsDemoDrive() {
+    Machine m({}, false);
+    m.examples = QStringLiteral(MENUVANE_EXAMPLES);
+    auto w = m.start();
+    QVERIFY2(w->windowTitle().endsWith(QStringLiteral("[Example]")), qPrintable(w->windowTitle()));
+    QVERIFY(
+        QFileInfo(QDir(QString::fromStdString(m.user.path().string())).filePath("example/drive_c/Windows"))
+            .isDir());
+    std::map<std::string, std::string> images;
+    w->document().tree().forEach([&](const MenuNode& n) { images[n.text] = n.image; });
+    QCOMPARE(QString::fromStdString(images["Notepad"]), QString("externalcommand"));
+    QCOMPARE(QString::fromStdString(images["Calculator"]), QString("externalcommand"));
+    QCOMPARE(QString::fromStdString(images["Command prompt here"]), QString("externalcommand"));
+    QCOMPARE(QString::fromStdString(images["Portable tools folder"]), QString("folderlink"));
+    QCOMPARE(QString::fromStdString(images["Project website"]), QString("externalcommand"));
+    // Kept broken on purpose.
+    QCOMPARE(QString::fromStdString(images["Old editor (removed)"]), QString("brokenlink"));
+    QCOMPARE(QString::fromStdString(images["Item without a command"]), QString("brokenlink"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestFileSafety::settingsThatCannotBeWrittenAreReportedOnce() {
+    Machine m;
+    const std::string blocker = m.program.write("not-a-folder", "");
+    m.settingsFileOverride = QString::fromStdString(blocker + "/veltrix editors.ini");
+    // The first failed write (the toolbar's state, at start) says why; later ones stay quiet.
+    m.prompt.expectMessage(
+        [](const MessageBoxRequest& r) { return r.number == 3211 && r.text.contains("not-a-folder"); },
+        Answer::Ok);
+    auto w = m.start();
+    child<QAction>(*w, "mnuViewToolbar")->trigger();
+    child<QAction>(*w, "mnuViewToolbar")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QCOMPARE(m.prompt.messageNumbers(), QList<int>{3211});
+}
+
+void TestFileSafety::nothingToSaveExportsNothing() {
+    // A menu of only a stray closing line reads as empty and changed.
+    Machine m("[user]\r\nmenu1=--\r\n");
+    const std::string inc = readAll(m.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC").string());
+    auto w = m.start();
+    QVERIFY(w->blnChanged());
+    // Message 3008, and then no export question (3050) and no export.
+    m.prompt.expectMessage(3008, Answer::Ok);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QCOMPARE(readAll(m.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC").string()), inc);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestFileSafety::exportAsksBeforeCreatingAFile() {
+    Machine m;
+    auto w = m.start();
+    mv::test::TempDir out;
+    const QString typo = QString::fromStdString(out.file("exportd.ini"));
+    m.prompt.expectSaveFile(typo);
+    m.prompt.expectMessage(
+        [&](const MessageBoxRequest& r) { return r.number == 3205 && r.text.contains("exportd.ini"); },
+        Answer::No);
+    child<QAction>(*w, "mnuFileExportMenu")->trigger();
+    QVERIFY(!QFileInfo::exists(typo));
+
+    m.prompt.expectSaveFile(typo);
+    m.prompt.expectMessage(3205, Answer::Yes);
+    child<QAction>(*w, "mnuFileExportMenu")->trigger();
+    QVERIFY(readAll(typo.toStdString()).find("menu1=Notepad") != std::string::npos);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestFileSafety::fileDialogsStartInAFolderThatExists() {
+    Machine m;
+    auto w = m.start();
+    // The current file's folder first.
+    m.prompt.expectOpenFile({});
+    child<QAction>(*w, "mnuFileImportMenu")->trigger();
+    QCOMPARE(m.prompt.records().last().file.initialFolder,
+             QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string()));
+
+    // No file and an installation folder that does not exist: the home folder,
+    // never the Windows path itself.
+    w->document().strCurrentFile.clear();
+    w->settings().TCInstallDir = "C:\\Program Files\\Totalcmd\\";
+    m.prompt.expectOpenFile({});
+    child<QAction>(*w, "mnuFileOpen")->trigger();
+    QCOMPARE(m.prompt.records().last().file.initialFolder, QDir::homePath());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestFileSafety::firstSaveKeepsABackupThatCanBeRestored() {
+    Machine m;
+    auto w = m.start();
+    // No copy yet.
+    m.prompt.expectMessage(3207, Answer::Ok);
+    child<QAction>(*w, "mnuFileRestoreBackup")->trigger();
+
+    editFirstCaption(*w, "Renamed");
+    m.prompt.expectMessage(3050, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QVERIFY(readAll(m.ini()).find("menu1=Renamed") != std::string::npos);
+    editFirstCaption(*w, "Again");
+    m.prompt.expectMessage(3050, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QCOMPARE(QDir(QString::fromStdString(m.backups.path().string())).entryList(QDir::Files).size(), 1);
+
+    // The copy lists with its items; taking it back is an import: nothing written.
+    const std::string saved = readAll(m.ini());
+    m.prompt.expectDialog("frmRestoreBackup", [](QDialog& d) {
+        auto* list = d.findChild<QTreeWidget*>("lstBackups");
+        if (!list || list->topLevelItemCount() != 1 || list->topLevelItem(0)->text(2) != QLatin1String("2"))
+            return 0;
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    child<QAction>(*w, "mnuFileRestoreBackup")->trigger();
+    QCOMPARE(QString::fromStdString(w->document().RootNode()->children.front()->text), QString("Notepad"));
+    QVERIFY(w->blnChanged());
+    QCOMPARE(readAll(m.ini()), saved);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+
+    m.prompt.expectMessage(3050, Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    // The section is written anew at the end of the file, holding the old menu.
+    QVERIFY(readAll(m.ini()).find("[user]\r\nmenu1=Notepad\r\ncmd1=%windir%\\notepad.exe\r\n"
+                                  "menu2=Compare by content\r\n") != std::string::npos);
+}
+
+QTEST_MAIN(TestFileSafety)
+#include "tst_filesafety.moc"
