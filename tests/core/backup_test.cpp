@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/MenuDocument.h"
+#include "core/MenuEdit.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 
@@ -91,11 +92,13 @@ struct SaveWithBackups : ::testing::Test {
     std::string file = dir.write("wincmd.ini", "[user]\r\nmenu1=old\r\n");
 
     void SetUp() override {
-        mv::MenuNode n;
-        n.key = doc.nextItemKey();
-        n.tag = std::string(mv::tags::Command);
-        n.text = "new";
-        doc.addItemAsLastChild(*doc.RootNode(), std::move(n));
+        auto n = std::make_unique<mv::MenuNode>();
+        n->key = doc.nextItemKey();
+        n->tag = std::string(mv::tags::Command);
+        n->text = "new";
+        const std::string absent(mv::AbsentMarker);
+        mv::ItemRow row{n->key, "new", absent, absent, absent, absent, absent};
+        ASSERT_TRUE(doc.apply(mv::InsertItems{"root", 0, std::move(n), {row}}));
         doc.strCurrentFile = file;
     }
 };

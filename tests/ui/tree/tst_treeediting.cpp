@@ -294,10 +294,11 @@ void TestTreeEditing::emptiedMenuIsNotSaved() {
         e.w->SelectItem(*e.w->document().RootNode()->children.front());
         e.run("mnuEditDelete");
     }
-    // Said once; the export question still follows, as after every save.
-    e.m.prompt.expectMessage(3008, Answer::Ok).expectMessage(3050, Answer::No);
+    // Said once; nothing was saved, so nothing is exported either.
+    e.m.prompt.expectMessage(3008, Answer::Ok);
     e.run("mnuFileSave");
     QCOMPARE(e.m.prompt.messageNumbers().count(3008), 1);
+    QCOMPARE(e.m.prompt.messageNumbers().count(3050), 0);
     QCOMPARE(readAll(e.m.ini()), before);
     QVERIFY(e.w->blnChanged());
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
