@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "ui/options/frmOptions.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
 #include "ui/tree/MenuTreeModel.h"
@@ -336,8 +337,9 @@ void frmMain::mnuViewCollapseAll_Click() {
 }
 
 void frmMain::mnuViewOptions_Click() {
-    // The options dialog comes with its own window; until then the root keeps
-    // its colours and the layout is refreshed as after the dialog.
+    frmOptions dialog(optionsEnvironment(), this);
+    runOwnDialog(dialog);
+    // The root node shows the ordinary colours again.
     if (MenuNode* root = doc_->RootNode()) {
         root->foreground = Settings_.ForegroundColor;
         root->background = Settings_.BackgroundColor;

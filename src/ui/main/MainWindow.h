@@ -40,6 +40,8 @@ class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
 class Prompt;
+class TreeImageList;
+struct OptionsEnvironment;
 
 // What the window needs from outside; tests give temporary folders.
 struct MainWindowOptions {
@@ -76,6 +78,8 @@ public:
     bool singleModeWindow() const;
     const settings::RecentFileList& recentFiles() const { return ctx_.strRecentFiles; }
     settings::SettingsContext& settingsContext() { return ctx_; }
+    // ilsTreeView: the tree's images.
+    TreeImageList& treeImages() { return *ilsTreeView_; }
 
     // --- start-up, modes, shutdown ----------------------------------------
     void Form_Activate();
@@ -157,6 +161,8 @@ private:
     void Form_Unload();
     void ApplyLanguage();
     void ApplyTreeAppearance();
+    // Sizes and refills the tree's images for the current settings.
+    void PrepareTreeIcons();
     void LoadSettings();
     void SaveSettings();
 
@@ -177,6 +183,10 @@ private:
     void showDonationDialog();
     QString languageText(int number) const;
     LanguageHook languageHook();
+    // What the options dialog needs of the window; Apply goes through it.
+    OptionsEnvironment optionsEnvironment();
+    // Puts a newly chosen language onto the window at once.
+    void retranslate();
 
     // Document helpers.
     void expandFromModel();
@@ -200,6 +210,7 @@ private:
     MainWindowOptions options_;
     host::Platform& platform_;
     Prompt& prompt_;
+    std::unique_ptr<TreeImageList> ilsTreeView_;
     std::unique_ptr<tc::TargetResolver> resolver_;
     std::unique_ptr<DocumentBridge> bridge_;
     std::unique_ptr<MenuDocument> doc_;

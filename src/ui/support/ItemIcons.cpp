@@ -1,12 +1,18 @@
 #include "ui/support/ItemIcons.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <functional>
+
+#include "tc/ExeIcon.h"
 
 namespace mv::ui {
 
@@ -152,8 +158,8 @@ void drawLeftArrow(QPainter& p, const QColor& fill, const QColor& line) {
 }
 
 void drawDocument(QPainter& p, const QColor& line, const QColor& fill) {
-    QPolygonF page({QPointF(3.5, 1.5), QPointF(9.5, 1.5), QPointF(12.5, 4.5), QPointF(12.5, 14.5),
-                    QPointF(3.5, 14.5)});
+    QPolygonF page(
+        {QPointF(3.5, 1.5), QPointF(9.5, 1.5), QPointF(12.5, 4.5), QPointF(12.5, 14.5), QPointF(3.5, 14.5)});
     p.setPen(outline(line));
     p.setBrush(fill);
     p.drawPolygon(page);
@@ -205,7 +211,9 @@ void drawOpenedMenu(QPainter& p) {
     drawMenuLines(p, 5.0, 12.0, {10.0, 12.0});
 }
 
-void drawInternalCommand(QPainter& p) { drawGear(p, QColor(0x4A, 0x78, 0xB5), QColor(0x22, 0x43, 0x70)); }
+void drawInternalCommand(QPainter& p) {
+    drawGear(p, QColor(0x4A, 0x78, 0xB5), QColor(0x22, 0x43, 0x70));
+}
 
 void drawFolderLink(QPainter& p) {
     drawClosedFolder(p);
@@ -246,8 +254,8 @@ const QHash<QString, Draw>& kindDrawings() {
 void drawSave(QPainter& p) {
     p.setPen(outline(QColor(0x1F, 0x3A, 0x66)));
     p.setBrush(QColor(0x3C, 0x6E, 0xB4));
-    QPolygonF disk({QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5),
-                    QPointF(1.5, 14.5)});
+    QPolygonF disk(
+        {QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5), QPointF(1.5, 14.5)});
     p.drawPolygon(disk);
     p.setBrush(Qt::white);
     p.drawRect(QRectF(4.5, 1.5, 7.0, 5.0));
@@ -288,7 +296,9 @@ void drawRename(QPainter& p) {
     p.restore();
 }
 
-void drawOptions(QPainter& p) { drawGear(p, QColor(0x8E, 0x99, 0xA6), QColor(0x46, 0x50, 0x5C)); }
+void drawOptions(QPainter& p) {
+    drawGear(p, QColor(0x8E, 0x99, 0xA6), QColor(0x46, 0x50, 0x5C));
+}
 
 void drawProperties(QPainter& p) {
     drawDocument(p, QColor(0x55, 0x62, 0x72), Qt::white);
@@ -422,10 +432,10 @@ QIcon iconAtSizes(const Draw& draw, std::initializer_list<int> sizes) {
 }  // namespace
 
 const QStringList& itemImageKeys() {
-    static const QStringList keys{QStringLiteral("root"),           QStringLiteral("closedmenu"),
-                                  QStringLiteral("openedmenu"),     QStringLiteral("separator"),
-                                  QStringLiteral("internalcommand"), QStringLiteral("externalcommand"),
-                                  QStringLiteral("folderlink"),     QStringLiteral("brokenlink")};
+    static const QStringList keys{
+        QStringLiteral("root"),       QStringLiteral("closedmenu"),      QStringLiteral("openedmenu"),
+        QStringLiteral("separator"),  QStringLiteral("internalcommand"), QStringLiteral("externalcommand"),
+        QStringLiteral("folderlink"), QStringLiteral("brokenlink")};
     return keys;
 }
 
@@ -437,8 +447,8 @@ QPixmap itemPixmap(const QString& imageKey, int size) {
 }
 
 QIcon itemIcon(const QString& imageKey, int size) {
-    const QPixmap pixmap = itemPixmap(imageKey, size);
-    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    if (!kindDrawings().contains(imageKey) || size < 1) return {};
+    return crispIcon([&imageKey](int pixels) { return itemPixmap(imageKey, pixels); }, size);
 }
 
 QIcon appIcon() {
@@ -447,11 +457,11 @@ QIcon appIcon() {
 }
 
 const QStringList& toolbarImageNames() {
-    static const QStringList names{QStringLiteral("Open"),         QStringLiteral("Save"),
-                                   QStringLiteral("Add Menu"),     QStringLiteral("Add Submenu"),
+    static const QStringList names{QStringLiteral("Open"),          QStringLiteral("Save"),
+                                   QStringLiteral("Add Menu"),      QStringLiteral("Add Submenu"),
                                    QStringLiteral("Add Separator"), QStringLiteral("Add Command"),
-                                   QStringLiteral("Delete"),       QStringLiteral("Rename"),
-                                   QStringLiteral("Options"),      QStringLiteral("Add Folder Link")};
+                                   QStringLiteral("Delete"),        QStringLiteral("Rename"),
+                                   QStringLiteral("Options"),       QStringLiteral("Add Folder Link")};
     return names;
 }
 
@@ -468,13 +478,164 @@ QIcon toolbarIcon(const QString& name) {
     return iconAtSizes(*it, {16, 24, 32});
 }
 
-QIcon fileIcon(const QString& hostPath, int size) {
+namespace {
+
+// The image of an icon reader nearest to `size` (the smallest not below it,
+// else the largest), scaled into the square when it does not fit exactly.
+QImage readNearest(QImageReader& reader, int size, QSize* natural) {
+    QImage best;
+    const int count = std::max(1, reader.imageCount());
+    for (int i = 0; i < count && i < 64; ++i) {
+        if (i > 0 && !reader.jumpToImage(i)) break;
+        QImage image = reader.read();
+        if (image.isNull()) continue;
+        const int side = std::max(image.width(), image.height());
+        const int bestSide = best.isNull() ? 0 : std::max(best.width(), best.height());
+        const bool better = best.isNull() || (side >= size && (bestSide < size || side < bestSide)) ||
+                            (side < size && bestSide < size && side > bestSide);
+        if (better) best = image;
+    }
+    if (natural) *natural = best.isNull() ? QSize() : best.size();
+    return best;
+}
+
+QPixmap fitted(const QImage& image, int size) {
+    if (image.isNull() || size < 1) return {};
+    QImage scaled = image;
+    if (image.width() != size || image.height() != size) {
+        if (image.width() > size || image.height() > size)
+            scaled = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap canvas(size, size);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.drawImage((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
+    return canvas;
+}
+
+void drawDosProgram(QPainter& p) {
+    p.setPen(outline(QColor(0x30, 0x30, 0x30)));
+    p.setBrush(QColor(0x10, 0x10, 0x10));
+    p.drawRect(QRectF(1.5, 2.5, 13.0, 11.0));
+    p.setPen(outline(QColor(0xC0, 0xC0, 0xC0), 1.2));
+    p.drawPolyline(QPolygonF({QPointF(3.5, 6.0), QPointF(5.5, 8.0), QPointF(3.5, 10.0)}));
+    p.drawLine(QPointF(7.0, 10.5), QPointF(10.5, 10.5));
+}
+
+void drawShortcut(QPainter& p) {
+    drawDocument(p, QColor(0x55, 0x62, 0x72), Qt::white);
+    p.setPen(outline(QColor(0x55, 0x62, 0x72)));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 8.5, 6.0, 6.0));
+    p.setPen(outline(QColor(0x1C, 0x4C, 0x88), 1.3));
+    p.drawLine(QPointF(3.0, 13.0), QPointF(6.0, 10.0));
+    p.drawPolyline(QPolygonF({QPointF(4.0, 10.0), QPointF(6.0, 10.0), QPointF(6.0, 12.0)}));
+}
+
+void drawPlainDocument(QPainter& p) {
+    drawDocument(p, QColor(0x55, 0x62, 0x72), Qt::white);
+    drawDocumentLines(p);
+}
+
+// Kinds as tc::IconFileKind numbers them.
+enum FileKind { Ordinary = 0, IconFile = 1, DosProgram = 2, WindowsProgram = 3, Shortcut = 4 };
+
+QPixmap themeIcon(const QString& hostPath, int size) {
+    static QMimeDatabase mimes;
+    const QMimeType type = mimes.mimeTypeForFile(hostPath);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull()) return {};
+    const QPixmap pixmap = icon.pixmap(QSize(size, size));
+    return pixmap.isNull() ? QPixmap() : fitted(pixmap.toImage(), size);
+}
+
+}  // namespace
+
+QPixmap loadIconData(const QByteArray& data, int size) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    return fitted(readNearest(reader, size, nullptr), size);
+}
+
+QPixmap loadIconFile(const QString& hostPath, int size) {
+    QImageReader reader(hostPath);
+    reader.setDecideFormatFromContent(true);
+    return fitted(readNearest(reader, size, nullptr), size);
+}
+
+QSize iconFileSize(const QString& hostPath, int size) {
+    QImageReader reader(hostPath);
+    reader.setDecideFormatFromContent(true);
+    QSize natural;
+    readNearest(reader, size, &natural);
+    return natural;
+}
+
+QIcon fileIconOf(const QString& hostPath, int kind, int size) {
+    QIcon icon;
+#ifdef Q_OS_WIN
     static QFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(hostPath));
-    const QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(size, size);
-    if (pixmap.isNull()) return itemIcon(QStringLiteral("externalcommand"), size);
-    if (pixmap.width() == size && pixmap.height() == size) return QIcon(pixmap);
-    return QIcon(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QIcon shell = provider.icon(QFileInfo(hostPath));
+    if (!shell.isNull())
+        icon = crispIcon(
+            [&shell](int pixels) { return fitted(shell.pixmap(pixels, pixels).toImage(), pixels); }, size);
+#else
+    // Each file is read once; its pictures are then made at every scale.
+    QByteArray data;
+    switch (kind) {
+        case WindowsProgram:
+            if (const auto ico = tc::ReadExeIcon(QFile::encodeName(hostPath).toStdString()))
+                data = QByteArray(reinterpret_cast<const char*>(ico->data()),
+                                  static_cast<qsizetype>(ico->size()));
+            if (!data.isEmpty())
+                icon = crispIcon([&data](int pixels) { return loadIconData(data, pixels); }, size);
+            break;
+        case IconFile: {
+            QFile file(hostPath);
+            if (file.open(QIODevice::ReadOnly)) data = file.read(16 * 1024 * 1024);
+            const QByteArray format =
+                hostPath.endsWith(QLatin1String(".cur"), Qt::CaseInsensitive) ? "cur" : "ico";
+            icon = crispIcon(
+                [&data, &format](int pixels) {
+                    QBuffer buffer(&data);
+                    buffer.open(QIODevice::ReadOnly);
+                    QImageReader reader(&buffer, format);
+                    return fitted(readNearest(reader, pixels, nullptr), pixels);
+                },
+                size);
+            break;
+        }
+        case DosProgram:
+            icon = crispIcon([](int pixels) { return render(drawDosProgram, pixels); }, size);
+            break;
+        case Shortcut:
+            icon = crispIcon([](int pixels) { return render(drawShortcut, pixels); }, size);
+            break;
+        default:
+            icon = crispIcon(
+                [&hostPath](int pixels) {
+                    const QPixmap theme = themeIcon(hostPath, pixels);
+                    return theme.isNull() ? render(drawPlainDocument, pixels) : theme;
+                },
+                size);
+            break;
+    }
+#endif
+    if (icon.isNull() || icon.availableSizes().isEmpty())
+        icon = itemIcon(QStringLiteral("externalcommand"), size);
+    return icon;
+}
+
+QIcon crispIcon(const std::function<QPixmap(int)>& draw, int size) {
+    QIcon icon;
+    for (int scale : {1, 2, 3}) {
+        const QPixmap pixmap = draw(size * scale);
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 }  // namespace mv::ui

@@ -41,7 +41,9 @@ std::optional<QString> lookupWhole(const ElementTextLookup& text, const QString&
     return isWholeNumber(numberText) ? lookup(text, numberText) : std::nullopt;
 }
 
-QString tagOf(const QObject& element) { return element.property(TagProperty).toString(); }
+QString tagOf(const QObject& element) {
+    return element.property(TagProperty).toString();
+}
 
 // Controls with a caption that carry their number in the tag.
 void applyTag(QWidget& widget, const ElementTextLookup& text) {
@@ -63,27 +65,60 @@ void applyTabs(QTabBar& tabs, const ElementTextLookup& text) {
         if (const auto caption = lookupWhole(text, tabs.tabData(i).toString())) tabs.setTabText(i, *caption);
 }
 
-// A menu entry holds its number in its caption until it is translated;
-// separators are never looked up.
-void applyMenuEntry(QAction& action, const ElementTextLookup& text) {
-    if (action.isSeparator()) return;
-    if (const auto caption = lookupWhole(text, action.text())) action.setText(*caption);
+// A menu entry holds its number in its caption until it is first translated;
+// the number is then kept beside the text it gave, so that a later language
+// translates the entry again while it still shows that text (a caption the
+// program has since replaced, such as a recent file, stays).
+constexpr char NumberProperty[] = "textNumber";
+constexpr char GivenTextProperty[] = "textGiven";
+constexpr char TipNumberProperty[] = "tipNumber";
+constexpr char GivenTipProperty[] = "tipGiven";
+
+QString numberTextOf(const QObject& element, const QString& shown, const char* numberProperty,
+                     const char* givenProperty) {
+    const QString kept = element.property(numberProperty).toString();
+    if (!kept.isEmpty() && shown == element.property(givenProperty).toString()) return kept;
+    return shown;
 }
 
-bool holdsUserWords(const QMenu& menu) { return menu.property(NoTextsProperty).toBool(); }
+void applyMenuEntry(QAction& action, const ElementTextLookup& text) {
+    if (action.isSeparator()) return;
+    const QString number = numberTextOf(action, action.text(), NumberProperty, GivenTextProperty);
+    if (const auto caption = lookupWhole(text, number)) {
+        action.setText(*caption);
+        action.setProperty(NumberProperty, number);
+        action.setProperty(GivenTextProperty, *caption);
+    }
+}
+
+void applyToolTip(QAction& button, const ElementTextLookup& text) {
+    const QString number = numberTextOf(button, button.toolTip(), TipNumberProperty, GivenTipProperty);
+    if (const auto tip = lookupWhole(text, number)) {
+        button.setToolTip(*tip);
+        button.setProperty(TipNumberProperty, number);
+        button.setProperty(GivenTipProperty, button.toolTip());
+    }
+}
+
+bool holdsUserWords(const QMenu& menu) {
+    return menu.property(NoTextsProperty).toBool();
+}
 
 void collectMenuActions(const QList<QAction*>& actions, QList<QAction*>& out, QSet<QAction*>& seen) {
     for (QAction* action : actions) {
         if (seen.contains(action)) continue;
         seen.insert(action);
         out.append(action);
-        if (QMenu* sub = action->menu(); sub && !holdsUserWords(*sub)) collectMenuActions(sub->actions(), out, seen);
+        if (QMenu* sub = action->menu(); sub && !holdsUserWords(*sub))
+            collectMenuActions(sub->actions(), out, seen);
     }
 }
 
 }  // namespace
 
-void setTag(QObject& element, int number) { element.setProperty(TagProperty, QString::number(number)); }
+void setTag(QObject& element, int number) {
+    element.setProperty(TagProperty, QString::number(number));
+}
 
 void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
     if (const auto caption = lookupWhole(text, tagOf(form))) form.setWindowTitle(*caption);
@@ -93,10 +128,8 @@ void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
         applyTag(*widget, text);
         if (auto* tabs = qobject_cast<QTabBar*>(widget)) applyTabs(*tabs, text);
         if (auto* toolbar = qobject_cast<QToolBar*>(widget)) {
-            for (QAction* button : toolbar->actions()) {
-                if (button->isSeparator()) continue;
-                if (const auto tip = lookupWhole(text, button->toolTip())) button->setToolTip(*tip);
-            }
+            for (QAction* button : toolbar->actions())
+                if (!button->isSeparator()) applyToolTip(*button, text);
         }
     }
 

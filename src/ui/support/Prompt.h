@@ -1,8 +1,11 @@
 #pragma once
 // Every dialog the editor shows to ask or tell the user goes through this
 // interface, so that tests can answer them with a scripted fake.
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/Feedback.h"
 
@@ -16,7 +19,7 @@ struct MessageBoxRequest {
     QString text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    QString title;  // empty: the application's name
+    QString title;                        // empty: the application's name
     Answer defaultButton = Answer::None;  // None: the first button
 };
 
@@ -39,12 +42,15 @@ public:
     virtual QString saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) = 0;
     // Text-input box; ok false when cancelled.
-    virtual QString inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
-                              bool* ok) = 0;
+    virtual QString inputText(QWidget* parent, const QString& title, const QString& label,
+                              const QString& initial, bool* ok) = 0;
     // Runs one of the program's own modal dialogs (export review, about, ...).
     // The real prompt calls dialog.exec(); a fake can work the dialog's
     // widgets by objectName and close it instead.
     virtual int exec(QDialog& dialog) = 0;
+    // Colour and font pickers; nullopt when cancelled.
+    virtual std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& title) = 0;
+    virtual std::optional<QFont> pickFont(QWidget* parent, const QFont& initial, const QString& title) = 0;
 };
 
 // The real dialogs.
@@ -57,6 +63,8 @@ public:
     QString inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
                       bool* ok) override;
     int exec(QDialog& dialog) override;
+    std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& title) override;
+    std::optional<QFont> pickFont(QWidget* parent, const QFont& initial, const QString& title) override;
 };
 
 }  // namespace mv::ui

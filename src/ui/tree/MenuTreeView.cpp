@@ -4,6 +4,8 @@
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 
+#include "ui/support/TreeAppearance.h"
+
 namespace mv::ui {
 
 namespace {
@@ -46,6 +48,12 @@ MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
     auto* branchStyle = new BranchArrowStyle;
     branchStyle->setParent(this);
     setStyle(branchStyle);
+}
+
+// The lines between levels (when the settings ask for them) under the expand arrows.
+void MenuTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    drawTreeLines(*painter, rect, index, *this);
+    QTreeView::drawBranches(painter, rect, index);
 }
 
 }  // namespace mv::ui

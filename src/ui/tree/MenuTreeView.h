@@ -9,6 +9,9 @@ class MenuTreeView : public QTreeView {
     Q_OBJECT
 public:
     explicit MenuTreeView(QWidget* parent = nullptr);
+
+protected:
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 };
 
 }  // namespace mv::ui

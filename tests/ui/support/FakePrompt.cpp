@@ -8,12 +8,22 @@ namespace mv::ui::test {
 
 QString kindName(PromptKind kind) {
     switch (kind) {
-        case PromptKind::Message: return QStringLiteral("message box");
-        case PromptKind::OpenFile: return QStringLiteral("open-file dialog");
-        case PromptKind::SaveFile: return QStringLiteral("save-file dialog");
-        case PromptKind::Folder: return QStringLiteral("folder picker");
-        case PromptKind::Input: return QStringLiteral("input box");
-        case PromptKind::Dialog: return QStringLiteral("dialog");
+        case PromptKind::Message:
+            return QStringLiteral("message box");
+        case PromptKind::OpenFile:
+            return QStringLiteral("open-file dialog");
+        case PromptKind::SaveFile:
+            return QStringLiteral("save-file dialog");
+        case PromptKind::Folder:
+            return QStringLiteral("folder picker");
+        case PromptKind::Input:
+            return QStringLiteral("input box");
+        case PromptKind::Dialog:
+            return QStringLiteral("dialog");
+        case PromptKind::Color:
+            return QStringLiteral("colour picker");
+        case PromptKind::Font:
+            return QStringLiteral("font picker");
     }
     return {};
 }
@@ -23,9 +33,12 @@ namespace {
 // The answer a user would give to get out of a box safely.
 Answer safeAnswer(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::Ok: return Answer::Ok;
-        case MessageButtons::YesNo: return Answer::No;
-        case MessageButtons::YesNoCancel: return Answer::Cancel;
+        case MessageButtons::Ok:
+            return Answer::Ok;
+        case MessageButtons::YesNo:
+            return Answer::No;
+        case MessageButtons::YesNoCancel:
+            return Answer::Cancel;
     }
     return Answer::Cancel;
 }
@@ -69,29 +82,50 @@ FakePrompt& FakePrompt::expectMessageContaining(const QString& part, Answer answ
 }
 
 FakePrompt& FakePrompt::expectOpenFile(const QString& path) {
-    return push({PromptKind::OpenFile, QStringLiteral("open-file dialog -> \"%1\"").arg(path), {}, {}, path,
-                 path.isEmpty(), {}, {}});
+    return push({PromptKind::OpenFile,
+                 QStringLiteral("open-file dialog -> \"%1\"").arg(path),
+                 {},
+                 {},
+                 path,
+                 path.isEmpty(),
+                 {},
+                 {}});
 }
 
 FakePrompt& FakePrompt::expectSaveFile(const QString& path) {
-    return push({PromptKind::SaveFile, QStringLiteral("save-file dialog -> \"%1\"").arg(path), {}, {}, path,
-                 path.isEmpty(), {}, {}});
+    return push({PromptKind::SaveFile,
+                 QStringLiteral("save-file dialog -> \"%1\"").arg(path),
+                 {},
+                 {},
+                 path,
+                 path.isEmpty(),
+                 {},
+                 {}});
 }
 
 FakePrompt& FakePrompt::expectFolder(const QString& path) {
-    return push({PromptKind::Folder, QStringLiteral("folder picker -> \"%1\"").arg(path), {}, {}, path,
-                 path.isEmpty(), {}, {}});
+    return push({PromptKind::Folder,
+                 QStringLiteral("folder picker -> \"%1\"").arg(path),
+                 {},
+                 {},
+                 path,
+                 path.isEmpty(),
+                 {},
+                 {}});
 }
 
 FakePrompt& FakePrompt::expectInput(const QString& text) {
-    return push({PromptKind::Input, QStringLiteral("input box -> \"%1\"").arg(text), {}, {}, text, false, {}, {}});
+    return push(
+        {PromptKind::Input, QStringLiteral("input box -> \"%1\"").arg(text), {}, {}, text, false, {}, {}});
 }
 
 FakePrompt& FakePrompt::expectInputCancel() {
     return push({PromptKind::Input, QStringLiteral("input box -> cancel"), {}, {}, {}, true, {}, {}});
 }
 
-FakePrompt& FakePrompt::expectDialog(DialogScript script) { return expectDialog(QString(), std::move(script)); }
+FakePrompt& FakePrompt::expectDialog(DialogScript script) {
+    return expectDialog(QString(), std::move(script));
+}
 
 FakePrompt& FakePrompt::expectDialog(const QString& objectName, DialogScript script) {
     Expectation e;
@@ -254,6 +288,60 @@ FakePrompt::DialogScript FakePrompt::click(const QString& buttonName) {
         button->click();
         return dialog.result();
     };
+}
+
+}  // namespace mv::ui::test
+
+namespace mv::ui::test {
+
+FakePrompt& FakePrompt::expectColor(const QColor& color) {
+    Expectation e;
+    e.kind = PromptKind::Color;
+    e.what =
+        QStringLiteral("colour picker -> %1").arg(color.isValid() ? color.name() : QStringLiteral("cancel"));
+    e.cancelled = !color.isValid();
+    e.color = color;
+    return push(e);
+}
+
+FakePrompt& FakePrompt::expectFont(const QFont& font) {
+    Expectation e;
+    e.kind = PromptKind::Font;
+    e.what = QStringLiteral("font picker -> %1").arg(font.toString());
+    e.font = font;
+    return push(e);
+}
+
+FakePrompt& FakePrompt::expectFontCancel() {
+    Expectation e;
+    e.kind = PromptKind::Font;
+    e.what = QStringLiteral("font picker -> cancel");
+    e.cancelled = true;
+    return push(e);
+}
+
+std::optional<QColor> FakePrompt::pickColor(QWidget*, const QColor& initial, const QString& title) {
+    PromptRecord record;
+    record.kind = PromptKind::Color;
+    record.title = title;
+    record.initialColor = initial;
+    auto e = take(PromptKind::Color, QStringLiteral("colour picker \"%1\"").arg(title));
+    record.expected = e.has_value();
+    records_.append(record);
+    if (!e || e->cancelled) return std::nullopt;
+    return e->color;
+}
+
+std::optional<QFont> FakePrompt::pickFont(QWidget*, const QFont& initial, const QString& title) {
+    PromptRecord record;
+    record.kind = PromptKind::Font;
+    record.title = title;
+    record.initialFont = initial;
+    auto e = take(PromptKind::Font, QStringLiteral("font picker \"%1\"").arg(title));
+    record.expected = e.has_value();
+    records_.append(record);
+    if (!e || e->cancelled) return std::nullopt;
+    return e->font;
 }
 
 }  // namespace mv::ui::test
