@@ -155,8 +155,11 @@ void LayoutPage::save(settings::Settings& s) const {
     s.ShowFileIcon = flag(chkShowFileIcon);
     s.FixedBorders = keptFlag(chkFixedBorders, fixedBorders_);
     s.FlatUserInterface = keptFlag(chkFlatUserInterface, flat_);
-    s.RootCaption = txtRootCaption->text().toStdString();
-    s.SeparatorCaption = txtSeparatorCaption->text().toStdString();
+    // A setting that never had a value keeps none while its field stays empty.
+    const std::string root = txtRootCaption->text().toStdString();
+    const std::string separator = txtSeparatorCaption->text().toStdString();
+    if (s.RootCaption || !root.empty()) s.RootCaption = root;
+    if (s.SeparatorCaption || !separator.empty()) s.SeparatorCaption = separator;
 }
 
 void LayoutPage::resetDefaults(settings::Settings& s) const {
