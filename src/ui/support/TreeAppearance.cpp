@@ -39,8 +39,8 @@ void applyTreeViewLook(QTreeView& view, const settings::Settings& s, double twip
     }
     if (s.FlatUserInterface == 0 || s.FlatUserInterface == 1)
         view.setFrameShadow(s.FlatUserInterface ? QFrame::Plain : QFrame::Sunken);
-    const int size = std::clamp<int>(s.IconsSize, 16, 64);
-    view.setIconSize(QSize(size, size));
+    // The icon size belongs to the tree's images, which may wait for the next start.
+    const int size = std::max(16, view.iconSize().width());
     const int indent = twipsPerPixel > 0 ? static_cast<int>(100 / twipsPerPixel + 0.5) : 7;
     view.setIndentation(std::max({20, indent, size / 2 + 8}));
     const int style = 2 * s.MenuTreeShowIcons + s.MenuTreeShowLines;

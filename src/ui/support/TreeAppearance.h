@@ -22,7 +22,7 @@ QFont TreeFont(const settings::Settings& s);
 QFont propertyFieldFont(const settings::Settings& s);
 
 // Font, border, indentation (100 twips a level, at least room for the
-// expand arrows), tree lines and icon size onto the view. Values a setting
+// expand arrows and the icons) and tree lines onto the view. Values a setting
 // may hold that the view cannot show leave that part as it was.
 void applyTreeViewLook(QTreeView& view, const settings::Settings& s, double twipsPerPixel);
 // The toolbar takes the two border settings crosswise.
