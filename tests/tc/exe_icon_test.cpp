@@ -96,7 +96,9 @@ TEST(ExeIcon, DamagedProgramsNeverBreakTheReader) {
             damaged[at % damaged.size()] = static_cast<std::uint8_t>(random());
         }
         const auto ico = ExtractExeIcon(damaged);
-        if (ico) EXPECT_LT(ico->size(), damaged.size() + 64);
+        if (ico) {
+            EXPECT_LT(ico->size(), damaged.size() + 64);
+        }
     }
 }
 

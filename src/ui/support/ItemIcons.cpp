@@ -475,7 +475,7 @@ QIcon toolbarIcon(const QString& name) {
     const auto& drawings = toolbarDrawings();
     const auto it = drawings.constFind(name.toLower());
     if (it == drawings.constEnd()) return {};
-    return iconAtSizes(*it, {16, 24, 32});
+    return iconAtSizes(*it, {16, 24, 32, 48, 64});  // the larger ones for high-density screens
 }
 
 namespace {

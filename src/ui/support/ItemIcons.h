@@ -34,7 +34,7 @@ const QStringList& toolbarImageNames();
 QIcon toolbarIcon(int imageIndex);
 // By name, case-insensitive: the ten above and also "Properties", "Export",
 // "Import", "Browse Program", "Browse Folder", "Start Menu", "Directory Menu",
-// "Help", "Donate", "About". Holds sizes 16, 24 and 32. Null for other names.
+// "Help", "Donate", "About". Holds sizes 16 to 64. Null for other names.
 QIcon toolbarIcon(const QString& name);
 
 // A picture file (".ico", ".cur", ".png", ".bmp", ...) at size x size
