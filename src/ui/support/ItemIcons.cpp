@@ -3,10 +3,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileIconProvider>
-#include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -158,8 +158,8 @@ void drawLeftArrow(QPainter& p, const QColor& fill, const QColor& line) {
 }
 
 void drawDocument(QPainter& p, const QColor& line, const QColor& fill) {
-    QPolygonF page(
-        {QPointF(3.5, 1.5), QPointF(9.5, 1.5), QPointF(12.5, 4.5), QPointF(12.5, 14.5), QPointF(3.5, 14.5)});
+    QPolygonF page({QPointF(3.5, 1.5), QPointF(9.5, 1.5), QPointF(12.5, 4.5), QPointF(12.5, 14.5),
+                    QPointF(3.5, 14.5)});
     p.setPen(outline(line));
     p.setBrush(fill);
     p.drawPolygon(page);
@@ -211,9 +211,7 @@ void drawOpenedMenu(QPainter& p) {
     drawMenuLines(p, 5.0, 12.0, {10.0, 12.0});
 }
 
-void drawInternalCommand(QPainter& p) {
-    drawGear(p, QColor(0x4A, 0x78, 0xB5), QColor(0x22, 0x43, 0x70));
-}
+void drawInternalCommand(QPainter& p) { drawGear(p, QColor(0x4A, 0x78, 0xB5), QColor(0x22, 0x43, 0x70)); }
 
 void drawFolderLink(QPainter& p) {
     drawClosedFolder(p);
@@ -254,8 +252,8 @@ const QHash<QString, Draw>& kindDrawings() {
 void drawSave(QPainter& p) {
     p.setPen(outline(QColor(0x1F, 0x3A, 0x66)));
     p.setBrush(QColor(0x3C, 0x6E, 0xB4));
-    QPolygonF disk(
-        {QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5), QPointF(1.5, 14.5)});
+    QPolygonF disk({QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5),
+                    QPointF(1.5, 14.5)});
     p.drawPolygon(disk);
     p.setBrush(Qt::white);
     p.drawRect(QRectF(4.5, 1.5, 7.0, 5.0));
@@ -296,9 +294,7 @@ void drawRename(QPainter& p) {
     p.restore();
 }
 
-void drawOptions(QPainter& p) {
-    drawGear(p, QColor(0x8E, 0x99, 0xA6), QColor(0x46, 0x50, 0x5C));
-}
+void drawOptions(QPainter& p) { drawGear(p, QColor(0x8E, 0x99, 0xA6), QColor(0x46, 0x50, 0x5C)); }
 
 void drawProperties(QPainter& p) {
     drawDocument(p, QColor(0x55, 0x62, 0x72), Qt::white);
@@ -432,10 +428,10 @@ QIcon iconAtSizes(const Draw& draw, std::initializer_list<int> sizes) {
 }  // namespace
 
 const QStringList& itemImageKeys() {
-    static const QStringList keys{
-        QStringLiteral("root"),       QStringLiteral("closedmenu"),      QStringLiteral("openedmenu"),
-        QStringLiteral("separator"),  QStringLiteral("internalcommand"), QStringLiteral("externalcommand"),
-        QStringLiteral("folderlink"), QStringLiteral("brokenlink")};
+    static const QStringList keys{QStringLiteral("root"),           QStringLiteral("closedmenu"),
+                                  QStringLiteral("openedmenu"),     QStringLiteral("separator"),
+                                  QStringLiteral("internalcommand"), QStringLiteral("externalcommand"),
+                                  QStringLiteral("folderlink"),     QStringLiteral("brokenlink")};
     return keys;
 }
 
@@ -457,11 +453,11 @@ QIcon appIcon() {
 }
 
 const QStringList& toolbarImageNames() {
-    static const QStringList names{QStringLiteral("Open"),          QStringLiteral("Save"),
-                                   QStringLiteral("Add Menu"),      QStringLiteral("Add Submenu"),
+    static const QStringList names{QStringLiteral("Open"),         QStringLiteral("Save"),
+                                   QStringLiteral("Add Menu"),     QStringLiteral("Add Submenu"),
                                    QStringLiteral("Add Separator"), QStringLiteral("Add Command"),
-                                   QStringLiteral("Delete"),        QStringLiteral("Rename"),
-                                   QStringLiteral("Options"),       QStringLiteral("Add Folder Link")};
+                                   QStringLiteral("Delete"),       QStringLiteral("Rename"),
+                                   QStringLiteral("Options"),      QStringLiteral("Add Folder Link")};
     return names;
 }
 

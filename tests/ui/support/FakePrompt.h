@@ -95,8 +95,8 @@ private:
         bool cancelled = false;
         QString dialogName;
         DialogScript script;
-        QColor color;
-        QFont font;
+        QColor color{};
+        QFont font{};
     };
 
     // Takes the next expectation when it is of the given kind; otherwise

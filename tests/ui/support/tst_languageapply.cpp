@@ -30,12 +30,8 @@ namespace {
 class LocalPlatform : public host::Platform {
 public:
     std::optional<std::string> environment(const std::string&) const override { return std::nullopt; }
-    bool fileExists(const std::string& p) const override {
-        return QFileInfo(QString::fromStdString(p)).isFile();
-    }
-    bool folderExists(const std::string& p) const override {
-        return QFileInfo(QString::fromStdString(p)).isDir();
-    }
+    bool fileExists(const std::string& p) const override { return QFileInfo(QString::fromStdString(p)).isFile(); }
+    bool folderExists(const std::string& p) const override { return QFileInfo(QString::fromStdString(p)).isDir(); }
     std::optional<std::string> registryValue(host::RegistryHive, const std::string&,
                                              const std::string&) const override {
         return std::nullopt;
@@ -129,8 +125,7 @@ void TestLanguageApply::builtinTexts() {
     QCOMPARE(s.parameter->text(), QString("3008"));
     QCOMPARE(s.toolOpen->toolTip(), QString("&Open..."));
     QCOMPARE(s.toolOpen->text(), QString("Open"));
-    QCOMPARE(s.heading->text(),
-             QString("The following commands will be added at the end of Totalcmd.inc file."));
+    QCOMPARE(s.heading->text(), QString("The following commands will be added at the end of Totalcmd.inc file."));
     QCOMPARE(s.freeLabel->text(), QString("free"));
     QCOMPARE(s.option->text(), QString("Export Command Only.  (Recommended)"));
     QCOMPARE(s.colour->text(), QString("colour"));
@@ -162,13 +157,13 @@ void TestLanguageApply::languageFileWithFallbacks() {
     QVERIFY2(prompt.satisfied(), qPrintable(prompt.problems()));
     QVERIFY(texts.usesFile());
     QCOMPARE(s.file->title(), QString("&Fichier"));
-    QCOMPARE(s.open->text(), QString("&Open..."));  // "???": built-in
+    QCOMPARE(s.open->text(), QString("&Open..."));         // "???": built-in
     QCOMPARE(s.toolOpen->toolTip(), QString("&Open..."));
     QCOMPARE(s.tabs->tabText(0), QString("Disposition"));
-    QCOMPARE(s.tabs->tabText(1), QString("Icons"));   // missing key: built-in
-    QCOMPARE(s.heading->text(), QString());           // empty value: empty text
-    QCOMPARE(s.option->text(), QString("Exporter"));  // the tag itself is the key
-    QCOMPARE(s.colour->text(), QString("colour"));    // 9999 has no built-in text
+    QCOMPARE(s.tabs->tabText(1), QString("Icons"));         // missing key: built-in
+    QCOMPARE(s.heading->text(), QString());                 // empty value: empty text
+    QCOMPARE(s.option->text(), QString("Exporter"));        // the tag itself is the key
+    QCOMPARE(s.colour->text(), QString("colour"));          // 9999 has no built-in text
     QCOMPARE(s.window.windowTitle(), QString("Options"));
     QCOMPARE(QString::fromStdString(messages[8]), QString("Rien a enregistrer"));
     QCOMPARE(QString::fromStdString(messages[9]), QString("Are you sure?"));
