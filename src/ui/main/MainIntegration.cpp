@@ -3,6 +3,7 @@
 // Totalcmd.inc, the donation and about dialogs.
 #include <QComboBox>
 #include <QStatusBar>
+#include <QLabel>
 #include <QDialog>
 #include <QFileInfo>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "ui/dialogs/InstallFolderDialog.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/main/MainWindow.h"
+#include "ui/options/frmOptions.h"
 
 #include <QDir>
 #include "ui/support/Prompt.h"
@@ -26,6 +28,49 @@ namespace mv::ui {
 
 void frmMain::ApplyLanguage() {
     language_ = std::make_unique<settings::LanguageTexts>(ui::ApplyLanguage(*this, Settings_, platform_, prompt_, Messages_));
+}
+
+OptionsEnvironment frmMain::optionsEnvironment() {
+    OptionsEnvironment env;
+    env.page.prompt = &prompt_;
+    env.page.programMode = doc_->intProgramMode;
+    env.page.programFolder = options_.programFolder;
+    env.page.message = [this](int number) { return message(number); };
+    env.page.toWindowsPath = [this](const QString& host) { return windowsPath(host); };
+    env.page.toHostPath = [this](const QString& stored) { return hostPath(stored); };
+    env.showFileIconInEffect = ShowFileIconInEffect_;
+    env.loadStored = [this] {
+        // The dialog starts from what the file holds; the program's own record stays as it is.
+        settings::Settings stored = Settings_;
+        settings::SettingsContext context = ctx_;
+        settings::LoadSettings(stored, context);
+        return stored;
+    };
+    env.apply = [this](const std::function<void(settings::Settings&)>& write, bool rebuildIcons) {
+        const settings::Settings before = Settings_;
+        write(Settings_);
+        doc_->look = settings::MakeMenuLook(Settings_, doc_->intProgramMode);
+        resolver_->setSearchForNetworkPaths(Settings_.SearchForNetworkPaths);
+        if (MenuNode* root = doc_->RootNode()) root->text = settings::TextOf(Settings_.RootCaption);
+        if (rebuildIcons) PrepareTreeIcons();
+        if (Settings_.UseDefaultLanguage != before.UseDefaultLanguage ||
+            settings::TextOf(Settings_.LanguageFile) != settings::TextOf(before.LanguageFile))
+            retranslate();
+        ApplyTreeAppearance();
+        reportFailure(settings::SaveSettings(Settings_, ctx_));
+    };
+    env.applyLanguage = languageHook();
+    return env;
+}
+
+void frmMain::retranslate() {
+    ApplyLanguage();
+    Label2[2]->setText((doc_->intProgramMode == StartMenuMode ? Label4 : Label3)->text());
+    strNoRecentCaption_ = languageText(108);
+    cboProgramMode->setItemText(0, languageText(3071));
+    cboProgramMode->setItemText(1, languageText(3072));
+    RebuildRecentMenus();
+    showSelectedProperties();
 }
 
 LanguageHook frmMain::languageHook() {

@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "ui/options/frmOptions.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
 #include "ui/tree/MenuTreeModel.h"
@@ -368,8 +369,9 @@ void frmMain::mnuViewCollapseAll_Click() {
 }
 
 void frmMain::mnuViewOptions_Click() {
-    // The options dialog comes with its own window; until then the tree is
-    // drawn and laid out again as after the dialog.
+    frmOptions dialog(optionsEnvironment(), this);
+    runOwnDialog(dialog);
+    // Looks are worked out as rows are drawn: every row again, in the new settings.
     model_->allNodesChanged();
     Form_Resize();
 }

@@ -30,6 +30,8 @@
 #include "settings/SettingNumbers.h"
 #include "ui/main/DocumentBridge.h"
 #include "ui/support/ItemIcons.h"
+#include "ui/support/TreeAppearance.h"
+#include "ui/support/TreeImages.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeView.h"
@@ -53,10 +55,14 @@ constexpr int MsgDirectoryMenu = 3072;
 // Target lookup that also names the tree image of a program's own icon.
 class WindowTargetLookup : public tc::TargetResolver {
 public:
-    using tc::TargetResolver::TargetResolver;
+    WindowTargetLookup(const host::Platform& platform, TreeImageList& images)
+        : tc::TargetResolver(platform), images_(images) {}
     std::string fileIconKey(const std::string& path) override {
-        return ui::fileIconKey(QString::fromStdString(platform_.toHostPath(path))).toStdString();
+        return images_.GetFileIconKey(platform_.toHostPath(path));
     }
+
+private:
+    TreeImageList& images_;
 };
 
 // The machine the target lookup sees: the real one, or the bundled example's
@@ -100,7 +106,8 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     setWindowIcon(appIcon());
     Messages_ = settings::BuiltinMessages();
     lookupPlatform_ = std::make_unique<SwitchablePlatform>(platform_);
-    resolver_ = std::make_unique<WindowTargetLookup>(*lookupPlatform_);
+    ilsTreeView_ = std::make_unique<TreeImageList>();
+    resolver_ = std::make_unique<WindowTargetLookup>(*lookupPlatform_, *ilsTreeView_);
     bridge_ = std::make_unique<DocumentBridge>(*this, prompt_, platform_);
 
     buildMenus();
@@ -112,11 +119,7 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
                                                                               : options_.backupFolder.toStdString());
     doc_->backups = backups_.get();
     model_ = new MenuTreeModel(*doc_, this);
-    model_->setIconProvider([this](const QString& key) {
-        const int size = std::clamp<int>(Settings_.IconsSize, 16, 64);
-        if (key.startsWith(QLatin1String("file:"))) return fileIcon(key.mid(5), size);
-        return itemIcon(key, size);
-    });
+    model_->setIconProvider([this](const QString& key) { return ilsTreeView_->icon(key); });
     model_->setPalette(TreeView1->palette());
     TreeView1->setMenuModel(model_);
     // Keyboard moves select as clicks do.
@@ -247,6 +250,12 @@ void frmMain::LoadSettings() {
 
 void frmMain::SaveSettings() { reportSettingsFailure(settings::SaveSettings(Settings_, ctx_)); }
 
+void frmMain::PrepareTreeIcons() {
+    ilsTreeView_->PrepareTreeIcons(Settings_, [this](const QString& stored) { return hostPath(stored); });
+    TreeView1->setIconSize(QSize(ilsTreeView_->imageSize(), ilsTreeView_->imageSize()));
+    model_->allNodesChanged();
+}
+
 void frmMain::ApplyProgramMode() {
     Frame1->hide();
     if (doc_->intProgramMode == StartMenuMode) {
@@ -271,10 +280,7 @@ void frmMain::ApplyProgramMode() {
 
     TreeView1->hide();
     picProgressBar->HideProgressPanel();
-    Settings_.IconsSize = static_cast<std::int16_t>(std::clamp<int>(Settings_.IconsSize, 16, 64));
-    TreeView1->setIconSize(QSize(Settings_.IconsSize, Settings_.IconsSize));
-    // 100 twips per level leave no room for this toolkit's expand arrows.
-    TreeView1->setIndentation(std::max(20, static_cast<int>(100 / twipsPerPixel() + 0.5)));
+    PrepareTreeIcons();
     model_->allNodesChanged();
 
     if (singleModeWindow()) {
@@ -342,23 +348,10 @@ void frmMain::setWindowTitleForFile() {
 }
 
 void frmMain::ApplyTreeAppearance() {
-    QFont font(QString::fromStdString(settings::TextOf(Settings_.FontName)));
-    if (!Settings_.FontName || Settings_.FontName->empty() || *Settings_.FontName == "MS Sans Serif")
-        font = QApplication::font();  // the old Windows face does not exist here: the desktop's own
-    if (Settings_.FontSize > 0) font.setPointSize(Settings_.FontSize);
-    font.setBold(Settings_.FontStyle & 1);
-    font.setItalic(Settings_.FontStyle & 2);
-    font.setStrikeOut(Settings_.FontStyle & 4);
-    font.setUnderline(Settings_.FontStyle & 8);
-    TreeView1->setFont(font);
-
-    if (Settings_.FixedBorders == 0 || Settings_.FixedBorders == 1)
-        TreeView1->setFrameShape(Settings_.FixedBorders ? QFrame::StyledPanel : QFrame::NoFrame);
+    applyTreeViewLook(*TreeView1, Settings_, twipsPerPixel());
+    applyToolbarLook(*Toolbar1, Settings_);
     const int style = 2 * Settings_.MenuTreeShowIcons + Settings_.MenuTreeShowLines;
-    if (style >= 0 && style <= 3) {
-        model_->setShowIcons(Settings_.MenuTreeShowIcons == 1);
-        TreeView1->setRootIsDecorated(true);
-    }
+    if (style >= 0 && style <= 3) model_->setShowIcons(Settings_.MenuTreeShowIcons == 1);
 
     QPalette palette = TreeView1->palette();
     model_->setPalette(palette);
@@ -375,11 +368,7 @@ void frmMain::ApplyTreeAppearance() {
                         Settings_.CurrentMenuBackcolor, Settings_.SeparatorLineForecolor,
                         Settings_.BrokenLinkForeColor});
 
-    QFont fieldFont = font;
-    if (Settings_.ApllyFontToCmdProperty == 0) {
-        fieldFont = QFont(font.family());
-        fieldFont.setPointSize(8);
-    }
+    const QFont fieldFont = propertyFieldFont(Settings_);
     for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
                        static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
                        static_cast<QWidget*>(cboWindowState)})

@@ -46,6 +46,8 @@ class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
 class Prompt;
+class TreeImageList;
+struct OptionsEnvironment;
 
 // What the window needs from outside; tests give temporary folders.
 struct MainWindowOptions {
@@ -85,6 +87,8 @@ public:
     bool singleModeWindow() const;
     const settings::RecentFileList& recentFiles() const { return ctx_.strRecentFiles; }
     settings::SettingsContext& settingsContext() { return ctx_; }
+    // ilsTreeView: the tree's images.
+    TreeImageList& treeImages() { return *ilsTreeView_; }
 
     // --- start-up, modes, shutdown ----------------------------------------
     void Form_Activate();
@@ -185,6 +189,8 @@ private:
     void Form_Unload();
     void ApplyLanguage();
     void ApplyTreeAppearance();
+    // Sizes and refills the tree's images for the current settings.
+    void PrepareTreeIcons();
     void LoadSettings();
     void SaveSettings();
 
@@ -210,6 +216,10 @@ private:
     void showDonationDialog();
     QString languageText(int number) const;
     LanguageHook languageHook();
+    // What the options dialog needs of the window; Apply goes through it.
+    OptionsEnvironment optionsEnvironment();
+    // Puts a newly chosen language onto the window at once.
+    void retranslate();
 
     // Document helpers.
     void expandFromModel();
@@ -239,6 +249,7 @@ private:
     Prompt& prompt_;
     std::unique_ptr<host::Platform> lookupPlatform_;  // what target lookups see (see useDemoDriveFor)
     std::unique_ptr<host::Platform> demoPlatform_;    // the bundled example's demo drive, once made
+    std::unique_ptr<TreeImageList> ilsTreeView_;
     std::unique_ptr<tc::TargetResolver> resolver_;
     std::unique_ptr<DocumentBridge> bridge_;
     std::unique_ptr<MenuDocument> doc_;

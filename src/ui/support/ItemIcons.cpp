@@ -1,12 +1,18 @@
 #include "ui/support/ItemIcons.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileIconProvider>
+#include <QImageReader>
+#include <QMimeDatabase>
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <functional>
+
+#include "tc/ExeIcon.h"
 
 namespace mv::ui {
 
@@ -437,8 +443,8 @@ QPixmap itemPixmap(const QString& imageKey, int size) {
 }
 
 QIcon itemIcon(const QString& imageKey, int size) {
-    const QPixmap pixmap = itemPixmap(imageKey, size);
-    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    if (!kindDrawings().contains(imageKey) || size < 1) return {};
+    return crispIcon([&imageKey](int pixels) { return itemPixmap(imageKey, pixels); }, size);
 }
 
 QIcon appIcon() {
@@ -465,16 +471,167 @@ QIcon toolbarIcon(const QString& name) {
     const auto& drawings = toolbarDrawings();
     const auto it = drawings.constFind(name.toLower());
     if (it == drawings.constEnd()) return {};
-    return iconAtSizes(*it, {16, 24, 32});
+    return iconAtSizes(*it, {16, 24, 32, 48, 64});  // the larger ones for high-density screens
 }
 
-QIcon fileIcon(const QString& hostPath, int size) {
+namespace {
+
+// The image of an icon reader nearest to `size` (the smallest not below it,
+// else the largest), scaled into the square when it does not fit exactly.
+QImage readNearest(QImageReader& reader, int size, QSize* natural) {
+    QImage best;
+    const int count = std::max(1, reader.imageCount());
+    for (int i = 0; i < count && i < 64; ++i) {
+        if (i > 0 && !reader.jumpToImage(i)) break;
+        QImage image = reader.read();
+        if (image.isNull()) continue;
+        const int side = std::max(image.width(), image.height());
+        const int bestSide = best.isNull() ? 0 : std::max(best.width(), best.height());
+        const bool better = best.isNull() || (side >= size && (bestSide < size || side < bestSide)) ||
+                            (side < size && bestSide < size && side > bestSide);
+        if (better) best = image;
+    }
+    if (natural) *natural = best.isNull() ? QSize() : best.size();
+    return best;
+}
+
+QPixmap fitted(const QImage& image, int size) {
+    if (image.isNull() || size < 1) return {};
+    QImage scaled = image;
+    if (image.width() != size || image.height() != size) {
+        if (image.width() > size || image.height() > size)
+            scaled = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap canvas(size, size);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.drawImage((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
+    return canvas;
+}
+
+void drawDosProgram(QPainter& p) {
+    p.setPen(outline(QColor(0x30, 0x30, 0x30)));
+    p.setBrush(QColor(0x10, 0x10, 0x10));
+    p.drawRect(QRectF(1.5, 2.5, 13.0, 11.0));
+    p.setPen(outline(QColor(0xC0, 0xC0, 0xC0), 1.2));
+    p.drawPolyline(QPolygonF({QPointF(3.5, 6.0), QPointF(5.5, 8.0), QPointF(3.5, 10.0)}));
+    p.drawLine(QPointF(7.0, 10.5), QPointF(10.5, 10.5));
+}
+
+void drawShortcut(QPainter& p) {
+    drawDocument(p, QColor(0x55, 0x62, 0x72), Qt::white);
+    p.setPen(outline(QColor(0x55, 0x62, 0x72)));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 8.5, 6.0, 6.0));
+    p.setPen(outline(QColor(0x1C, 0x4C, 0x88), 1.3));
+    p.drawLine(QPointF(3.0, 13.0), QPointF(6.0, 10.0));
+    p.drawPolyline(QPolygonF({QPointF(4.0, 10.0), QPointF(6.0, 10.0), QPointF(6.0, 12.0)}));
+}
+
+void drawPlainDocument(QPainter& p) {
+    drawDocument(p, QColor(0x55, 0x62, 0x72), Qt::white);
+    drawDocumentLines(p);
+}
+
+// Kinds as tc::IconFileKind numbers them.
+enum FileKind { Ordinary = 0, IconFile = 1, DosProgram = 2, WindowsProgram = 3, Shortcut = 4 };
+
+QPixmap themeIcon(const QString& hostPath, int size) {
+    static QMimeDatabase mimes;
+    const QMimeType type = mimes.mimeTypeForFile(hostPath);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull()) return {};
+    const QPixmap pixmap = icon.pixmap(QSize(size, size));
+    return pixmap.isNull() ? QPixmap() : fitted(pixmap.toImage(), size);
+}
+
+}  // namespace
+
+QPixmap loadIconData(const QByteArray& data, int size) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    return fitted(readNearest(reader, size, nullptr), size);
+}
+
+QPixmap loadIconFile(const QString& hostPath, int size) {
+    QImageReader reader(hostPath);
+    reader.setDecideFormatFromContent(true);
+    return fitted(readNearest(reader, size, nullptr), size);
+}
+
+QSize iconFileSize(const QString& hostPath, int size) {
+    QImageReader reader(hostPath);
+    reader.setDecideFormatFromContent(true);
+    QSize natural;
+    readNearest(reader, size, &natural);
+    return natural;
+}
+
+QIcon fileIconOf(const QString& hostPath, int kind, int size) {
+    QIcon icon;
+#ifdef Q_OS_WIN
     static QFileIconProvider provider;
-    const QIcon icon = provider.icon(QFileInfo(hostPath));
-    const QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(size, size);
-    if (pixmap.isNull()) return itemIcon(QStringLiteral("externalcommand"), size);
-    if (pixmap.width() == size && pixmap.height() == size) return QIcon(pixmap);
-    return QIcon(pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QIcon shell = provider.icon(QFileInfo(hostPath));
+    if (!shell.isNull())
+        icon = crispIcon(
+            [&shell](int pixels) { return fitted(shell.pixmap(pixels, pixels).toImage(), pixels); }, size);
+#else
+    // Each file is read once; its pictures are then made at every scale.
+    QByteArray data;
+    switch (kind) {
+        case WindowsProgram:
+            if (const auto ico = tc::ReadExeIcon(QFile::encodeName(hostPath).toStdString()))
+                data = QByteArray(reinterpret_cast<const char*>(ico->data()),
+                                  static_cast<qsizetype>(ico->size()));
+            if (!data.isEmpty())
+                icon = crispIcon([&data](int pixels) { return loadIconData(data, pixels); }, size);
+            break;
+        case IconFile: {
+            QFile file(hostPath);
+            if (file.open(QIODevice::ReadOnly)) data = file.read(16 * 1024 * 1024);
+            const QByteArray format =
+                hostPath.endsWith(QLatin1String(".cur"), Qt::CaseInsensitive) ? "cur" : "ico";
+            icon = crispIcon(
+                [&data, &format](int pixels) {
+                    QBuffer buffer(&data);
+                    buffer.open(QIODevice::ReadOnly);
+                    QImageReader reader(&buffer, format);
+                    return fitted(readNearest(reader, pixels, nullptr), pixels);
+                },
+                size);
+            break;
+        }
+        case DosProgram:
+            icon = crispIcon([](int pixels) { return render(drawDosProgram, pixels); }, size);
+            break;
+        case Shortcut:
+            icon = crispIcon([](int pixels) { return render(drawShortcut, pixels); }, size);
+            break;
+        default:
+            icon = crispIcon(
+                [&hostPath](int pixels) {
+                    const QPixmap theme = themeIcon(hostPath, pixels);
+                    return theme.isNull() ? render(drawPlainDocument, pixels) : theme;
+                },
+                size);
+            break;
+    }
+#endif
+    if (icon.isNull() || icon.availableSizes().isEmpty())
+        icon = itemIcon(QStringLiteral("externalcommand"), size);
+    return icon;
+}
+
+QIcon crispIcon(const std::function<QPixmap(int)>& draw, int size) {
+    QIcon icon;
+    for (int scale : {1, 2, 3}) {
+        const QPixmap pixmap = draw(size * scale);
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 }  // namespace mv::ui

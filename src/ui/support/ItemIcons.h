@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace mv::ui {
 
@@ -33,14 +34,28 @@ const QStringList& toolbarImageNames();
 QIcon toolbarIcon(int imageIndex);
 // By name, case-insensitive: the ten above and also "Properties", "Export",
 // "Import", "Browse Program", "Browse Folder", "Start Menu", "Directory Menu",
-// "Help", "Donate", "About". Holds sizes 16, 24 and 32. Null for other names.
+// "Help", "Donate", "About". Holds sizes 16 to 64. Null for other names.
 QIcon toolbarIcon(const QString& name);
 
-// The icon the desktop shows for an existing file (a program's own icon where
-// the platform has one), at the given size; the "externalcommand" image when
-// the platform offers none.
-QIcon fileIcon(const QString& hostPath, int size);
-// The image key under which a file's own icon is kept in the tree's image list.
-inline QString fileIconKey(const QString& hostPath) { return QStringLiteral("file:") + hostPath; }
+// A picture file (".ico", ".cur", ".png", ".bmp", ...) at size x size
+// pixels: of an icon file the image nearest that size, fitted into the square
+// without distortion. A null pixmap when the file is not a readable picture.
+QPixmap loadIconFile(const QString& hostPath, int size);
+// The same from the bytes of an ".ico" file.
+QPixmap loadIconData(const QByteArray& data, int size);
+// The natural size of the image loadIconFile would take for `size`;
+// invalid when the file is not a readable picture.
+QSize iconFileSize(const QString& hostPath, int size);
+
+// The icon of a target file of the given kind (see tc::IconFileKind, here
+// as its number) at size x size pixels: a Windows program's own icon, the
+// MS-DOS program image, the shortcut image, an icon file's own picture, or
+// the desktop's icon for the file's type (on Windows always the shell's).
+// Reads the file once; falls back to the "externalcommand" image; never fails.
+QIcon fileIconOf(const QString& hostPath, int kind, int size);
+
+// An icon holding a picture drawn at 1, 2 and 3 times `size`, so that it
+// stays sharp on high-density screens.
+QIcon crispIcon(const std::function<QPixmap(int)>& draw, int size);
 
 }  // namespace mv::ui

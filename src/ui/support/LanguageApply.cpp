@@ -63,11 +63,43 @@ void applyTabs(QTabBar& tabs, const ElementTextLookup& text) {
         if (const auto caption = lookupWhole(text, tabs.tabData(i).toString())) tabs.setTabText(i, *caption);
 }
 
-// A menu entry holds its number in its caption until it is translated;
-// separators are never looked up.
+// A menu entry holds its number in its caption until it is first translated;
+// the number is then kept beside the text it gave, so that a later language
+// translates the entry again while it still shows that text (a caption the
+// program has since replaced, such as a recent file, stays).
+constexpr char NumberProperty[] = "textNumber";
+constexpr char GivenTextProperty[] = "textGiven";
+constexpr char TipNumberProperty[] = "tipNumber";
+constexpr char GivenTipProperty[] = "tipGiven";
+
+QString numberTextOf(const QObject& element, const QString& shown, const char* numberProperty,
+                     const char* givenProperty) {
+    const QString kept = element.property(numberProperty).toString();
+    if (!kept.isEmpty() && shown == element.property(givenProperty).toString()) return kept;
+    return shown;
+}
+
 void applyMenuEntry(QAction& action, const ElementTextLookup& text) {
     if (action.isSeparator()) return;
-    if (const auto caption = lookupWhole(text, action.text())) action.setText(*caption);
+    const QString number = numberTextOf(action, action.text(), NumberProperty, GivenTextProperty);
+    if (const auto caption = lookupWhole(text, number)) {
+        action.setText(*caption);
+        action.setProperty(NumberProperty, number);
+        action.setProperty(GivenTextProperty, *caption);
+    }
+}
+
+void applyToolTip(QAction& button, const ElementTextLookup& text) {
+    const QString number = numberTextOf(button, button.toolTip(), TipNumberProperty, GivenTipProperty);
+    if (const auto tip = lookupWhole(text, number)) {
+        // A tip is not a menu entry: its access-key "&" would show as such.
+        button.setToolTip(QString(*tip)
+                              .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                              .remove(QLatin1Char('&'))
+                              .replace(QLatin1Char('\x01'), QLatin1Char('&')));
+        button.setProperty(TipNumberProperty, number);
+        button.setProperty(GivenTipProperty, button.toolTip());
+    }
 }
 
 bool holdsUserWords(const QMenu& menu) { return menu.property(NoTextsProperty).toBool(); }
@@ -93,14 +125,8 @@ void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
         applyTag(*widget, text);
         if (auto* tabs = qobject_cast<QTabBar*>(widget)) applyTabs(*tabs, text);
         if (auto* toolbar = qobject_cast<QToolBar*>(widget)) {
-            for (QAction* button : toolbar->actions()) {
-                if (button->isSeparator()) continue;
-                // A tip is not a menu entry: its access-key "&" would show as such.
-                if (const auto tip = lookupWhole(text, button->toolTip()))
-                    button->setToolTip(QString(*tip).replace(QStringLiteral("&&"), QStringLiteral("\x01"))
-                                           .remove(QLatin1Char('&'))
-                                           .replace(QLatin1Char('\x01'), QLatin1Char('&')));
-            }
+            for (QAction* button : toolbar->actions())
+                if (!button->isSeparator()) applyToolTip(*button, text);
         }
     }
 

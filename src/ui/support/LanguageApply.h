@@ -6,9 +6,11 @@
 //     boxes and group boxes a leading number counts, 0 or none means no
 //     text); translated again on every call;
 //   - menu entries (QAction in a menu or menu bar, and submenus): their text,
-//     e.g. "101"; once translated they hold no number any more (a caption
-//     that is more than a number, such as a recent file, is never looked up);
-//   - toolbar buttons (actions of a QToolBar): their tool tip, e.g. "103";
+//     e.g. "101"; once translated, the number is kept beside the text, and
+//     the entry is translated again while it shows that text (a caption that
+//     is more than a number, such as a recent file, is never looked up);
+//   - toolbar buttons (actions of a QToolBar): their tool tip, e.g. "103",
+//     kept in the same way;
 //   - tabs of a QTabBar / QTabWidget: the tab's data (tabData), e.g. "1002".
 // Elements whose number has no text anywhere keep what they show.
 #include <QString>

@@ -1,6 +1,8 @@
 #include "ui/support/Prompt.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -108,5 +110,18 @@ QString QtPrompt::inputText(QWidget* parent, const QString& title, const QString
 }
 
 int QtPrompt::exec(QDialog& dialog) { return dialog.exec(); }
+
+std::optional<QColor> QtPrompt::pickColor(QWidget* parent, const QColor& initial, const QString& title) {
+    const QColor chosen = QColorDialog::getColor(initial, parent, titleOr(title));
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtPrompt::pickFont(QWidget* parent, const QFont& initial, const QString& title) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, titleOr(title));
+    if (!ok) return std::nullopt;
+    return chosen;
+}
 
 }  // namespace mv::ui

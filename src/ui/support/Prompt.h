@@ -1,7 +1,10 @@
 #pragma once
 // Every dialog the editor shows to ask or tell the user goes through this
 // interface, so that tests can answer them with a scripted fake.
+#include <QColor>
+#include <QFont>
 #include <QString>
+#include <optional>
 #include <QStringList>
 
 #include "core/Feedback.h"
@@ -45,6 +48,9 @@ public:
     // The real prompt calls dialog.exec(); a fake can work the dialog's
     // widgets by objectName and close it instead.
     virtual int exec(QDialog& dialog) = 0;
+    // Colour and font pickers; nullopt when cancelled.
+    virtual std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& title) = 0;
+    virtual std::optional<QFont> pickFont(QWidget* parent, const QFont& initial, const QString& title) = 0;
 };
 
 // The real dialogs.
@@ -57,6 +63,8 @@ public:
     QString inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
                       bool* ok) override;
     int exec(QDialog& dialog) override;
+    std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& title) override;
+    std::optional<QFont> pickFont(QWidget* parent, const QFont& initial, const QString& title) override;
 };
 
 }  // namespace mv::ui

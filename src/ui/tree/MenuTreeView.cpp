@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "ui/tree/MenuTreeModel.h"
+#include "ui/support/TreeAppearance.h"
 
 namespace mv::ui {
 
@@ -192,6 +193,12 @@ bool MenuTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
         return false;
     }
     return QTreeView::edit(index, trigger, event);
+}
+
+// The lines between levels (when the settings ask for them) under the expand arrows.
+void MenuTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    drawTreeLines(*painter, rect, index, *this);
+    QTreeView::drawBranches(painter, rect, index);
 }
 
 }  // namespace mv::ui

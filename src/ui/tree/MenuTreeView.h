@@ -51,6 +51,8 @@ protected:
     // spans the whole row, indentation and branch area included, so that
     // marked rows are full bars that line up.
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The lines between levels (when the settings ask for them) under the expand arrows.
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
     void showModel(QAbstractItemModel* model);

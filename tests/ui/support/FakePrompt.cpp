@@ -14,6 +14,8 @@ QString kindName(PromptKind kind) {
         case PromptKind::Folder: return QStringLiteral("folder picker");
         case PromptKind::Input: return QStringLiteral("input box");
         case PromptKind::Dialog: return QStringLiteral("dialog");
+        case PromptKind::Color: return QStringLiteral("colour picker");
+        case PromptKind::Font: return QStringLiteral("font picker");
     }
     return {};
 }
@@ -254,6 +256,60 @@ FakePrompt::DialogScript FakePrompt::click(const QString& buttonName) {
         button->click();
         return dialog.result();
     };
+}
+
+}  // namespace mv::ui::test
+
+namespace mv::ui::test {
+
+FakePrompt& FakePrompt::expectColor(const QColor& color) {
+    Expectation e;
+    e.kind = PromptKind::Color;
+    e.what =
+        QStringLiteral("colour picker -> %1").arg(color.isValid() ? color.name() : QStringLiteral("cancel"));
+    e.cancelled = !color.isValid();
+    e.color = color;
+    return push(e);
+}
+
+FakePrompt& FakePrompt::expectFont(const QFont& font) {
+    Expectation e;
+    e.kind = PromptKind::Font;
+    e.what = QStringLiteral("font picker -> %1").arg(font.toString());
+    e.font = font;
+    return push(e);
+}
+
+FakePrompt& FakePrompt::expectFontCancel() {
+    Expectation e;
+    e.kind = PromptKind::Font;
+    e.what = QStringLiteral("font picker -> cancel");
+    e.cancelled = true;
+    return push(e);
+}
+
+std::optional<QColor> FakePrompt::pickColor(QWidget*, const QColor& initial, const QString& title) {
+    PromptRecord record;
+    record.kind = PromptKind::Color;
+    record.title = title;
+    record.initialColor = initial;
+    auto e = take(PromptKind::Color, QStringLiteral("colour picker \"%1\"").arg(title));
+    record.expected = e.has_value();
+    records_.append(record);
+    if (!e || e->cancelled) return std::nullopt;
+    return e->color;
+}
+
+std::optional<QFont> FakePrompt::pickFont(QWidget*, const QFont& initial, const QString& title) {
+    PromptRecord record;
+    record.kind = PromptKind::Font;
+    record.title = title;
+    record.initialFont = initial;
+    auto e = take(PromptKind::Font, QStringLiteral("font picker \"%1\"").arg(title));
+    record.expected = e.has_value();
+    records_.append(record);
+    if (!e || e->cancelled) return std::nullopt;
+    return e->font;
 }
 
 }  // namespace mv::ui::test

@@ -15,7 +15,7 @@
 
 namespace mv::ui::test {
 
-enum class PromptKind { Message, OpenFile, SaveFile, Folder, Input, Dialog };
+enum class PromptKind { Message, OpenFile, SaveFile, Folder, Input, Dialog, Color, Font };
 
 QString kindName(PromptKind kind);
 
@@ -28,6 +28,8 @@ struct PromptRecord {
     QString label;              // Input
     QString initial;            // Folder: initial folder; Input: initial text
     QString dialogName;         // Dialog: the dialog's objectName
+    QColor initialColor;        // Color
+    QFont initialFont;          // Font
     bool expected = true;       // false when it matched no expectation
 };
 
@@ -45,6 +47,9 @@ public:
     FakePrompt& expectFolder(const QString& path);    // empty: cancelled
     FakePrompt& expectInput(const QString& text);
     FakePrompt& expectInputCancel();
+    FakePrompt& expectColor(const QColor& color);  // invalid colour: cancelled
+    FakePrompt& expectFont(const QFont& font);
+    FakePrompt& expectFontCancel();
     // The script works the dialog's widgets (by objectName) and returns the
     // result exec would have given; the dialog is never really shown modal.
     FakePrompt& expectDialog(DialogScript script);
@@ -77,6 +82,8 @@ public:
     QString inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
                       bool* ok) override;
     int exec(QDialog& dialog) override;
+    std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& title) override;
+    std::optional<QFont> pickFont(QWidget* parent, const QFont& initial, const QString& title) override;
 
 private:
     struct Expectation {
@@ -88,6 +95,8 @@ private:
         bool cancelled = false;
         QString dialogName;
         DialogScript script;
+        QColor color{};
+        QFont font{};
     };
 
     // Takes the next expectation when it is of the given kind; otherwise

@@ -22,6 +22,7 @@ private slots:
     void unexpectedPromptFailsWithSafeAnswer();
     void mismatchedMessageFails();
     void lenientMessages();
+    void colourAndFontPickers();
 };
 
 void TestFakePrompt::answersInOrderAndRecords() {
@@ -118,6 +119,20 @@ void TestFakePrompt::lenientMessages() {
     QCOMPARE(prompt.message(nullptr, {3063, "x", MessageIcon::Information, MessageButtons::Ok, {}}), Answer::Yes);
     QCOMPARE(prompt.message(nullptr, {3050, "x", MessageIcon::Question, MessageButtons::YesNo, {}}), Answer::No);
     QVERIFY2(prompt.satisfied(), qPrintable(prompt.problems()));
+}
+
+void TestFakePrompt::colourAndFontPickers() {
+    FakePrompt prompt;
+    prompt.expectColor(Qt::red).expectColor(QColor()).expectFont(QFont("DejaVu Sans", 11)).expectFontCancel();
+    QCOMPARE(prompt.pickColor(nullptr, Qt::blue, "Colour"), std::optional<QColor>(QColor(Qt::red)));
+    QVERIFY(!prompt.pickColor(nullptr, Qt::blue, "Colour"));
+    const auto font = prompt.pickFont(nullptr, QFont(), "Font");
+    QVERIFY(font && font->family() == "DejaVu Sans" && font->pointSize() == 11);
+    QVERIFY(!prompt.pickFont(nullptr, QFont(), "Font"));
+    QVERIFY2(prompt.satisfied(), qPrintable(prompt.problems()));
+    QCOMPARE(prompt.records().at(0).kind, PromptKind::Color);
+    QCOMPARE(prompt.records().at(0).initialColor, QColor(Qt::blue));
+    QCOMPARE(prompt.records().at(2).kind, PromptKind::Font);
 }
 
 QTEST_MAIN(TestFakePrompt)

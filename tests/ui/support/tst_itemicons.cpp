@@ -35,7 +35,6 @@ private slots:
     void unknownKeysAndSizes();
     void toolbarImages();
     void appIconSizes();
-    void fileIconOfExistingFile();
 };
 
 void TestItemIcons::kindImagesAtBothSizes_data() {
@@ -105,23 +104,6 @@ void TestItemIcons::appIconSizes() {
     const QIcon icon = appIcon();
     QVERIFY(!icon.isNull());
     for (int size : {16, 32, 256}) QCOMPARE(icon.pixmap(size, size).size(), QSize(size, size));
-}
-
-void TestItemIcons::fileIconOfExistingFile() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath("tool.exe");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("MZ");
-    file.close();
-    for (int size : {16, 32}) {
-        const QIcon icon = fileIcon(path, size);
-        QVERIFY(!icon.isNull());
-        const QSize got = icon.pixmap(size, size).size();
-        QVERIFY(got.width() <= size && got.height() <= size && !got.isEmpty());
-    }
-    QCOMPARE(fileIconKey("/opt/tool.exe"), QString("file:/opt/tool.exe"));
 }
 
 QTEST_MAIN(TestItemIcons)

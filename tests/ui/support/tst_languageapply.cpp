@@ -110,7 +110,7 @@ class TestLanguageApply : public QObject {
 private slots:
     void builtinTexts();
     void languageFileWithFallbacks();
-    void menuEntriesKeepFirstTranslation();
+    void menuEntriesFollowEveryLanguage();
     void missingLanguageFileIsReported();
 };
 
@@ -170,19 +170,27 @@ void TestLanguageApply::languageFileWithFallbacks() {
     QCOMPARE(QString::fromStdString(messages[100]), QString());
 }
 
-void TestLanguageApply::menuEntriesKeepFirstTranslation() {
+void TestLanguageApply::menuEntriesFollowEveryLanguage() {
     QTemporaryDir dir;
-    const QString path = writeLanguageFile(dir, "101=&Fichier\r\n1002=Disposition\r\n");
+    const QString path = writeLanguageFile(dir, "101=&Fichier\r\n103=&Ouvrir...\r\n1002=Disposition\r\n");
     auto [french, status] = settings::LanguageTexts::fromFile(path.toStdString());
     QVERIFY(status.ok);
 
     SampleWindow s;
     ApplyTexts(s.window, french);
-    ApplyTexts(s.window, settings::LanguageTexts());
-    // Menu captions and tool tips lost their numbers on the first call...
     QCOMPARE(s.file->title(), QString("&Fichier"));
-    // ...tags keep theirs and follow every call.
+    QCOMPARE(s.toolOpen->toolTip(), QString("Ouvrir..."));  // a tip shows no access key
+    // A caption the program has since replaced is its own: no language touches it.
+    s.open->setText("C:\\menus\\start.ini");
+    ApplyTexts(s.window, settings::LanguageTexts());
+    QCOMPARE(s.file->title(), QString("&File"));
+    QCOMPARE(s.toolOpen->toolTip(), QString("&Open..."));
     QCOMPARE(s.tabs->tabText(0), QString("Layout"));
+    QCOMPARE(s.open->text(), QString("C:\\menus\\start.ini"));
+    QCOMPARE(s.recent->text(), QString("101 reports.ini"));
+    ApplyTexts(s.window, french);
+    QCOMPARE(s.file->title(), QString("&Fichier"));
+    QCOMPARE(s.tabs->tabText(0), QString("Disposition"));
 }
 
 void TestLanguageApply::missingLanguageFileIsReported() {
