@@ -29,6 +29,8 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     // The editor's own additions: Undo, Redo, the moves, Sort Menu, the step of a drop, the filter.
     expected.merge(range(125, 131));
     expected.insert({134, 149});
+    // The property panel's steps and its properties window.
+    expected.merge(range(306, 319));
     std::set<int> actual;
     for (const auto& t : BuiltinTextTable()) {
         actual.insert(t.number);
