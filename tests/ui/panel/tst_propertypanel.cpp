@@ -210,9 +210,18 @@ void TestPropertyPanel::catalogueEntryPickedAndCompleted() {
     // A heading is no command.
     Panel::pick(p.commandBox(), 0);
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
-    // Chosen from the completer's list: the same pick.
-    emit completer->activated(QString("cm_SrcComments (Source: Show comments)"));
+    // Typed and chosen from the completer's list: the same pick.
+    QLineEdit* command = p.commandBox()->lineEdit();
+    command->setFocus();
+    command->selectAll();
+    QTest::keyClicks(command, "show comm");
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
     QCOMPARE(p.image("Key_6"), QString("internalcommand"));
+    QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("cm_SrcComments"));
+    QCOMPARE(p.commandBox()->currentText(), QString("cm_SrcComments (Source: Show comments)"));
+    QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cm_SrcComments (Source: Show comments)"));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
