@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +196,7 @@ void frmMain::refreshCommandCompleter() {
 }
 
 void frmMain::showSelectedProperties() {
+    if (editor_) editor_->endTyping();
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
     fillingPanel_ = true;
@@ -334,6 +336,11 @@ bool frmMain::panelEvent(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box || (box != txtParameters && box != txtStartPath && box != cboCommandList->lineEdit()))
         return false;
+    // Coming back from a popup (the completer's list) or another window is
+    // no new visit of the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+    if (editor_) editor_->endTyping();
     // The parameter popup gives the box the focus and keeps its selection.
     if (box == txtParameters && blnParamMenuOpen_) return false;
     QTimer::singleShot(0, box, [box] { box->selectAll(); });

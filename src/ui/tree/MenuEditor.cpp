@@ -90,6 +90,14 @@ bool MenuEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const
     return true;
 }
 
+void MenuEditor::endTyping() {
+    if (stack_.index() == 0) return;
+    const QUndoCommand* top = stack_.command(stack_.index() - 1);
+    // The step stays as it is; it only stops taking in further typing.
+    if (auto* typed = dynamic_cast<MenuEditCommand*>(const_cast<QUndoCommand*>(top)))
+        typed->setMergeable(false);
+}
+
 void MenuEditor::select(MenuNode* node) {
     if (!node || !doc_.tree().contains(node)) node = doc_.RootNode();
     if (hooks_.selectItem) hooks_.selectItem(*node);

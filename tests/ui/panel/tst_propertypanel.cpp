@@ -120,6 +120,13 @@ void TestPropertyPanel::typingIsOneStepAndFollowsUndo() {
     QCOMPARE(p.field("Key_4", RowField::Param), QString("%P %N"));
     QCOMPARE(p.stack().count(), 1);
     QVERIFY(p.w->findChild<QAction*>("mnuEditUndo")->text().contains("Change Parameters"));
+    // Coming back to the field starts a new step.
+    p.w->findChild<QWidget*>("TreeView1")->setFocus();
+    p.params()->setFocus();
+    QTest::keyClicks(p.params(), "!");
+    QCOMPARE(p.stack().count(), 2);
+    p.run("mnuEditUndo");
+    QCOMPARE(p.params()->text(), QString("%P %N"));
     QTest::keyClicks(p.startPath(), "C:\\");
     QCOMPARE(p.stack().count(), 2);
     // Blanks only are no value.
