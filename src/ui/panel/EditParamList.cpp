@@ -90,6 +90,11 @@ QStringList frmEditParamList::lines() const {
     return out;
 }
 
+void frmEditParamList::setEntryFont(const QFont& font) {
+    Text1->setFont(font);
+    List1->setFont(font);
+}
+
 void frmEditParamList::setTextEnabled(bool on) {
     Text1->setEnabled(on);
     if (!on) Text1->clear();

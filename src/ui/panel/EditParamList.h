@@ -21,6 +21,8 @@ public:
 
     // The entries as the list holds them now.
     QStringList lines() const;
+    // The face of the text field and the list (the tree's font setting).
+    void setEntryFont(const QFont& font);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,9 @@
 // The parameter popup of the panel: the stored placeholders, a separator and
 // the entry that opens the list's editor.
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QFont>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -57,6 +59,11 @@ void frmMain::mnuParaList_Click(QAction* item) {
         }
         if (!lines.isEmpty()) lines.removeLast();  // the separator before the edit item
         frmEditParamList dialog(lines, languageHook(), this);
+        QFont font = QApplication::font();
+        const std::string face = settings::TextOf(Settings_.FontName);
+        if (!face.empty() && face != "MS Sans Serif") font.setFamily(QString::fromStdString(face));
+        font.setPointSize(10);
+        dialog.setEntryFont(font);
         if (runOwnDialog(dialog) != QDialog::Accepted) return;
         std::vector<std::string> stored;
         for (const QString& line : dialog.lines()) stored.push_back(line.toStdString());
