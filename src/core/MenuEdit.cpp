@@ -155,6 +155,12 @@ std::optional<MenuEdit> MenuDocument::applyOne(SetField& e) {
     if (field == e.value) return std::nullopt;
     SetField inverse{e.key, e.field, field};
     field = e.value;
+    if (e.field == RowField::Cmd && node->isCommand()) {
+        // The tree shows at once whether the new target exists.
+        const LinkStatus status = ClassifyCommand(row->cmd, lookup_, look.showFileIcon);
+        node->image = status.image;
+        node->foreground = status.broken ? look.brokenLinkForeColor : look.foregroundColor;
+    }
     notify([&](DocumentObserver& o) { o.changed(*node); });
     return inverse;
 }

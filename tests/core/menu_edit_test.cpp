@@ -193,6 +193,36 @@ TEST_F(EditTest, RefusedEditsChangeNothing) {
     EXPECT_TRUE(recorder.calls.empty());
 }
 
+// A new command shows at once whether its target exists; undoing brings
+// the old look back.
+TEST_F(EditTest, CommandChangeRecomputesLinkStatus) {
+    lookup.files = {"D:\\Apps\\tool.exe"};
+    lookup.folders = {"D:\\Data"};
+    const struct {
+        const char* cmd;
+        const char* image;
+    } cases[] = {
+        {"D:\\Apps\\tool.exe /x", "externalcommand"},
+        {"cd D:\\Data", "folderlink"},
+        {"cm_SrcComments (Source: Show comments)", "internalcommand"},
+        {"D:\\Gone.exe", "brokenlink"},
+        {"xxxx_xx_xxxx", "brokenlink"},
+    };
+    const std::string before = node("Key_9").image;
+    for (const auto& c : cases) {
+        std::optional<MenuEdit> inverse = doc.apply(SetField{"Key_9", RowField::Cmd, c.cmd});
+        ASSERT_TRUE(inverse) << c.cmd;
+        EXPECT_EQ(node("Key_9").image, c.image) << c.cmd;
+        EXPECT_EQ(node("Key_9").foreground == doc.look.brokenLinkForeColor,
+                  std::string(c.image) == "brokenlink");
+        doc.apply(std::move(*inverse));
+        EXPECT_EQ(node("Key_9").image, before);
+    }
+    // Other fields leave the look alone.
+    doc.apply(SetField{"Key_9", RowField::Param, "%P"});
+    EXPECT_EQ(node("Key_9").image, before);
+}
+
 TEST_F(EditTest, ObserversHearEachChangeAroundIt) {
     auto inverse = doc.apply(MoveItem{"Key_10", "Key_3", 0});
     doc.apply(std::move(*inverse));

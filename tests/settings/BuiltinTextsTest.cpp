@@ -30,6 +30,8 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(125, 131));
     expected.insert({134, 149});
     expected.merge(range(3201, 3215));  // this program's own messages
+    // The property panel's steps and its properties window.
+    expected.merge(range(306, 319));
     std::set<int> actual;
     for (const auto& t : BuiltinTextTable()) {
         actual.insert(t.number);

@@ -309,6 +309,7 @@ void frmMain::LoadTCinternalCommands(const QString& host) {
     }
     cboCommandList->setCurrentIndex(-1);
     cboCommandList->setEditText(shown);
+    refreshCommandCompleter();
     if (catalogue.error) {
         const std::string text = tc::CatalogueErrorText(*catalogue.error, windowsPath(host).toStdString(),
                                                         [this](int n) { return message(n).toStdString(); });

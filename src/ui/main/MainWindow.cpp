@@ -202,10 +202,7 @@ void frmMain::Form_Load() {
     ApplyProgramMode();
 
     // The parameter popup: the stored list, a separator and the editor entry.
-    for (const std::string& caption : settings::ReadParametersList(ctx_.strSettingsFile)) {
-        if (caption == "-") mnuParameters->addSeparator();
-        else mnuParameters->addAction(QString::fromStdString(caption))->setObjectName("mnuParaList");
-    }
+    ReadParametersList();
 
     cboShortcutKeys->addItem(itemIcon(QStringLiteral("brokenlink"), 16), message(MsgNone));
     for (const char* prefix : {"CTRL+ALT+F", "CTRL+ALT+SHIFT+F"})

@@ -115,6 +115,21 @@ public:
     void updateActions();
     MenuEditor& editor() { return *editor_; }
 
+    // --- property panel (src/ui/panel) -------------------------------------
+    // The next command among the following siblings of the selection.
+    void SelectNextCommand();
+    // Stores the command box's text into the selected command.
+    void CommitCommandBox();
+    // True when another item already uses the command and the user declines
+    // to use it again (letter case ignored).
+    bool CheckDuplicateCommand(const QString& command);
+    // Rebuilds the parameter popup from the stored list.
+    void ReadParametersList();
+    void BrowseForProgram();
+    void BrowseForFolderLink();
+    void AutoAdvance();
+    void mnuEditProperties_Click();
+
     // --- recent files ------------------------------------------------------
     void AddRecentFile(const QString& path);
     void RefreshRecentMenus();
@@ -227,6 +242,22 @@ private:
     void buildEditing();
     void showEditMenuAt(const QPoint& globalPos);
     void showSelectedProperties();
+    void connectPropertyPanel();
+    // Focus steps of the panel's boxes (from eventFilter); never swallows.
+    bool panelEvent(QObject* watched, QEvent* event);
+    // The selected command and its row; null when anything else is selected.
+    MenuNode* selectedCommand() const;
+    // One typed change of a field (typing into one field merges into one step).
+    void storeTypedField(RowField field, const QString& text, int stepName);
+    void cboCommandList_Click(const QString& entry);
+    void cboShortcutKeys_Click(int index);
+    void cboWindowState_Click(int index);
+    void cmdParamList_Click();
+    void mnuParaList_Click(QAction* item);
+    void cmdBrowseForFolder_Click();
+    void refreshCommandCompleter();
+    QString PickFolder(const QString& title, const QString& initialFolder);
+    QString panelStepText(int number) const;
     // Writes the menu into the mode's section of a file (Windows path), as a
     // save and a menu export do: message 3008 for an empty menu, one read, the
     // changed-on-disk question when it is the edited file, one atomic write.
@@ -301,6 +332,9 @@ private:
     std::array<QLabel*, 4> Label2{};  // the four row labels of the panel
     QLabel* Label3 = nullptr;         // hidden: "Target Path :"
     QLabel* Label4 = nullptr;         // hidden: "Start Path :"
+    QString strCommandPath_;          // the command box's text without a leading "cd "
+    bool blnParamMenuOpen_ = false;
+    bool fillingPanel_ = false;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;

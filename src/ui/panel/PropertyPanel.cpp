@@ -1,15 +1,28 @@
 // The property panel below the tree: its rows and what they show of the
 // selected item.
+#include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
+#include <QTimer>
 #include <QToolBar>
 
 #include "core/Markers.h"
+#include "core/Text.h"
 #include "ui/main/MainWindow.h"
+#include "ui/panel/PanelText.h"
 #include "ui/support/ItemIcons.h"
+#include "ui/support/Prompt.h"
+#include "ui/tree/MenuEditor.h"
+#include "ui/tree/MenuTreeView.h"
 
 namespace mv::ui {
 
@@ -73,28 +86,265 @@ void frmMain::buildPropertyPanel() {
     cboProgramMode->setObjectName("cboProgramMode");
     cboProgramMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(cboProgramMode, &QComboBox::activated, this, &frmMain::cboProgramMode_Click);
+    connectPropertyPanel();
+}
+
+namespace {
+constexpr int MsgAlreadyIn = 3057;
+constexpr int MsgAddAgain = 3058;
+constexpr int MsgShortcutTaken = 3059;
+constexpr int MsgAssignTo = 3060;
+constexpr int TextChangeCommand = 306;
+constexpr int TextChangeParameters = 307;
+constexpr int TextChangeStartPath = 308;
+constexpr int TextChangeShortcut = 309;
+constexpr int TextChangeWindowState = 310;
+constexpr int ShortcutEntries = 25;
+
+QString fieldText(const std::string& v) {
+    return v == AbsentMarker ? QString() : QString::fromStdString(v);
+}
+
+// A box's text as a field: blanks only are no value.
+std::string fieldValue(const QString& text) {
+    return text.trimmed().isEmpty() ? std::string(AbsentMarker) : text.toStdString();
+}
+
+// The command as the file manager sees it: a catalogue entry picked in this
+// run still carries its description, which the writer drops.
+std::string commandPart(const std::string& field) {
+    if (toLowerAscii(std::string_view(field).substr(0, 3)) == "cm_") return TextBeforeChar(field, '(');
+    return field;
+}
+}  // namespace
+
+MenuNode* frmMain::selectedCommand() const {
+    MenuNode* node = doc_ ? doc_->SelectedNode : nullptr;
+    if (!node || !doc_->tree().contains(node) || !node->isCommand() || !doc_->items().find(node->key))
+        return nullptr;
+    return node;
+}
+
+QString frmMain::panelStepText(int number) const {
+    QString text = message(number);
+    if (const MenuNode* node = selectedCommand())
+        text += QStringLiteral(" \"%1\"").arg(QString::fromStdString(node->text));
+    return text;
+}
+
+void frmMain::connectPropertyPanel() {
+    cboShortcutKeys->setEditable(false);
+    cboWindowState->setEditable(false);
+    QLineEdit* commandEdit = cboCommandList->lineEdit();
+
+    auto* completer = new QCompleter(new QStringListModel(cboCommandList), cboCommandList);
+    completer->setObjectName("cboCommandListCompleter");
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    cboCommandList->setCompleter(completer);
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& entry) { cboCommandList_Click(entry); });
+
+    for (QLineEdit* box : {commandEdit, txtParameters, txtStartPath}) box->installEventFilter(this);
+    connect(commandEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString t = text.trimmed();
+        strCommandPath_ = t.startsWith(QLatin1String("cd "), Qt::CaseInsensitive) ? text.mid(3) : text;
+    });
+    connect(commandEdit, &QLineEdit::textEdited, this, [this, commandEdit](const QString& text) {
+        const QString clean = keepOnOneLine(*commandEdit, text);
+        storeTypedField(RowField::Cmd, clean, TextChangeCommand);
+    });
+    connect(cboCommandList, &QComboBox::activated, this,
+            [this](int index) { cboCommandList_Click(cboCommandList->itemData(index).toString()); });
+    connect(commandEdit, &QLineEdit::returnPressed, this, [this, commandEdit] {
+        CommitCommandBox();
+        SelectNextCommand();
+        commandEdit->selectAll();
+    });
+
+    const std::pair<QLineEdit*, std::pair<RowField, int>> boxes[] = {
+        {txtParameters, {RowField::Param, TextChangeParameters}},
+        {txtStartPath, {RowField::Path, TextChangeStartPath}}};
+    for (const auto& [box, what] : boxes) {
+        connect(box, &QLineEdit::textEdited, this, [this, box, what](const QString& text) {
+            storeTypedField(what.first, keepOnOneLine(*box, text), what.second);
+        });
+        connect(box, &QLineEdit::returnPressed, this, [this, box] {
+            SelectNextCommand();
+            box->selectAll();
+        });
+    }
+
+    connect(cboShortcutKeys, &QComboBox::activated, this, &frmMain::cboShortcutKeys_Click);
+    connect(cboWindowState, &QComboBox::activated, this, &frmMain::cboWindowState_Click);
+    connect(cmdParamList, &QPushButton::clicked, this, &frmMain::cmdParamList_Click);
+    connect(mnuEditProperties, &QAction::triggered, this, &frmMain::mnuEditProperties_Click);
+    connect(cmdBrowseForFolder, &QPushButton::clicked, this, &frmMain::cmdBrowseForFolder_Click);
+    connect(Toolbar2, &QToolBar::actionTriggered, this, [this](QAction* button) {
+        QCoreApplication::processEvents();
+        if (button->objectName() == QLatin1String("Toolbar2_1"))
+            BrowseForProgram();
+        else
+            BrowseForFolderLink();
+    });
+}
+
+void frmMain::refreshCommandCompleter() {
+    if (auto* model = qobject_cast<QStringListModel*>(cboCommandList->completer()->model()))
+        model->setStringList(catalogue_);
 }
 
 void frmMain::showSelectedProperties() {
-    // Filling and editing the panel's fields belongs to the property panel; this
-    // shows the selected command's fields read-only.
-    const MenuNode* node = doc_->SelectedNode;
+    if (editor_) editor_->endTyping();
+    MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
-    const bool command = node && node->isCommand() && row;
-    auto field = [&](const std::string& v) {
-        return v == AbsentMarker ? QString() : QString::fromStdString(v);
-    };
+    fillingPanel_ = true;
     cboCommandList->setCurrentIndex(-1);  // the text is the item's own, not a catalogue entry
-    cboCommandList->setEditText(command ? field(row->cmd) : QString());
-    txtParameters->setText(command ? field(row->param) : QString());
-    txtStartPath->setText(command ? field(row->path) : QString());
-    for (QLineEdit* box : {txtParameters, txtStartPath}) box->setReadOnly(true);
-    if (cboCommandList->lineEdit()) cboCommandList->lineEdit()->setReadOnly(true);
-    if (!command) {
+    cboCommandList->setEditText(row ? fieldText(row->cmd) : QString());
+    txtParameters->setText(row ? fieldText(row->param) : QString());
+    txtStartPath->setText(row ? fieldText(row->path) : QString());
+    if (!row) {
         cboShortcutKeys->setCurrentIndex(0);
         cboWindowState->setCurrentIndex(0);
+    } else {
+        // A value without an entry stays in the row; the box keeps what it showed.
+        const int key = row->shortcut == AbsentMarker ? 0 : LeadingNumber(row->shortcut);
+        if (key >= 0 && key < ShortcutEntries) cboShortcutKeys->setCurrentIndex(key);
+        const int state = row->iconic == AbsentMarker ? 0 : LeadingNumber(row->iconic);
+        if (state == 0)
+            cboWindowState->setCurrentIndex(0);
+        else if (state == 1)
+            cboWindowState->setCurrentIndex(1);
+        else if (state == -1)
+            cboWindowState->setCurrentIndex(2);
     }
+    fillingPanel_ = false;
     // Which fields can be used follows the selection in updateActions.
+}
+
+void frmMain::storeTypedField(RowField field, const QString& text, int stepName) {
+    MenuNode* node = selectedCommand();
+    if (!node || fillingPanel_) return;
+    editor_->push(SetField{node->key, field, fieldValue(text)}, panelStepText(stepName), true);
+}
+
+void frmMain::CommitCommandBox() {
+    if (MenuNode* node = selectedCommand()) {
+        const QString text = cboCommandList->currentText();
+        editor_->push(SetField{node->key, RowField::Cmd, fieldValue(text)}, panelStepText(TextChangeCommand),
+                      true);
+    }
+}
+
+void frmMain::SelectNextCommand() {
+    MenuNode* node = doc_->SelectedNode;
+    if (!node || !doc_->tree().contains(node)) return;
+    for (MenuNode* next = node->nextSibling(); next; next = next->nextSibling()) {
+        if (next->isPopup() || next->isSeparator()) continue;
+        SelectItem(*next);
+        TreeView1->reveal(next);
+        return;
+    }
+}
+
+bool frmMain::CheckDuplicateCommand(const QString& command) {
+    const std::string wanted = toLowerAscii(command.trimmed().toStdString());
+    if (wanted.empty()) return false;
+    const ItemRow* found = nullptr;
+    for (const ItemRow& row : doc_->items().rows()) {
+        for (const std::string* f : {&row.menu, &row.cmd, &row.param, &row.path, &row.shortcut})
+            if (toLowerAscii(commandPart(*f)) == wanted) found = &row;
+        if (found) break;
+    }
+    MenuNode* selected = selectedCommand();
+    if (!found || (selected && found->key == selected->key)) return false;
+    const MenuNode* node = doc_->tree().find(found->key);
+    const MenuNode* parent = node ? node->parent : nullptr;
+    MessageBoxRequest ask;
+    ask.number = MsgAlreadyIn;
+    ask.text = command + QLatin1Char('\n') + message(MsgAlreadyIn) + QStringLiteral("\n[") +
+               (parent ? QString::fromStdString(parent->text) : QString()) + QStringLiteral("]\n") +
+               message(MsgAddAgain);
+    ask.icon = MessageIcon::Question;
+    ask.buttons = MessageButtons::YesNo;
+    return prompt_.message(this, ask) != Answer::Yes;
+}
+
+void frmMain::cboCommandList_Click(const QString& entry) {
+    MenuNode* node = selectedCommand();
+    const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
+    const QString name = QString::fromStdString(TextBeforeChar(entry.toStdString(), '('));
+    // Headings of the catalogue are no commands.
+    if (!row || !name.startsWith(QLatin1String("cm_"), Qt::CaseInsensitive)) {
+        cboCommandList->setEditText(row ? fieldText(row->cmd) : QString());
+        return;
+    }
+    if (CheckDuplicateCommand(name)) {
+        cboCommandList->setEditText(fieldText(row->cmd));
+        return;
+    }
+    const std::string key = node->key;
+    std::vector<MenuEdit> edits;
+    edits.emplace_back(SetField{key, RowField::Cmd, entry.toStdString()});
+    if (Settings_.AutoChangeTitle) edits.emplace_back(SetCaption{key, name.toStdString(), std::nullopt});
+    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    cboCommandList->setEditText(entry);
+}
+
+void frmMain::cboShortcutKeys_Click(int index) {
+    MenuNode* node = selectedCommand();
+    const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
+    if (!row || index < 0) return;
+    const std::string key = node->key;
+    const std::string menu = row->menu;
+    std::vector<MenuEdit> edits;
+    bool refused = false;
+    for (const ItemRow& other : doc_->items().rows()) {
+        const int v = other.shortcut == AbsentMarker ? 0 : LeadingNumber(other.shortcut);
+        if (v == 0 || v != index || other.menu == menu) continue;
+        MessageBoxRequest ask;
+        ask.number = MsgShortcutTaken;
+        ask.text = message(MsgShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
+                   QStringLiteral("\n\n") + message(MsgAssignTo) + QLatin1Char('\n') +
+                   QString::fromStdString(menu);
+        ask.icon = MessageIcon::Warning;
+        ask.buttons = MessageButtons::YesNo;
+        if (prompt_.message(this, ask) == Answer::Yes) {
+            edits.emplace_back(SetField{other.key, RowField::Shortcut, std::string(AbsentMarker)});
+        } else {
+            refused = true;
+            cboShortcutKeys->setCurrentIndex(0);
+        }
+    }
+    TreeView1->setFocus();
+    if (refused) return;
+    edits.emplace_back(SetField{key, RowField::Shortcut, std::to_string(index)});
+    editor_->pushAll(std::move(edits), panelStepText(TextChangeShortcut), key);
+}
+
+void frmMain::cboWindowState_Click(int index) {
+    MenuNode* node = selectedCommand();
+    if (!node || index < 0 || index > 2) return;
+    const char* values[] = {AbsentMarker.data(), "1", "-1"};
+    editor_->push(SetField{node->key, RowField::Iconic, values[index]}, panelStepText(TextChangeWindowState));
+    TreeView1->setFocus();
+}
+
+bool frmMain::panelEvent(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusIn) return false;
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || (box != txtParameters && box != txtStartPath && box != cboCommandList->lineEdit()))
+        return false;
+    // Coming back from a popup (the completer's list) or another window is
+    // no new visit of the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+    if (editor_) editor_->endTyping();
+    // The parameter popup gives the box the focus and keeps its selection.
+    if (box == txtParameters && blnParamMenuOpen_) return false;
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    return false;
 }
 
 }  // namespace mv::ui

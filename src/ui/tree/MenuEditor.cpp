@@ -1,5 +1,6 @@
 #include "ui/tree/MenuEditor.h"
 
+#include "ui/panel/PanelText.h"
 #include "ui/support/Prompt.h"
 #include "ui/tree/EditCommands.h"
 #include "ui/tree/MenuTreeModel.h"
@@ -10,6 +11,28 @@ namespace mv::ui {
 namespace {
 constexpr int MsgAreYouSure = 3009;
 constexpr int MsgMenuNotEmpty = 3011;
+
+// Edits taken together; once replayed, one item is selected.
+class GroupStep : public QUndoCommand {
+public:
+    GroupStep(const QString& text, std::function<void()> after)
+        : QUndoCommand(text), after_(std::move(after)) {}
+    void undo() override {
+        QUndoCommand::undo();
+        after_();
+    }
+    void redo() override {
+        if (!first_) {
+            QUndoCommand::redo();
+            after_();
+        }
+        first_ = false;
+    }
+
+private:
+    std::function<void()> after_;
+    bool first_ = true;
+};
 
 // A menu entry's caption as the name of a step: no "&", nothing after a tab.
 QString plainCaption(QString caption) {
@@ -51,6 +74,28 @@ bool MenuEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
     step->setMergeable(mergeable);
     stack_.push(step);
     return true;
+}
+
+bool MenuEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey) {
+    auto* step = new GroupStep(text, [this, selectKey] { afterReplay(selectKey); });
+    for (MenuEdit& edit : edits) {
+        std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
+        if (inverse) new MenuEditCommand(doc_, std::move(*inverse), {}, {}, step);
+    }
+    if (step->childCount() == 0) {
+        delete step;
+        return false;
+    }
+    stack_.push(step);
+    return true;
+}
+
+void MenuEditor::endTyping() {
+    if (stack_.index() == 0) return;
+    const QUndoCommand* top = stack_.command(stack_.index() - 1);
+    // The step stays as it is; it only stops taking in further typing.
+    if (auto* typed = dynamic_cast<MenuEditCommand*>(const_cast<QUndoCommand*>(top)))
+        typed->setMergeable(false);
 }
 
 void MenuEditor::select(MenuNode* node) {
@@ -128,7 +173,9 @@ void MenuEditor::renameSelected() {
     view_.edit(index);
 }
 
-bool MenuEditor::rename(MenuNode& node, const QString& text, const QString& caption) {
+bool MenuEditor::rename(MenuNode& node, const QString& typed, const QString& caption) {
+    // A caption is one line of the file.
+    const QString text = withoutLineBreaks(typed);
     std::optional<SetCaption> edit = Rename(node, text.toStdString());
     if (!edit) {
         // Unchanged text is no refusal; anything else the user must notice.

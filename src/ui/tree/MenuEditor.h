@@ -48,6 +48,13 @@ public:
     // Applies an edit and keeps it as one step; false (nothing changed, no
     // step) when the document refused it.
     bool push(MenuEdit edit, const QString& text, bool mergeable = false);
+    // Typing from here on is a step of its own, even into the same field
+    // (the user left the field and came back).
+    void endTyping();
+    // Several edits as one step (those the document refuses are left out);
+    // false when none was applied.
+    // Undo and redo select the item of `selectKey`.
+    bool pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey);
 
 private:
     QString stepText(const QString& caption, const MenuNode* node) const;

@@ -270,7 +270,7 @@ void TestOptionsMain::languageReachesEveryOpenWindow() {
         });
         child<QAction>(*w, "mnuViewOptions")->trigger();
         QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&File"));
-        QCOMPARE(child<QAction>(*w, "Open")->toolTip(), QString("&Open..."));
+        QCOMPARE(child<QAction>(*w, "Open")->toolTip(), QString("Open..."));
         // German again, kept for the restart.
         m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
             auto& d = static_cast<frmOptions&>(dialog);

@@ -184,7 +184,7 @@ void TestLanguageApply::menuEntriesFollowEveryLanguage() {
     s.open->setText("C:\\menus\\start.ini");
     ApplyTexts(s.window, settings::LanguageTexts());
     QCOMPARE(s.file->title(), QString("&File"));
-    QCOMPARE(s.toolOpen->toolTip(), QString("&Open..."));
+    QCOMPARE(s.toolOpen->toolTip(), QString("Open..."));
     QCOMPARE(s.tabs->tabText(0), QString("Layout"));
     QCOMPARE(s.open->text(), QString("C:\\menus\\start.ini"));
     QCOMPARE(s.recent->text(), QString("101 reports.ini"));

@@ -1,0 +1,193 @@
+// Picking a command's target instead of typing it: a program, a folder link,
+// the start path; then moving on. And the properties of the target.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "core/Markers.h"
+#include "core/Text.h"
+#include "tc/TargetResolver.h"
+#include "ui/main/MainWindow.h"
+#include "ui/panel/PropertiesDialog.h"
+#include "ui/support/Prompt.h"
+#include "ui/tree/MenuEditor.h"
+#include "ui/tree/MenuTreeView.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+#endif
+
+namespace mv::ui {
+
+namespace {
+constexpr int MsgFolderNotFound = 3055;
+constexpr int MsgFileNotFound = 3056;
+constexpr int TextChangeCommand = 306;
+constexpr int TextChangeStartPath = 308;
+
+bool startsWithCd(const QString& text) {
+    return text.startsWith(QLatin1String("cd "), Qt::CaseInsensitive);
+}
+
+std::string found(const std::string& path) {
+    return path == NotFoundMarker ? std::string() : path;
+}
+}  // namespace
+
+QString frmMain::PickFolder(const QString& title, const QString& initialFolder) {
+    const QString start = initialFolder.isEmpty() ? QString() : hostPath(initialFolder);
+    const QString picked = prompt_.pickFolder(this, title, start);
+    return picked.isEmpty() ? QString() : windowsPath(picked);
+}
+
+void frmMain::BrowseForProgram() {
+    MenuNode* node = selectedCommand();
+    if (!node) return;
+    const QString text = cboCommandList->currentText();
+    const std::string cmd = TextBeforeChar(text.toStdString(), '/');
+    const QString qcmd = QString::fromStdString(cmd);
+    const std::string fallback =
+        startsWithCd(qcmd) ? cmd.substr(3) : tc::GetFolderPath(strCommandPath_.toStdString());
+    std::string initial;
+    if (node->image == images::InternalCommand)
+        initial = tc::GetFolderPath(resolver_->variable("windir").value_or(std::string()));
+    else if (resolver_->FileExists(cmd))
+        initial = tc::GetFolderPath(cmd);
+    else if (const std::string path = found(resolver_->ResolveCommandTarget(cmd, true)); !path.empty())
+        initial = tc::GetFolderPath(path);
+    else
+        initial = fallback;
+
+    FileDialogRequest request;
+    request.filter =
+        QStringLiteral("All Files (*.*);;Programs (*.EXE *.COM *.BAT *.PIF *.exe *.com *.bat *.pif)");
+    request.initialFolder = initial.empty() ? QString() : hostPath(QString::fromStdString(initial));
+    request.mustExist = true;
+    request.confirmOverwrite = false;
+    const QString picked = prompt_.openFile(this, request);
+    if (picked.isEmpty()) return;
+    const QString file = windowsPath(picked);
+    if (CheckDuplicateCommand(file)) return;
+
+    const std::string key = node->key;
+    std::vector<MenuEdit> edits;
+    edits.emplace_back(SetField{key, RowField::Cmd, file.toStdString()});
+    bool advance = true;
+    if (Settings_.AutoChangeTitle) {
+        std::string caption = tc::GetFileName(file.toStdString());
+        const std::optional<std::string> stem = tc::StripExtension(caption);
+        if (!stem)
+            advance = false;  // no extension: the caption stays
+        else {
+            if (Settings_.RemoveExtension) caption = *stem;
+            edits.emplace_back(SetCaption{key, caption, std::nullopt});
+        }
+    }
+    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    cboCommandList->setEditText(file);
+    if (advance) AutoAdvance();
+}
+
+void frmMain::BrowseForFolderLink() {
+    MenuNode* node = selectedCommand();
+    if (!node) return;
+    const QString text = cboCommandList->currentText();
+    std::string start =
+        startsWithCd(text) ? text.mid(3).toStdString() : tc::GetFolderPath(strCommandPath_.toStdString());
+    start = found(resolver_->ResolveCommandTarget(start, false));
+    const QString qstart = QString::fromStdString(start);
+    const QString folder = PickFolder(qstart, qstart);
+    if (folder.isEmpty()) return;
+    const QString command = QStringLiteral("cd ") + folder;
+    if (CheckDuplicateCommand(command)) return;
+
+    const std::string key = node->key;
+    std::vector<MenuEdit> edits;
+    edits.emplace_back(SetField{key, RowField::Cmd, command.toStdString()});
+    if (Settings_.AutoChangeTitle) {
+        std::string name = folder.toStdString();
+        if (!name.empty() && name.back() == '\\') name.pop_back();
+        name = tc::GetFileName(name);
+        if (!name.empty()) edits.emplace_back(SetCaption{key, name, std::nullopt});
+    }
+    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    cboCommandList->setEditText(command);
+    strCommandPath_ = folder;
+    AutoAdvance();
+}
+
+void frmMain::AutoAdvance() {
+    if (!Settings_.AutoCreateCommand) return;
+    MenuNode* node = doc_->SelectedNode;
+    if (!node || !doc_->tree().contains(node)) return;
+    if (MenuNode* next = node->nextSibling()) {
+        SelectItem(*next);
+        TreeView1->reveal(next);
+    } else {
+        mnuEditAddCommand_Click();
+    }
+}
+
+void frmMain::cmdBrowseForFolder_Click() {
+    MenuNode* node = selectedCommand();
+    if (!node) return;
+    QString start = txtStartPath->text();
+    if (start.isEmpty()) {
+        // The command's folder; a command found through a variable or the
+        // search path starts where it was found.
+        std::string folder = tc::GetFolderPath(strCommandPath_.toStdString());
+        if (!resolver_->FolderExists(folder)) {
+            const std::string cmd = TextBeforeChar(strCommandPath_.toStdString(), '/');
+            const std::string target = found(resolver_->ResolveCommandTarget(cmd, true));
+            if (!target.empty()) folder = tc::GetFolderPath(target);
+        }
+        start = QString::fromStdString(folder);
+    }
+    const QString folder = PickFolder(start, start);
+    if (!folder.isEmpty()) {
+        txtStartPath->setText(folder);
+        editor_->push(SetField{node->key, RowField::Path, folder.toStdString()},
+                      panelStepText(TextChangeStartPath));
+    }
+    txtStartPath->setCursorPosition(static_cast<int>(txtStartPath->text().size()));
+    txtStartPath->setFocus();
+}
+
+void frmMain::mnuEditProperties_Click() {
+    MenuNode* node = selectedCommand();
+    const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
+    if (!row) return;
+    const std::string cmd = TextBeforeChar(row->cmd, '/');
+    const bool folder = startsWithCd(QString::fromStdString(cmd));
+    const std::string target = found(resolver_->ResolveCommandTarget(folder ? cmd.substr(3) : cmd, !folder));
+    if (target.empty()) {
+        const int number = folder ? MsgFolderNotFound : MsgFileNotFound;
+        prompt_.message(this,
+                        {number, message(number), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None});
+        return;
+    }
+    const QString windows = QString::fromStdString(target);
+#ifdef _WIN32
+    // The shell's own properties sheet.
+    const std::wstring path = windows.toStdWString();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.hwnd = reinterpret_cast<HWND>(winId());
+    info.lpVerb = L"properties";
+    info.lpFile = folder ? nullptr : path.c_str();
+    info.lpDirectory = folder ? path.c_str() : nullptr;
+    info.nShow = 0;
+    if (ShellExecuteExW(&info) && info.hProcess) CloseHandle(info.hProcess);
+#else
+    frmProperties dialog(hostPath(windows), windows, languageHook(), this);
+    runOwnDialog(dialog);
+#endif
+}
+
+}  // namespace mv::ui

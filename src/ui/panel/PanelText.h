@@ -1,0 +1,45 @@
+#pragma once
+// Small text rules of the property panel.
+#include <QLineEdit>
+#include <QString>
+#include <string>
+
+namespace mv::ui {
+
+// A field of the menu file holds one line: line breaks become blanks.
+inline QString withoutLineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// Puts the text without line breaks back into the box (caret kept) and
+// returns it.
+inline QString keepOnOneLine(QLineEdit& box, const QString& text) {
+    const QString clean = withoutLineBreaks(text);
+    if (clean != text) {
+        const int caret = box.cursorPosition();
+        box.setText(clean);
+        box.setCursorPosition(caret);
+    }
+    return clean;
+}
+
+// The number at the start of a text (an optional sign and digits), 0 when
+// there is none; absurdly long numbers give -100, which names no entry.
+inline int LeadingNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        if (digits > 9) return -100;
+        value = value * 10 + (text[i] - '0');
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace mv::ui

@@ -1,0 +1,546 @@
+// The property panel as a user works it: fields typed, catalogue entries and
+// placeholders picked, targets browsed, shortcut keys moved; every change one
+// step of undo, every selection none, and the file holding what was chosen.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QUndoStack>
+
+#include "core/Markers.h"
+#include "support/MainWindowMachine.h"
+#include "ui/panel/EditParamList.h"
+#include "ui/tree/MenuEditor.h"
+
+using namespace mv;
+using namespace mv::ui;
+using namespace mv::ui::test;
+
+namespace {
+
+// Root: Programs (Key_1: Notepad Key_2), Compare by content (Key_4),
+// a separator (Key_5), Missing tool (Key_6).
+struct Panel {
+    Machine m;
+    std::unique_ptr<frmMain> w;
+
+    explicit Panel(const std::string& ini = {}) {
+        if (!ini.empty()) m.wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", ini);
+        w = m.start();
+    }
+    MenuNode* node(const char* key) { return w->document().tree().find(key); }
+    const ItemRow& row(const char* key) { return *w->document().items().find(key); }
+    QString field(const char* key, RowField f) { return QString::fromStdString(fieldOf(row(key), f)); }
+    void select(const char* key) { w->SelectItem(*node(key)); }
+    void run(const char* action) { w->findChild<QAction*>(action)->trigger(); }
+    QUndoStack& stack() { return w->editor().stack(); }
+    QComboBox* commandBox() { return child<QComboBox>(*w, "cboCommandList"); }
+    QLineEdit* params() { return child<QLineEdit>(*w, "txtParameters"); }
+    QLineEdit* startPath() { return child<QLineEdit>(*w, "txtStartPath"); }
+    QComboBox* keys() { return child<QComboBox>(*w, "cboShortcutKeys"); }
+    QComboBox* states() { return child<QComboBox>(*w, "cboWindowState"); }
+    // Picks an entry of a list box as a click does.
+    static void pick(QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    int catalogueIndex(const QString& name) {
+        for (int i = 0; i < commandBox()->count(); ++i)
+            if (commandBox()->itemData(i).toString().startsWith(name)) return i;
+        return -1;
+    }
+    QAction* paramItem(const QString& placeholder) {
+        for (QAction* a : child<QMenu>(*w, "mnuParameters")->actions())
+            if (a->text().startsWith(placeholder + QLatin1Char('\t'))) return a;
+        return nullptr;
+    }
+    QString host(const char* windows) { return QString::fromStdString(m.wine.hostPath(windows).string()); }
+    QString image(const char* key) { return QString::fromStdString(node(key)->image); }
+};
+
+std::string withUserSection(const std::string& section) {
+    std::string ini = WincmdIni;
+    const auto begin = ini.find("[user]\r\n");
+    const auto end = ini.find("[left]\r\n");
+    return ini.substr(0, begin) + "[user]\r\n" + section + ini.substr(end);
+}
+
+const QString Absent = QString::fromLatin1(AbsentMarker.data());
+
+}  // namespace
+
+class TestPropertyPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void selectingShowsAndNeverEdits();
+    void typingIsOneStepAndFollowsUndo();
+    void lineBreaksBecomeBlanks();
+    void enterMovesToTheNextCommand();
+    void catalogueEntryPickedAndCompleted();
+    void duplicateCommandIsAskedWithoutCase();
+    void shortcutKeyMovesAfterTheQuestion();
+    void windowStatesAndUnknownValues();
+    void programAndFolderPickers();
+    void startPathBrowseAndProperties();
+    void placeholdersFromThePopup();
+    void parameterListEditor();
+    void parameterListEditorFromThePopup();
+    void wholeMenuFilledInAndSaved();
+};
+
+void TestPropertyPanel::selectingShowsAndNeverEdits() {
+    Panel p;
+    p.select("Key_2");
+    QCOMPARE(p.commandBox()->currentText(), QString("%windir%\\notepad.exe"));
+    QCOMPARE(p.params()->text(), QString("%P%N"));
+    QVERIFY(p.params()->isEnabled());
+    QVERIFY(!p.params()->isReadOnly());
+    p.select("Key_1");
+    QVERIFY(!p.params()->isEnabled());
+    QVERIFY(p.commandBox()->currentText().isEmpty());
+    QCOMPARE(p.keys()->currentIndex(), 0);
+    p.select("Key_4");
+    p.select("Key_6");
+    QCOMPARE(p.stack().count(), 0);
+    QVERIFY(!p.w->blnChanged());
+}
+
+void TestPropertyPanel::typingIsOneStepAndFollowsUndo() {
+    Panel p;
+    p.select("Key_4");
+    p.params()->setFocus();
+    QTest::keyClicks(p.params(), "%P %N");
+    QCOMPARE(p.field("Key_4", RowField::Param), QString("%P %N"));
+    QCOMPARE(p.stack().count(), 1);
+    QVERIFY(p.w->findChild<QAction*>("mnuEditUndo")->text().contains("Change Parameters"));
+    // Coming back to the field starts a new step.
+    p.w->findChild<QWidget*>("TreeView1")->setFocus();
+    p.params()->setFocus();
+    QTest::keyClicks(p.params(), "!");
+    QCOMPARE(p.stack().count(), 2);
+    p.run("mnuEditUndo");
+    QCOMPARE(p.params()->text(), QString("%P %N"));
+    QTest::keyClicks(p.startPath(), "C:\\");
+    QCOMPARE(p.stack().count(), 2);
+    // Blanks only are no value.
+    p.startPath()->selectAll();
+    QTest::keyClicks(p.startPath(), "  ");
+    QCOMPARE(p.field("Key_4", RowField::Path), Absent);
+
+    p.run("mnuEditUndo");
+    QCOMPARE(p.field("Key_4", RowField::Path), Absent);  // never set before
+    QCOMPARE(p.startPath()->text(), QString());
+    p.run("mnuEditUndo");
+    QCOMPARE(p.field("Key_4", RowField::Param), Absent);
+    QCOMPARE(p.params()->text(), QString());
+    QVERIFY(!p.w->blnChanged());
+    p.run("mnuEditRedo");
+    QCOMPARE(p.params()->text(), QString("%P %N"));
+    // Typing the command changes its link status at once.
+    p.select("Key_6");
+    QCOMPARE(p.image("Key_6"), QString("brokenlink"));
+    QLineEdit* command = p.commandBox()->lineEdit();
+    command->selectAll();
+    QTest::keyClicks(command, "C:\\windows\\notepad.exe");
+    QCOMPARE(p.image("Key_6"), QString("externalcommand"));
+    p.run("mnuEditUndo");
+    QCOMPARE(p.image("Key_6"), QString("brokenlink"));
+    QCOMPARE(p.commandBox()->currentText(), QString("C:\\Nowhere\\tool.exe"));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::lineBreaksBecomeBlanks() {
+    Panel p;
+    p.select("Key_4");
+    QApplication::clipboard()->setText("%P\r\n%N\nend");
+    p.params()->paste();
+    QVERIFY(!p.params()->text().contains('\n'));
+    QVERIFY(!p.field("Key_4", RowField::Param).contains('\n'));
+    QVERIFY(!p.field("Key_4", RowField::Param).contains('\r'));
+    // Whatever the box did with the pasted lines, the field holds one line.
+    emit p.startPath()->textEdited("C:\\a\nb");
+    QCOMPARE(p.field("Key_4", RowField::Path), QString("C:\\a b"));
+    QCOMPARE(p.startPath()->text(), QString("C:\\a b"));
+    // A caption typed into the tree too.
+    QVERIFY(p.w->editor().rename(*p.node("Key_4"), "two\nlines", "Rename"));
+    QCOMPARE(QString::fromStdString(p.node("Key_4")->text), QString("two lines"));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::enterMovesToTheNextCommand() {
+    Panel p;
+    p.select("Key_4");
+    QTest::keyClicks(p.params(), "x");
+    QTest::keyClick(p.params(), Qt::Key_Return);
+    // The separator is passed over.
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
+    QTest::keyClick(p.params(), Qt::Key_Return);
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));  // the last command: nothing moves
+    QLineEdit* command = p.commandBox()->lineEdit();
+    p.select("Key_4");
+    QTest::keyClick(command, Qt::Key_Return);
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
+    QCOMPARE(p.field("Key_4", RowField::Cmd), QString("cm_CompareFilesByContent"));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::catalogueEntryPickedAndCompleted() {
+    Panel p;
+    QCompleter* completer = p.commandBox()->completer();
+    QVERIFY(completer);
+    QCOMPARE(completer->filterMode(), Qt::MatchContains);
+    QCOMPARE(completer->caseSensitivity(), Qt::CaseInsensitive);
+    completer->setCompletionPrefix("show COMM");
+    QCOMPARE(completer->currentCompletion(), QString("cm_SrcComments (Source: Show comments)"));
+
+    p.select("Key_6");
+    const int entry = p.catalogueIndex("cm_SrcComments");
+    QVERIFY(entry >= 0);
+    QVERIFY(p.commandBox()->itemText(entry).startsWith(' '));  // indented under its heading
+    Panel::pick(p.commandBox(), entry);
+    QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cm_SrcComments (Source: Show comments)"));
+    QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("cm_SrcComments"));
+    QCOMPARE(QString::fromStdString(p.row("Key_6").menu), QString("cm_SrcComments"));
+    QCOMPARE(p.image("Key_6"), QString("internalcommand"));
+    QCOMPARE(p.stack().count(), 1);
+    p.run("mnuEditUndo");
+    QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("Missing tool"));
+    QCOMPARE(p.image("Key_6"), QString("brokenlink"));
+    QCOMPARE(p.commandBox()->currentText(), QString("C:\\Nowhere\\tool.exe"));
+    // A heading is no command.
+    Panel::pick(p.commandBox(), 0);
+    QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
+    // Typed and chosen from the completer's list: the same pick.
+    QLineEdit* command = p.commandBox()->lineEdit();
+    command->setFocus();
+    command->selectAll();
+    QTest::keyClicks(command, "show comm");
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QCOMPARE(p.image("Key_6"), QString("internalcommand"));
+    QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("cm_SrcComments"));
+    QCOMPARE(p.commandBox()->currentText(), QString("cm_SrcComments (Source: Show comments)"));
+    QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cm_SrcComments (Source: Show comments)"));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
+    Panel p(
+        withUserSection("menu1=-Tools\r\nmenu2=Compare\r\ncmd2=CM_COMPAREFILESBYCONTENT\r\nmenu3=--\r\n"
+                        "menu4=Other\r\ncmd4=notepad.exe\r\n"));
+    p.select("Key_4");
+    const int entry = p.catalogueIndex("cm_CompareFilesByContent");
+    p.m.prompt.expectMessage(
+        [](const MessageBoxRequest& r) {
+            return r.number == 3057 && r.text ==
+                                           "cm_CompareFilesByContent\nis already exist in :\n[Tools]\n"
+                                           "Do you want to add it again?";
+        },
+        Answer::No);
+    Panel::pick(p.commandBox(), entry);
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    QCOMPARE(p.field("Key_4", RowField::Cmd), QString("notepad.exe"));
+    QCOMPARE(p.commandBox()->currentText(), QString("notepad.exe"));
+    QCOMPARE(p.stack().count(), 0);
+    // Yes uses it again; the item's own command is no duplicate.
+    p.m.prompt.expectMessage(3057, Answer::Yes);
+    Panel::pick(p.commandBox(), entry);
+    QCOMPARE(p.image("Key_4"), QString("internalcommand"));
+    p.select("Key_2");
+    QVERIFY(!p.w->CheckDuplicateCommand("cm_CompareFilesByContent"));
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::shortcutKeyMovesAfterTheQuestion() {
+    Panel p(withUserSection(
+        "menu1=Alpha\r\ncmd1=cm_SrcComments\r\nkey1=5\r\nmenu2=Beta\r\ncmd2=cm_SrcComments\r\n"
+        "menu3=Beta\r\ncmd3=cm_SrcComments\r\nkey3=7\r\n"));
+    QCOMPARE(p.keys()->count(), 25);
+    QCOMPARE(p.keys()->itemText(5), QString("CTRL+ALT+F5"));
+    QCOMPARE(p.keys()->itemText(13), QString("CTRL+ALT+SHIFT+F1"));
+    p.select("Key_2");
+    // No: nothing changes, the box shows "(none)".
+    p.m.prompt.expectMessage(
+        [](const MessageBoxRequest& r) {
+            return r.number == 3059 && r.text ==
+                                           "This shortcut is already assigned to :\nAlpha\n\n"
+                                           "Do you want assign it to :\nBeta";
+        },
+        Answer::No);
+    Panel::pick(p.keys(), 5);
+    QCOMPARE(p.keys()->currentIndex(), 0);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), Absent);
+    QCOMPARE(p.stack().count(), 0);
+    // Yes: the key moves, in one step.
+    p.m.prompt.expectMessage(3059, Answer::Yes);
+    Panel::pick(p.keys(), 5);
+    QCOMPARE(p.field("Key_1", RowField::Shortcut), Absent);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("5"));
+    QCOMPARE(p.stack().count(), 1);
+    p.run("mnuEditUndo");
+    QCOMPARE(p.field("Key_1", RowField::Shortcut), QString("5"));
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), Absent);
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_2"));
+    // An item of the same caption is not asked about; "(none)" stores 0.
+    Panel::pick(p.keys(), 7);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("7"));
+    Panel::pick(p.keys(), 0);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("0"));
+    Panel::pick(p.keys(), 13);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("13"));
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::windowStatesAndUnknownValues() {
+    Panel p(
+        withUserSection("menu1=Alpha\r\ncmd1=cm_SrcComments\r\niconic1=1\r\nkey1=3\r\n"
+                        "menu2=Odd\r\ncmd2=cm_SrcComments\r\nkey2=25\r\niconic2=2\r\n"));
+    const std::string before = readAll(p.m.ini());
+    p.select("Key_1");
+    QCOMPARE(p.states()->currentText(), QString("Run Minimized"));
+    QCOMPARE(p.keys()->currentIndex(), 3);
+    // No entry for 25 and 2: the boxes keep what they showed, the row its values.
+    p.select("Key_2");
+    QCOMPARE(p.keys()->currentIndex(), 3);
+    QCOMPARE(p.states()->currentIndex(), 1);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("25"));
+    p.select("Key_1");
+    Panel::pick(p.states(), 2);
+    QCOMPARE(p.field("Key_1", RowField::Iconic), QString("-1"));
+    Panel::pick(p.states(), 0);
+    QCOMPARE(p.field("Key_1", RowField::Iconic), Absent);
+    QCOMPARE(p.stack().count(), 2);
+    p.m.prompt.expectMessage(3050, Answer::No);
+    p.run("mnuFileSave");
+    // The section is written anew after the others.
+    std::string expected = withUserSection("");
+    expected.erase(expected.find("[user]\r\n"), 8);
+    expected +=
+        "[user]\r\nmenu1=Alpha\r\ncmd1=cm_SrcComments\r\nkey1=3\r\n"
+        "menu2=Odd\r\ncmd2=cm_SrcComments\r\nkey2=25\r\niconic2=2\r\n";
+    QVERIFY(before != expected);
+    QCOMPARE(QString::fromStdString(readAll(p.m.ini())), QString::fromStdString(expected));
+}
+
+void TestPropertyPanel::programAndFolderPickers() {
+    Panel p;
+    p.m.wine.writeFile("D:\\Apps\\Editor.exe", "MZ");
+    p.m.wine.writeFile("D:\\Apps\\noext", "MZ");
+    p.select("Key_4");
+    // From an internal command the dialog starts in the folder above Windows.
+    p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
+    p.w->findChild<QAction*>("Toolbar2_1")->trigger();
+    QCOMPARE(p.m.prompt.records().last().kind, PromptKind::OpenFile);
+    QVERIFY(p.m.prompt.records().last().file.filter.contains("Programs (*.EXE"));
+    QCOMPARE(p.field("Key_4", RowField::Cmd), QString("D:\\Apps\\Editor.exe"));
+    QCOMPARE(QString::fromStdString(p.node("Key_4")->text), QString("Editor.exe"));
+    QCOMPARE(p.image("Key_4"), QString("externalcommand"));
+    // AutoAdvance: the next item (the separator) is selected.
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_5"));
+
+    p.select("Key_6");
+    p.w->settings().RemoveExtension = 1;
+    p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
+    p.m.prompt.expectMessage(3057, Answer::No);  // Key_4 has it now
+    p.w->BrowseForProgram();
+    QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
+    // No extension: stored, but the caption stays and nothing moves.
+    p.m.prompt.expectOpenFile(p.host("D:\\Apps\\noext"));
+    p.w->BrowseForProgram();
+    QCOMPARE(p.field("Key_6", RowField::Cmd), QString("D:\\Apps\\noext"));
+    QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("Missing tool"));
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
+    // The folder picker starts at the command's folder; the last item gets a new command after it.
+    p.m.prompt.expectFolder(p.host("D:\\"));
+    p.w->findChild<QAction*>("Toolbar2_2")->trigger();
+    QCOMPARE(p.m.prompt.records().last().initial, p.host("D:\\Apps"));
+    QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cd D:\\"));
+    QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("D:"));
+    QCOMPARE(p.image("Key_6"), QString("folderlink"));
+    MenuNode* added = p.w->document().SelectedNode;
+    QVERIFY(added->isCommand() && added != p.node("Key_6"));
+    QCOMPARE(added->parent->children.back().get(), added);
+    // A cancelled picker changes nothing.
+    const int steps = p.stack().count();
+    p.select("Key_6");
+    p.m.prompt.expectFolder(QString());
+    p.w->BrowseForFolderLink();
+    p.m.prompt.expectOpenFile(QString());
+    p.w->BrowseForProgram();
+    QCOMPARE(p.stack().count(), steps);
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::startPathBrowseAndProperties() {
+    Panel p;
+    p.select("Key_2");
+    // With the box empty the picker starts at the command's folder.
+    p.m.prompt.expectFolder(p.host("C:\\Tools"));
+    child<QPushButton>(*p.w, "cmdBrowseForFolder")->click();
+    QCOMPARE(p.m.prompt.records().last().initial, p.host("C:\\windows\\"));
+    QCOMPARE(p.field("Key_2", RowField::Path), QString("C:\\Tools"));
+    QCOMPARE(p.startPath()->text(), QString("C:\\Tools"));
+    p.m.prompt.expectFolder(QString());
+    child<QPushButton>(*p.w, "cmdBrowseForFolder")->click();
+    QCOMPARE(p.m.prompt.records().last().initial, p.host("C:\\Tools"));
+    QCOMPARE(p.stack().count(), 1);
+
+    // Properties: the target's own dialog, or why there is none.
+    p.m.prompt.expectDialog("frmProperties", [](QDialog& d) {
+        const QString windows = d.findChild<QLabel*>("txtWindowsPath")->text();
+        const QString size = d.findChild<QLabel*>("txtSize")->text();
+        return windows.compare("C:\\windows\\notepad.exe", Qt::CaseInsensitive) == 0 && size == "2"
+                   ? QDialog::Accepted
+                   : QDialog::Rejected;
+    });
+    p.run("mnuEditProperties");
+    p.select("Key_6");
+    p.m.prompt.expectMessage(3056, Answer::Ok);
+    p.run("mnuEditProperties");
+    QCOMPARE(p.m.prompt.messages().last().icon, MessageIcon::Error);
+    QVERIFY(p.w->editor().push(SetField{"Key_6", RowField::Cmd, "cd C:\\Gone"}, "x"));
+    p.m.prompt.expectMessage(3055, Answer::Ok);
+    p.run("mnuEditProperties");
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::placeholdersFromThePopup() {
+    Panel p;
+    QMenu* popup = child<QMenu>(*p.w, "mnuParameters");
+    const QList<QAction*> items = popup->actions();
+    QCOMPARE(items.size(), 27);
+    QVERIFY(items.at(25)->isSeparator());
+    QCOMPARE(items.at(26)->text(), QString("&Edit..."));
+    p.select("Key_4");
+    p.params()->setFocus();
+    QTest::keyClicks(p.params(), "ab");
+    p.params()->setSelection(0, 1);
+    p.paramItem("%P")->trigger();
+    QCOMPARE(p.params()->text(), QString("%Pb"));
+    QCOMPARE(p.params()->cursorPosition(), 2);
+    p.paramItem("%N")->trigger();
+    QCOMPARE(p.field("Key_4", RowField::Param), QString("%P%Nb"));
+    // Typing, then each pick: three steps.
+    QCOMPARE(p.stack().count(), 3);
+    p.run("mnuEditUndo");
+    QCOMPARE(p.params()->text(), QString("%Pb"));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::parameterListEditor() {
+    frmEditParamList d({"%P\tsource", "-", "%N\tname"}, {});
+    auto* text = d.findChild<QLineEdit*>("Text1");
+    auto* list = d.findChild<QListWidget*>("List1");
+    auto button = [&](const char* name) { return d.findChild<QPushButton*>(name); };
+    QCOMPARE(d.windowTitle(), QString("Edit Parameters List"));
+    QCOMPARE(button("cmdDown")->text(), QString("Dow&n"));
+    QCOMPARE(text->text(), QString("%P source"));
+    QVERIFY(!button("cmdUp")->isEnabled());
+    // The line follows the text field keystroke by keystroke.
+    text->selectAll();
+    QTest::keyClicks(text, "%T   the target");
+    QCOMPARE(list->item(0)->text(), QString("%T\tthe target"));
+    QTest::keyClick(text, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(text->text(), QString("- "));
+    button("cmdDown")->click();
+    QCOMPARE(d.lines(), QStringList({"%T\tthe target", "%N\tname", "-"}));
+    QVERIFY(!button("cmdDown")->isEnabled());
+    QTest::keyClick(text, Qt::Key_Up);
+    QCOMPARE(list->currentRow(), 1);
+    // Delete the last: the new last is selected.
+    QTest::keyClick(text, Qt::Key_Down);
+    button("cmdDelete")->click();
+    QCOMPARE(list->currentRow(), 1);
+    button("cmdDelete")->click();
+    button("cmdDelete")->click();
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!text->isEnabled());
+    QVERIFY(!button("cmdDelete")->isEnabled());
+    button("cmdAdd")->click();
+    QCOMPARE(d.lines(), QStringList({"%P\t"}));
+    QCOMPARE(text->text(), QString("%P "));
+    QVERIFY(text->isEnabled());
+    button("cmdAdd")->click();
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentRow(), 0);
+    button("cmdDefault")->click();
+    QCOMPARE(list->count(), 25);
+    QCOMPARE(list->item(8)->text(), QString("-\t"));
+    QCOMPARE(list->currentRow(), 0);
+}
+
+void TestPropertyPanel::parameterListEditorFromThePopup() {
+    Panel p;
+    QMenu* popup = child<QMenu>(*p.w, "mnuParameters");
+    // Cancel stores nothing.
+    p.m.prompt.expectDialog("frmEditParamList", [](QDialog& d) {
+        d.findChild<QPushButton*>("cmdDelete")->click();
+        d.findChild<QPushButton*>("cmdCancel")->click();
+        return d.result();
+    });
+    popup->actions().last()->trigger();
+    QCOMPARE(popup->actions().size(), 27);
+    // OK stores the list and rebuilds the popup.
+    p.m.prompt.expectDialog("frmEditParamList", [](QDialog& d) {
+        auto* text = d.findChild<QLineEdit*>("Text1");
+        text->selectAll();
+        QTest::keyClicks(text, "%Z   zed");
+        d.findChild<QPushButton*>("cmdOK")->click();
+        return d.result();
+    });
+    popup->actions().last()->trigger();
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    QCOMPARE(p.m.setting("ParametersList", "Parameter1"), std::string("%Z zed"));
+    QCOMPARE(popup->actions().first()->text(), QString("%Z\tzed"));
+    QCOMPARE(popup->actions().size(), 27);
+}
+
+void TestPropertyPanel::wholeMenuFilledInAndSaved() {
+    Panel p(
+        withUserSection("menu1=Editor\r\ncmd1=cm_SrcComments\r\nkey1=5\r\nmenu2=Missing tool\r\n"
+                        "cmd2=C:\\Nowhere\\tool.exe\r\n"));
+    p.m.wine.writeFile("D:\\Apps\\Editor.exe", "MZ");
+    p.w->settings().AutoCreateCommand = 0;
+    p.select("Key_2");
+    Panel::pick(p.commandBox(), p.catalogueIndex("cm_CompareFilesByContent"));
+    QCOMPARE(QString::fromStdString(p.node("Key_2")->text), QString("cm_CompareFilesByContent"));
+    p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
+    p.w->findChild<QAction*>("Toolbar2_1")->trigger();
+    QCOMPARE(p.image("Key_2"), QString("externalcommand"));
+    p.paramItem("%P")->trigger();
+    p.paramItem("%N")->trigger();
+    p.m.prompt.expectMessage(3059, Answer::Yes);
+    Panel::pick(p.keys(), 5);
+    Panel::pick(p.states(), 1);
+    QCOMPARE(p.stack().count(), 6);
+    // Undo each in turn, then redo all.
+    const QString kept = p.field("Key_2", RowField::Cmd);
+    for (int i = 0; i < 6; ++i) p.run("mnuEditUndo");
+    QCOMPARE(p.field("Key_2", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
+    QCOMPARE(p.field("Key_1", RowField::Shortcut), QString("5"));
+    for (int i = 0; i < 6; ++i) p.run("mnuEditRedo");
+    QCOMPARE(p.field("Key_2", RowField::Cmd), kept);
+    p.m.prompt.expectMessage(3050, Answer::No);
+    p.run("mnuFileSave");
+    const std::string saved = readAll(p.m.ini());
+    QVERIFY2(saved.ends_with("[user]\r\nmenu1=Editor\r\ncmd1=cm_SrcComments\r\nmenu2=Editor.exe\r\n"
+                             "cmd2=D:\\Apps\\Editor.exe\r\nparam2=%P%N\r\nkey2=5\r\niconic2=1\r\n"),
+             saved.c_str());
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+}
+
+QTEST_MAIN(TestPropertyPanel)
+#include "tst_propertypanel.moc"
