@@ -333,7 +333,10 @@ std::string IniFile::indexName(std::string_view text) const {
 }
 
 void IniFile::buildIndex(std::vector<std::size_t> headers) const {
-    Index& idx = index_.emplace();
+    // Assigned rather than emplaced: clang cannot default-construct a nested
+    // struct with member initialisers through std::optional's constructor.
+    index_ = Index{};
+    Index& idx = *index_;
     std::string scratch;
     idx.names.reserve(headers.size());
     for (std::size_t slot = 0; slot < headers.size(); ++slot) {
