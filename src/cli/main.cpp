@@ -342,8 +342,42 @@ int cmdExportInc(const Args& a) {
 }  // namespace
 }  // namespace mv::cli
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include "core/FilePath.h"
+
+namespace {
+// The arguments as UTF-8 from the system's UTF-16 command line: file names
+// need not fit the ANSI code page that argv is given in.
+std::vector<std::string> utf8Arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) args.push_back(mv::pathToUtf8(std::filesystem::path(wide[i])));
+        ::LocalFree(wide);
+    }
+    return args;
+}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     using namespace mv::cli;
+#ifdef _WIN32
+    std::vector<std::string> args = utf8Arguments();
+    std::vector<char*> pointers;
+    for (auto& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    if (!args.empty()) {
+        argc = static_cast<int>(args.size());
+        argv = pointers.data();
+    }
+#endif
     if (argc < 2) return usageError();
     const std::string command = argv[1];
     if (command == "show") return cmdShow(parseArgs(argc, argv, 2), false);

@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "core/FilePath.h"
+
 namespace mv {
 
 namespace fs = std::filesystem;
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string failed(const char* what, const fs::path& path, const std::string& reason) {
-    return std::string(what) + " \"" + path.string() + "\": " + reason;
+    return std::string(what) + " \"" + pathToUtf8(path) + "\": " + reason;
 }
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
@@ -32,7 +35,7 @@ std::FILE* createTemporary(const fs::path& target, fs::path& tempPath, int& erro
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = target;
         tempPath += ".~" + std::to_string(random() % 1000000) + ".tmp";
-        if (std::FILE* f = std::fopen(tempPath.string().c_str(), "wbx")) return f;
+        if (std::FILE* f = openFile(tempPath, "wbx")) return f;
         error = errno;
         if (error != EEXIST) return nullptr;
     }
@@ -43,7 +46,7 @@ std::FILE* createTemporary(const fs::path& target, fs::path& tempPath, int& erro
 
 Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) {
     std::error_code ec;
-    fs::path target(hostPath);
+    fs::path target = pathFromUtf8(hostPath);
     // Replace the file a link points at, not the link itself.
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::weakly_canonical(target, ec);
@@ -123,7 +126,7 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes) 
 
 Status readWholeFile(const std::string& hostPath, std::string& bytes) {
     bytes.clear();
-    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+    std::FILE* f = openFile(pathFromUtf8(hostPath), "rb");
     if (!f) return Status::failure(failed("Cannot read", hostPath, errnoText(errno)));
     char buffer[65536];
     std::size_t n = 0;

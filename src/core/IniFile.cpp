@@ -1,11 +1,13 @@
 #include "core/IniFile.h"
 
+
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
+#include "core/FilePath.h"
 #include "core/Text.h"
 
 namespace mv {
@@ -206,7 +208,7 @@ std::string IniFile::toBytes() const {
 
 std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
     std::error_code ec;
-    const auto status = std::filesystem::status(hostPath, ec);
+    const auto status = std::filesystem::status(pathFromUtf8(hostPath), ec);
     if (status.type() == std::filesystem::file_type::not_found) return {IniFile{}, Status::success()};
     if (std::filesystem::is_directory(status))
         return {IniFile{}, Status::failure("Cannot read \"" + hostPath + "\": it is a folder")};
