@@ -65,14 +65,24 @@ struct Located;
 Located locateInc(const host::Platform& platform);
 void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform, const std::string& iniFile);
 
+// For commands that only move menus: every target counts as found, so no
+// file is looked up for a link status nobody sees.
+class NoLinkStatus : public TargetLookup {
+public:
+    std::string resolveCommandTarget(const std::string& target, bool) override { return target; }
+};
+
 // A document wired to this machine's platform, for one file and mode.
 struct Session {
     CliHost host;
     std::unique_ptr<host::Platform> platform = host::makeSystemPlatform();
     tc::TargetResolver resolver{*platform};
-    MenuDocument doc{host, resolver};
+    NoLinkStatus noLinkStatus;
+    const bool linkStatus;
+    MenuDocument doc;
 
-    explicit Session(bool directoryMenu) {
+    explicit Session(bool directoryMenu, bool withLinkStatus = true)
+        : linkStatus(withLinkStatus), doc(host, withLinkStatus ? static_cast<TargetLookup&>(resolver) : noLinkStatus) {
         doc.setProgramMode(directoryMenu ? DirectoryMenuMode : StartMenuMode);
         doc.look.rootCaption =
             directoryMenu ? "Total Commander Directory Menu" : "Total Commander Start Menu";
@@ -92,7 +102,7 @@ struct Session {
         }
         doc.resetCounters();
         doc.strCurrentFile = file;
-        useCommanderContext(resolver, *platform, file);
+        if (linkStatus) useCommanderContext(resolver, *platform, file);
         return doc.ReadStartMenu(ini, file);
     }
 };
@@ -171,7 +181,7 @@ int cmdShow(const Args& a, bool brokenOnly) {
 
 int cmdCopyMenu(const Args& a) {
     if (a.positional.size() != 2) return usageError();
-    Session s(a.dir);
+    Session s(a.dir, false);
     if (!s.read(a.positional[0])) return 1;
     const Status st = s.doc.WriteMenuTo(a.positional[1]);
     return st ? 0 : 1;  // the reason was printed by the document

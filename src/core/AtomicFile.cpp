@@ -128,9 +128,19 @@ Status readWholeFile(const std::string& hostPath, std::string& bytes) {
     bytes.clear();
     std::FILE* f = openFile(pathFromUtf8(hostPath), "rb");
     if (!f) return Status::failure(failed("Cannot read", hostPath, errnoText(errno)));
+    // One buffer of the file's size, read in one go: growing it chunk by
+    // chunk copies a large profile over and over.
+    std::error_code sizeError;
+    const auto size = fs::file_size(pathFromUtf8(hostPath), sizeError);
+    if (!sizeError && size > 0) bytes.resize(static_cast<std::size_t>(size));
+    std::size_t used = std::fread(bytes.data(), 1, bytes.size(), f);
+    bytes.resize(used);
+    // A file that grew since its size was taken is read to its end.
     char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    for (std::size_t n = 0; !std::ferror(f) && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+        bytes.append(buffer, n);
+        used += n;
+    }
     const bool bad = std::ferror(f) != 0;
     const int error = errno;
     std::fclose(f);
