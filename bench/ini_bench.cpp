@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
     // --write-files DIR: only write the generated files there (for the
     // whole-process measurements of scripts/bench.sh) and stop.
     const bool writeOnly = argc == 3 && std::string_view(argv[1]) == "--write-files";
-    workFolder = writeOnly ? fs::path(argv[2]) : fs::temp_directory_path() / ("menuvane-bench-" + std::to_string(::getpid()));
+    workFolder = writeOnly ? fs::path(argv[2])
+                           : fs::temp_directory_path() / ("menuvane-bench-" + std::to_string(::getpid()));
     fs::create_directories(workFolder);
 
     const std::pair<std::string, std::pair<std::size_t, int>> sizes[] = {{"200KB", {200 * 1024, 199}},

@@ -82,7 +82,8 @@ struct Session {
     MenuDocument doc;
 
     explicit Session(bool directoryMenu, bool withLinkStatus = true)
-        : linkStatus(withLinkStatus), doc(host, withLinkStatus ? static_cast<TargetLookup&>(resolver) : noLinkStatus) {
+        : linkStatus(withLinkStatus),
+          doc(host, withLinkStatus ? static_cast<TargetLookup&>(resolver) : noLinkStatus) {
         doc.setProgramMode(directoryMenu ? DirectoryMenuMode : StartMenuMode);
         doc.look.rootCaption =
             directoryMenu ? "Total Commander Directory Menu" : "Total Commander Start Menu";
@@ -357,6 +358,7 @@ int cmdExportInc(const Args& a) {
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
 #include "core/FilePath.h"

@@ -1,6 +1,5 @@
 #include "core/AtomicFile.h"
 
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,5 @@
 #include "core/IniFile.h"
 
-
 #include <cstring>
 #include <filesystem>
 #include <system_error>

@@ -354,8 +354,10 @@ std::string ChooseSettingsFile(const std::string& programFolder, const Environme
 #ifdef _WIN32
     if (auto appData = env("APPDATA")) base = pathFromUtf8(*appData);
 #else
-    if (auto xdg = env("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute()) base = pathFromUtf8(*xdg);
-    else if (auto home = env("HOME")) base = pathFromUtf8(*home) / ".config";
+    if (auto xdg = env("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute())
+        base = pathFromUtf8(*xdg);
+    else if (auto home = env("HOME"))
+        base = pathFromUtf8(*home) / ".config";
 #endif
     if (base.empty()) return pathToUtf8(inProgramFolder);
     const fs::path folder = base / "menuvane";
