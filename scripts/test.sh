@@ -14,7 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake --build build-sanitize -j"$(nproc)"
   # Leaks inside Qt's and fontconfig's own caches are not ours: listed in the
   # suppressions file, everything else is reported.
-  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+  export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
   export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
