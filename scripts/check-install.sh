@@ -38,9 +38,10 @@ appstreamcli validate --no-net "$destdir/usr/share/metainfo/org.menuvane.Menuvan
 
 (cd build && cpack -G DEB >/dev/null)
 deb="$(ls -t build/menuvane_*.deb | head -n 1)"
+listing="$(dpkg-deb -c "$deb")"
 for f in ./usr/bin/menuvane ./usr/bin/menuvane-cli ./usr/share/applications/org.menuvane.Menuvane.desktop; do
-  dpkg-deb -c "$deb" | grep -q " $f\$" || { echo "$deb lacks $f"; status=1; }
+  grep -q " $f\$" <<<"$listing" || { echo "$deb lacks $f"; status=1; }
 done
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb does not depend on Qt"; status=1; }
+grep -q libqt6widgets6 <<<"$(dpkg-deb -f "$deb" Depends)" || { echo "$deb does not depend on Qt"; status=1; }
 [ "$status" -eq 0 ] && echo "Install check passed: $deb"
 exit "$status"
