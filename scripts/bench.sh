@@ -20,18 +20,18 @@ cli=build/src/cli/menuvane-cli
 big="$work/wincmd-5MB.ini"
 small="$work/wincmd-200KB.ini"
 
-# Milliseconds of CPU time per run of a command, the median of 5 rounds of N runs.
+# Milliseconds of CPU time (user + system) per run of a command, the median of
+# 5 rounds of N runs. `times` must run in the shell that ran the commands.
 cpu_ms() {
   local runs="$1"
   shift
   local results=()
   for _ in 1 2 3 4 5; do
-    results+=("$(
-      for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1 || true; done
-      times | awk -v n="$runs" 'NR == 2 {
+    local t
+    t="$(for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1 || true; done; times)"
+    results+=("$(awk -v n="$runs" 'NR == 2 {
         split($1, u, /[ms]/); split($2, s, /[ms]/)
-        printf "%.2f", ((u[1] * 60 + u[2]) + (s[1] * 60 + s[2])) * 1000 / n }'
-    )")
+        printf "%.2f", ((u[1] * 60 + u[2]) + (s[1] * 60 + s[2])) * 1000 / n }' <<<"$t")")
   done
   printf '%s\n' "${results[@]}" | sort -n | sed -n 3p
 }
@@ -40,16 +40,15 @@ wc_ms="$(cpu_ms 20 wc -l "$big")"
 get_ms="$(cpu_ms 10 "$cli" ini get "$big" user menu5000)"
 cp "$big" "$work/copy.ini"
 copy_ms="$(cpu_ms 5 "$cli" copy-menu "$work/copy.ini" "$work/copy.ini")"
-read_save_ms="$(build/bench/menuvane_bench --benchmark_filter='^Save/5MB$' --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-  awk -F, '/median/ { print $4 / 1e6 }')"
-
+# The in-process load + replace + save of the same file, CPU time (median).
+read_save_ms="$(build/bench/menuvane_bench --benchmark_filter='^Save/5MB' 2>/dev/null |
+  sed 's/\x1b\[[0-9;]*m//g' | awk '/^Save\/5MB.*_median/ { print ($5 == "us") ? $4 / 1000 : $4 }')"
 echo
-echo "Whole processes on the 5 MB wincmd.ini with a 5,000-line menu (CPU ms, median):"
+echo "Whole processes on the 5 MB wincmd.ini with a 5,000-line menu (CPU ms, user + system, median):"
 printf '  wc -l                  %8.1f\n' "$wc_ms"
 printf '  menuvane-cli ini get   %8.1f   %5.1fx wc -l (target: within 4x)\n' "$get_ms" \
   "$(awk -v a="$get_ms" -v b="$wc_ms" 'BEGIN { print a / b }')"
-printf '  menuvane-cli copy-menu %8.1f   %5.1fx the in-process read + save of %.1f ms (target: within 2x)\n' \
+printf '  menuvane-cli copy-menu %8.1f   %5.1fx the in-process read + save, %.1f ms CPU (target: within 2x)\n' \
   "$copy_ms" "$(awk -v a="$copy_ms" -v b="$read_save_ms" 'BEGIN { print a / b }')" "$read_save_ms"
 
 # The editor: from start to its first window drawn, when it can be built here.
@@ -61,22 +60,24 @@ if [ -x build/src/app/menuvane ] && command -v xvfb-run >/dev/null; then
       home="$(mktemp -d)"
       local start end
       start=$(date +%s%N)
-      # The window is shown by the time the event loop runs; a quit queued
-      # on a timer after the first paint ends the process.
       HOME="$home" XDG_CONFIG_HOME="$home" MENUVANE_NO_DONATION=1 QT_QPA_PLATFORM=offscreen \
-        timeout 30 build/src/app/menuvane /s "$file" -platform offscreen -qwindowgeometry 800x600 \
-        >/dev/null 2>&1 &
+        build/src/app/menuvane /s "$file" >/dev/null 2>&1 &
       local pid=$!
-      # The offscreen platform has no compositor to report the paint: wait for
-      # the process to go idle (its CPU time stops growing) as the sign.
-      local last=-1 now=0
-      while kill -0 "$pid" 2>/dev/null; do
+      # The offscreen platform reports no paint: the first window is taken as
+      # drawn when the process goes idle (its CPU time stops growing for 50 ms).
+      local last=-1 now=0 still=0
+      while kill -0 "$pid" 2>/dev/null && [ $(($(date +%s%N) - start)) -lt 30000000000 ]; do
         now=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo "$last")
-        [ "$now" = "$last" ] && [ "$now" -gt 0 ] && break
+        if [ "$now" = "$last" ] && [ "$now" -gt 0 ]; then
+          still=$((still + 1))
+          [ "$still" -ge 5 ] && break
+        else
+          still=0
+          end=$(date +%s%N)
+        fi
         last=$now
-        sleep 0.02
+        sleep 0.01
       done
-      end=$(date +%s%N)
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
       rm -rf "$home"
@@ -87,7 +88,7 @@ if [ -x build/src/app/menuvane ] && command -v xvfb-run >/dev/null; then
   }
   small_ms="$(first_window "$small")"
   big_ms="$(first_window "$big")"
-  echo "Editor, start to idle first window (wall ms, best of 5; includes up to 20 ms of polling):"
+  echo "Editor, start to first window (wall ms to the last CPU tick before going idle, best of 5):"
   printf '  199-line menu          %8d\n' "$small_ms"
   printf '  5,000-line menu        %8d   %5.2fx (target: within 1.5x)\n' "$big_ms" \
     "$(awk -v a="$big_ms" -v b="$small_ms" 'BEGIN { print a / b }')"

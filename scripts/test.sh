@@ -3,13 +3,16 @@
 #   scripts/test.sh             the normal build in build/
 #   scripts/test.sh --sanitize  everything built with AddressSanitizer and
 #                               UndefinedBehaviorSanitizer in build-sanitize/
+#   scripts/test.sh --sanitize --no-ui   the same without the editor and its tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 if [ "${1:-}" = "--sanitize" ]; then
   flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  ui=ON
+  [ "${2:-}" = "--no-ui" ] && ui=OFF
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMENUVANE_BUILD_UI="$ui" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build build-sanitize -j"$(nproc)"
   # Leaks inside Qt's and fontconfig's own caches are not ours: listed in the
