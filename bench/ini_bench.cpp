@@ -210,7 +210,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    workFolder = fs::temp_directory_path() / ("menuvane-bench-" + std::to_string(::getpid()));
+    // --write-files DIR: only write the generated files there (for the
+    // whole-process measurements of scripts/bench.sh) and stop.
+    const bool writeOnly = argc == 3 && std::string_view(argv[1]) == "--write-files";
+    workFolder = writeOnly ? fs::path(argv[2])
+                           : fs::temp_directory_path() / ("menuvane-bench-" + std::to_string(::getpid()));
     fs::create_directories(workFolder);
 
     const std::pair<std::string, std::pair<std::size_t, int>> sizes[] = {{"200KB", {200 * 1024, 199}},
@@ -221,11 +225,14 @@ int main(int argc, char** argv) {
         c.menu = makeMenu(shape.second);
         c.path = (workFolder / ("wincmd-" + label + ".ini")).string();
         std::ofstream(c.path, std::ios::binary) << makeWincmdIni(shape.first, c.menu);
+        if (writeOnly) continue;
         auto [ini, status] = mv::IniFile::load(c.path);
         c.keyReads = readMenu([&](const std::string& key) { return ini.read("user", key, "xxxx_xx_xxxx"); });
         std::cout << label << ": " << fs::file_size(c.path) << " bytes, " << shape.second << " menu lines, "
                   << c.keyReads << " key reads\n";
     }
+
+    if (writeOnly) return 0;
 
     for (auto& [label, c] : cases) {
         const Case* p = &c;

@@ -74,15 +74,31 @@ struct Located;
 Located locateInc(const host::Platform& platform);
 void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform, const std::string& iniFile);
 
+// For commands that only move menus: every target counts as found, so no
+// file is looked up for a link status nobody sees.
+class NoLinkStatus : public TargetLookup {
+public:
+    explicit NoLinkStatus(TargetLookup& paths) : paths_(paths) {}
+    std::string resolveCommandTarget(const std::string& target, bool) override { return target; }
+    std::string expandSettingsPath(const std::string& path) override { return paths_.expandSettingsPath(path); }
+
+private:
+    TargetLookup& paths_;
+};
+
 // A document wired to this machine's platform, for one file and mode.
 struct Session {
     CliHost host;
     std::unique_ptr<host::Platform> platform = host::makeSystemPlatform();
     tc::TargetResolver resolver{*platform};
-    MenuDocument doc{host, resolver};
+    NoLinkStatus noLinkStatus{resolver};
+    const bool linkStatus;
+    MenuDocument doc;
     BackupStore backups{BackupStore::defaultFolder()};
 
-    explicit Session(bool directoryMenu) {
+    explicit Session(bool directoryMenu, bool withLinkStatus = true)
+        : linkStatus(withLinkStatus),
+          doc(host, withLinkStatus ? static_cast<TargetLookup&>(resolver) : noLinkStatus) {
         doc.setProgramMode(directoryMenu ? DirectoryMenuMode : StartMenuMode);
         doc.look.rootCaption =
             directoryMenu ? "Total Commander Directory Menu" : "Total Commander Start Menu";
@@ -103,7 +119,8 @@ struct Session {
         }
         doc.resetCounters();
         doc.strCurrentFile = file;
-        useCommanderContext(resolver, *platform, file);
+        // A menu kept in another file may name it with the file manager's variables.
+        if (linkStatus || ini.value(doc.strSection, "RedirectSection")) useCommanderContext(resolver, *platform, file);
         const bool loaded = doc.ReadStartMenu(ini, file);
         if (!doc.strMenuFile.empty()) std::cerr << "[" << doc.strSection << "] is kept in " << doc.strMenuFile << '\n';
         return loaded;
@@ -184,7 +201,7 @@ int cmdShow(const Args& a, bool brokenOnly) {
 
 int cmdCopyMenu(const Args& a) {
     if (a.positional.size() != 2) return usageError();
-    Session s(a.dir);
+    Session s(a.dir, false);
     if (!s.read(a.positional[0])) return 1;
     const Status st = s.doc.WriteMenuTo(a.positional[1]);
     return st ? 0 : 1;  // the reason was printed by the document
@@ -395,8 +412,43 @@ int cmdBackups(const Args& a) {
 }  // namespace
 }  // namespace mv::cli
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+#include "core/FilePath.h"
+
+namespace {
+// The arguments as UTF-8 from the system's UTF-16 command line: file names
+// need not fit the ANSI code page that argv is given in.
+std::vector<std::string> utf8Arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) args.push_back(mv::pathToUtf8(std::filesystem::path(wide[i])));
+        ::LocalFree(wide);
+    }
+    return args;
+}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     using namespace mv::cli;
+#ifdef _WIN32
+    std::vector<std::string> args = utf8Arguments();
+    std::vector<char*> pointers;
+    for (auto& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    if (!args.empty()) {
+        argc = static_cast<int>(args.size());
+        argv = pointers.data();
+    }
+#endif
     // --settings FILE, before the command.
     std::vector<char*> rest(argv, argv + argc);
     if (rest.size() >= 3 && std::string(rest[1]) == "--settings") {

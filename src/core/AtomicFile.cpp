@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+#include "core/FilePath.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
@@ -27,7 +29,7 @@ constexpr std::string_view TempMarker = ".menuvane-";
 constexpr std::string_view TempSuffix = ".tmp";
 
 std::string failed(const char* what, const fs::path& path, const std::string& reason) {
-    return std::string(what) + " \"" + path.string() + "\": " + reason;
+    return std::string(what) + " \"" + pathToUtf8(path) + "\": " + reason;
 }
 
 std::string errnoText(int error) {
@@ -59,9 +61,9 @@ long processOfTemporary(const std::string& fileName, const std::string& targetNa
 void removeLeftovers(const fs::path& target) {
     std::error_code ec;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string targetName = target.filename().string();
+    const std::string targetName = pathToUtf8(target.filename());
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = pathToUtf8(it->path().filename());
         const long pid = processOfTemporary(name, targetName);
         if (pid < 0) continue;
         std::error_code typeError;
@@ -157,7 +159,7 @@ void syncFolder(const fs::path& target) {
 
 Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, WriteMethod* method) {
     std::error_code ec;
-    fs::path target(hostPath);
+    fs::path target = pathFromUtf8(hostPath);
     // Replace the file a link points at, not the link itself.
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::weakly_canonical(target, ec);
@@ -248,7 +250,7 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
 
 Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, WriteMethod* method) {
     std::error_code ec;
-    fs::path target(hostPath);
+    fs::path target = pathFromUtf8(hostPath);
     if (fs::is_symlink(target, ec)) {
         const fs::path resolved = fs::weakly_canonical(target, ec);
         if (!ec) target = resolved;
@@ -268,7 +270,7 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
     int error = 0;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
         tempPath = temporaryName(target, static_cast<unsigned>(random()));
-        f = std::fopen(tempPath.string().c_str(), "wbx");
+        f = openFile(tempPath, "wbx");
         error = errno;
         if (!f && error != EEXIST) break;
     }
@@ -295,31 +297,33 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
 
 Status readWholeFile(const std::string& hostPath, std::string& bytes) {
     bytes.clear();
+    const fs::path path = pathFromUtf8(hostPath);
     std::error_code ec;
-    const fs::file_status status = fs::status(hostPath, ec);
-    if (ec) return Status::failure(failed("Cannot read", hostPath, ec.message()));
-    if (fs::is_directory(status)) return Status::failure(failed("Cannot read", hostPath, "it is a folder"));
-    if (!fs::is_regular_file(status))
-        return Status::failure(failed("Cannot read", hostPath, "it is not a file"));
-    const std::uintmax_t size = fs::file_size(hostPath, ec);
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) return Status::failure(failed("Cannot read", path, ec.message()));
+    if (fs::is_directory(status)) return Status::failure(failed("Cannot read", path, "it is a folder"));
+    if (!fs::is_regular_file(status)) return Status::failure(failed("Cannot read", path, "it is not a file"));
+    const std::uintmax_t size = fs::file_size(path, ec);
     auto tooLarge = [&] {
         bytes.clear();
         bytes.shrink_to_fit();
-        return Status::failure(failed("Cannot read", hostPath,
-                                      "it is too large (over " +
-                                          std::to_string(MaxReadFileSize / (1024 * 1024)) +
+        return Status::failure(failed("Cannot read", path,
+                                      "it is too large (over " + std::to_string(MaxReadFileSize / (1024 * 1024)) +
                                           " MB) to be a settings file"));
     };
     if (!ec && size > MaxReadFileSize) return tooLarge();
 
-    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-    if (!f) return Status::failure(failed("Cannot read", hostPath, errnoText(errno)));
+    std::FILE* f = openFile(path, "rb");
+    if (!f) return Status::failure(failed("Cannot read", path, errnoText(errno)));
     try {
-        if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+        // One buffer of the file's size, read in one go: growing it chunk by
+        // chunk copies a large profile over and over.
+        if (!ec && size > 0) bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        // A file that grew since its size was taken is read to its end, and
+        // stops at the limit all the same.
         char buffer[65536];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-            // A file that grows while it is read stops at the limit all the same.
+        for (std::size_t n = 0; !std::ferror(f) && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
             if (bytes.size() + n > MaxReadFileSize) {
                 std::fclose(f);
                 return tooLarge();
@@ -330,14 +334,14 @@ Status readWholeFile(const std::string& hostPath, std::string& bytes) {
         std::fclose(f);
         bytes.clear();
         bytes.shrink_to_fit();
-        return Status::failure(failed("Cannot read", hostPath, "not enough memory"));
+        return Status::failure(failed("Cannot read", path, "not enough memory"));
     }
     const bool bad = std::ferror(f) != 0;
     const int error = errno;
     std::fclose(f);
     if (bad) {
         bytes.clear();
-        return Status::failure(failed("Cannot read", hostPath, errnoText(error)));
+        return Status::failure(failed("Cannot read", path, errnoText(error)));
     }
     return Status::success();
 }

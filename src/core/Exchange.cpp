@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FilePath.h"
+
 namespace mv {
 
 namespace {
@@ -23,7 +25,7 @@ private:
 
 bool fileExists(const std::string& hostPath) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(hostPath, ec);
+    return std::filesystem::is_regular_file(pathFromUtf8(hostPath), ec);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
+#include "core/FilePath.h"
 #include "core/Text.h"
 
 namespace mv {
@@ -206,7 +207,7 @@ std::string IniFile::toBytes() const {
 
 std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
     std::error_code ec;
-    const auto status = std::filesystem::status(hostPath, ec);
+    const auto status = std::filesystem::status(pathFromUtf8(hostPath), ec);
     if (status.type() == std::filesystem::file_type::not_found) return {IniFile{}, Status::success()};
     if (std::filesystem::is_directory(status))
         return {IniFile{}, Status::failure("Cannot read \"" + hostPath + "\": it is a folder")};
@@ -333,7 +334,10 @@ std::string IniFile::indexName(std::string_view text) const {
 }
 
 void IniFile::buildIndex(std::vector<std::size_t> headers) const {
-    Index& idx = index_.emplace();
+    // Assigned rather than emplaced: clang cannot default-construct a nested
+    // struct with member initialisers through std::optional's constructor.
+    index_ = Index{};
+    Index& idx = *index_;
     std::string scratch;
     idx.names.reserve(headers.size());
     for (std::size_t slot = 0; slot < headers.size(); ++slot) {

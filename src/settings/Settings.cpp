@@ -7,6 +7,7 @@
 #include <random>
 #include <variant>
 
+#include "core/FilePath.h"
 #include "core/Profile.h"
 #include "settings/ParametersList.h"
 #include "settings/RecentFiles.h"
@@ -307,9 +308,17 @@ Status WriteShowDonation(const SettingsContext& ctx, bool dontShowAgain) {
 namespace {
 
 std::optional<std::string> processEnvironment(const std::string& name) {
+#ifdef _WIN32
+    // The wide-character environment: a user folder such as "C:\Users\Jürgen"
+    // need not fit the ANSI code page.
+    const wchar_t* value = ::_wgetenv(pathFromUtf8(name).c_str());
+    if (!value) return std::nullopt;
+    return pathToUtf8(std::filesystem::path(value));
+#else
     const char* value = std::getenv(name.c_str());
     if (!value) return std::nullopt;
     return std::string(value);
+#endif
 }
 
 // True when a new file can be created in the folder (tried, then removed).
@@ -319,7 +328,7 @@ bool folderIsWritable(const std::filesystem::path& folder) {
     std::random_device seed;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const auto probe = folder / (".menuvane-write-test-" + std::to_string(seed()));
-        if (std::FILE* f = std::fopen(probe.string().c_str(), "wx")) {
+        if (std::FILE* f = openFile(probe, "wx")) {
             std::fclose(f);
             std::filesystem::remove(probe, ec);
             return true;
@@ -333,8 +342,8 @@ bool folderIsWritable(const std::filesystem::path& folder) {
 
 std::string ChooseSettingsFile(const std::string& programFolder, const EnvironmentLookup& environment) {
     namespace fs = std::filesystem;
-    const fs::path inProgramFolder = fs::path(programFolder) / SettingsFileName;
-    if (folderIsWritable(programFolder)) return inProgramFolder.string();
+    const fs::path inProgramFolder = pathFromUtf8(programFolder) / SettingsFileName;
+    if (folderIsWritable(inProgramFolder.parent_path())) return pathToUtf8(inProgramFolder);
 
     auto env = [&](const std::string& name) -> std::optional<std::string> {
         auto value = environment ? environment(name) : processEnvironment(name);
@@ -343,16 +352,18 @@ std::string ChooseSettingsFile(const std::string& programFolder, const Environme
     };
     fs::path base;
 #ifdef _WIN32
-    if (auto appData = env("APPDATA")) base = *appData;
+    if (auto appData = env("APPDATA")) base = pathFromUtf8(*appData);
 #else
-    if (auto xdg = env("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute()) base = *xdg;
-    else if (auto home = env("HOME")) base = fs::path(*home) / ".config";
+    if (auto xdg = env("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute())
+        base = pathFromUtf8(*xdg);
+    else if (auto home = env("HOME"))
+        base = pathFromUtf8(*home) / ".config";
 #endif
-    if (base.empty()) return inProgramFolder.string();
+    if (base.empty()) return pathToUtf8(inProgramFolder);
     const fs::path folder = base / "menuvane";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    return (folder / SettingsFileName).string();
+    return pathToUtf8(folder / SettingsFileName);
 }
 
 MenuLook MakeMenuLook(const Settings& settings, int programMode) {

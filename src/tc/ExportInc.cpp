@@ -6,6 +6,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
+#include "core/FilePath.h"
 #include "core/Text.h"
 #include "tc/Catalogue.h"
 
@@ -122,14 +123,14 @@ std::string BuildTotalcmdIncBytes(std::string_view oldBytes, const std::vector<s
 
 FileAttributes readFileAttributes(const std::string& hostPath) {
     std::error_code ec;
-    const fs::perms perms = fs::status(hostPath, ec).permissions();
+    const fs::perms perms = fs::status(pathFromUtf8(hostPath), ec).permissions();
     if (ec) return {};
     return {(perms & fs::perms::owner_write) == fs::perms::none, false};
 }
 
 Status setFileAttributes(const std::string& hostPath, const FileAttributes& attributes) {
     std::error_code ec;
-    fs::permissions(hostPath, fs::perms::owner_write,
+    fs::permissions(pathFromUtf8(hostPath), fs::perms::owner_write,
                     attributes.readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
     if (ec) return Status::failure("Cannot change the attributes of \"" + hostPath + "\": " + ec.message());
     return Status::success();

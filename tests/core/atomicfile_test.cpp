@@ -28,8 +28,10 @@ TEST(AtomicFile, CreatesAndReplacesKeepingPermissions) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(mv::writeFileAtomically(path, "new"));
     EXPECT_EQ(dir.read("wincmd.ini"), "new");
+#ifndef _WIN32  // Windows keeps only a read-only attribute
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"wincmd.ini"});
 
     std::string back;
@@ -38,6 +40,9 @@ TEST(AtomicFile, CreatesAndReplacesKeepingPermissions) {
 }
 
 TEST(AtomicFile, ReplacesTheFileALinkPointsAt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need extra privileges on Windows";
+#endif
     TempDir dir;
     const std::string real = dir.write("real/wincmd.ini", "old");
     const std::string link = dir.file("link.ini");
@@ -75,7 +80,11 @@ TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
     EXPECT_FALSE(status);
     EXPECT_NE(status.error.find("wincmd.ini"), std::string::npos) << status.error;
     EXPECT_EQ(dir.read("wincmd.ini"), "[user]\r\nmenu1=kept\r\n");
+#ifdef _WIN32  // only a read-only attribute there
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+#else
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
+#endif
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"wincmd.ini"});
 }
 

@@ -366,7 +366,7 @@ TEST(SettingsLocation, ProgramFolderWhenWritableElseUserConfiguration) {
     const std::string missingFolder = dir.file("not there");
     const std::string config = dir.file("config");
     auto xdg = [&](const std::string& name) -> std::optional<std::string> {
-        if (name == "XDG_CONFIG_HOME") return config;
+        if (name == "XDG_CONFIG_HOME" || name == "APPDATA") return config;
         if (name == "HOME") return dir.file("home");
         return std::nullopt;
     };
@@ -374,6 +374,7 @@ TEST(SettingsLocation, ProgramFolderWhenWritableElseUserConfiguration) {
     EXPECT_EQ(chosen, (std::filesystem::path(config) / "menuvane" / "veltrix editors.ini").string());
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(config) / "menuvane"));
 
+#ifndef _WIN32  // Windows has only APPDATA
     auto homeOnly = [&](const std::string& name) -> std::optional<std::string> {
         if (name == "XDG_CONFIG_HOME") return std::string("relative/path");  // ignored
         if (name == "HOME") return dir.file("home");
@@ -381,6 +382,7 @@ TEST(SettingsLocation, ProgramFolderWhenWritableElseUserConfiguration) {
     };
     EXPECT_EQ(ChooseSettingsFile(missingFolder, homeOnly),
               (std::filesystem::path(dir.file("home")) / ".config" / "menuvane" / "veltrix editors.ini").string());
+#endif
 }
 
 TEST(SettingsLook, MenuLookFollowsTheSettings) {

@@ -263,6 +263,7 @@ TEST(ExportToTotalcmdInc, ReadOnlyFileIsRewrittenAndStaysReadOnly) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
+#ifndef _WIN32  // Windows has a read-only attribute, no other permission bits
     // A writable file stays writable, other permission bits untouched.
     const std::string writable = dir.write("w.inc", "");
     fs::permissions(writable, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write,
@@ -270,6 +271,7 @@ TEST(ExportToTotalcmdInc, ReadOnlyFileIsRewrittenAndStaysReadOnly) {
     ASSERT_TRUE(mv::tc::ExportToTotalcmdInc(writable, {}));
     EXPECT_EQ(fs::status(writable).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+#endif
 }
 
 TEST(ExportToTotalcmdInc, MissingOrUnreadableFileIsNotCreatedOrChanged) {
