@@ -4,9 +4,9 @@ include(GNUInstallDirs)
 
 install(TARGETS menuvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/menuvane/examples)
-if(EXISTS ${PROJECT_SOURCE_DIR}/languages)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/languages/ DESTINATION ${CMAKE_INSTALL_DATADIR}/menuvane/languages)
-endif()
+# The editor lists the language files it finds here, relative to itself.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/lang/ DESTINATION ${CMAKE_INSTALL_DATADIR}/menuvane/lang
+        FILES_MATCHING PATTERN "*.lng")
 
 if(MENUVANE_BUILD_UI AND NOT WIN32)
   install(TARGETS menuvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

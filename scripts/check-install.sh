@@ -28,7 +28,7 @@ for f in usr/bin/menuvane usr/bin/menuvane-cli \
          usr/share/applications/org.menuvane.Menuvane.desktop \
          usr/share/icons/hicolor/scalable/apps/org.menuvane.Menuvane.svg \
          usr/share/metainfo/org.menuvane.Menuvane.metainfo.xml \
-         usr/share/menuvane/examples/wincmd.ini usr/share/menuvane/examples/Totalcmd.inc; do
+         usr/share/menuvane/examples/wincmd.ini usr/share/menuvane/examples/Totalcmd.inc usr/share/menuvane/lang/Deutsch.lng; do
   [ -e "$destdir/$f" ] || { echo "missing after install: /$f"; status=1; }
 done
 desktop-file-validate "$destdir/usr/share/applications/org.menuvane.Menuvane.desktop" || status=1

@@ -28,7 +28,7 @@ CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX
   -DMENUVANE_BUILD_FUZZ=ON -DMENUVANE_BUILD_TESTS=OFF -DMENUVANE_BUILD_UI=OFF >/dev/null
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_profile fuzz_menu fuzz_catalogue fuzz_wine_registry fuzz_language)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_profile fuzz_menu fuzz_catalogue fuzz_wine_registry fuzz_language fuzz_exe_icon)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 # Seeds: the kept inputs of the target and the files the tests read.
@@ -38,6 +38,7 @@ seeds_for() {
     fuzz_menu) ls examples/*.ini 2>/dev/null ;;
     fuzz_catalogue) ls examples/*.inc tests/data/*.inc 2>/dev/null ;;
     fuzz_wine_registry) ls fuzz/seeds/wine_registry/* 2>/dev/null ;;
+    fuzz_exe_icon) ls fuzz/seeds/exe_icon/* 2>/dev/null ;;
   esac
 }
 

@@ -576,7 +576,8 @@ LanguagePage::LanguagePage(const PageContext& context, QWidget* parent) : Option
 QStringList LanguagePage::shippedLanguageFiles() const {
     QStringList files;
     if (ctx_.programFolder.isEmpty()) return files;
-    for (const QString& sub : {QString(), QStringLiteral("lang")}) {
+    // Beside the program, in its lang folder, or where an installation keeps them.
+    for (const QString& sub : {QString(), QStringLiteral("lang"), QStringLiteral("../share/menuvane/lang")}) {
         const QDir dir(QDir(ctx_.programFolder).filePath(sub));
         for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name))
             files << info.absoluteFilePath();
