@@ -2,13 +2,26 @@
 // Runs a check as an unprivileged user. Tests of permissions mean nothing as
 // root (root ignores them), and CI runs as root: there the check runs in a
 // forked child that has given up root for the user "nobody" (65534).
+#include <filesystem>
+#include <functional>
+
+#ifdef _WIN32
+
+namespace mv::test {
+
+// Windows has no root to give up: checks run in this process.
+inline bool runningAsRoot() { return false; }
+inline void giveToUnprivileged(const std::filesystem::path&) {}
+inline bool runUnprivileged(const std::function<bool()>& body) { return body(); }
+
+}  // namespace mv::test
+
+#else
+
 #include <grp.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <functional>
 
 namespace mv::test {
 
@@ -42,3 +55,5 @@ inline bool runUnprivileged(const std::function<bool()>& body) {
 }
 
 }  // namespace mv::test
+
+#endif

@@ -286,6 +286,7 @@ TEST(ExportToTotalcmdInc, MissingOrUnreadableFileIsNotCreatedOrChanged) {
     EXPECT_TRUE(fs::is_directory(dir.file("folder.inc")));
 }
 
+#ifndef _WIN32  // folder permissions and file owners
 TEST(ExportToTotalcmdInc, ReadOnlyFileInAReadOnlyFolderIsWrittenAndStaysReadOnly) {
     // The installation folder often refuses new files; the export writes the
     // file itself and gives back its read-only attribute.
@@ -329,3 +330,4 @@ TEST(ExportToTotalcmdInc, FailedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::others_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("tc")), fs::directory_iterator{}), 1);
 }
+#endif
