@@ -15,6 +15,7 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     std::string title;         // empty: the program's own title
+    Answer defaultButton = Answer::None;  // None: the first button
 };
 
 class Feedback {

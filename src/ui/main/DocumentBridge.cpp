@@ -11,15 +11,7 @@ DocumentBridge::DocumentBridge(frmMain& window, Prompt& prompt, const host::Plat
 
 std::string DocumentBridge::text(int number) const { return window_.message(number).toStdString(); }
 
-Answer DocumentBridge::message(const MessageRequest& request) {
-    MessageBoxRequest box;
-    box.number = request.number;
-    box.text = QString::fromStdString(request.text);
-    box.icon = request.icon;
-    box.buttons = request.buttons;
-    box.title = QString::fromStdString(request.title);
-    return prompt_.message(&window_, box);
-}
+Answer DocumentBridge::message(const MessageRequest& request) { return prompt_.message(&window_, request); }
 
 void DocumentBridge::showProgress(const std::string& caption, int maximum) {
     window_.ShowProgressPanel(QString::fromStdString(caption), maximum);

@@ -162,13 +162,13 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
 bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& onDisk) {
     const FileFingerprint now = FileFingerprint::of(host, onDisk.exists() ? onDisk.toBytes() : std::string());
     if (!diskState_.changedTo(now)) return true;
-    MessageBoxRequest question;
-    question.text = QStringLiteral(
+    MessageRequest question;
+    question.text = (QStringLiteral(
                         "The file %1 has been changed or removed by another program since it was read.\n\n"
                         "Overwrite it with the menu being edited?\n\n"
                         "Yes: write the menu into the file as it is now on disk (its other settings are kept).\n"
                         "No: keep the file on disk unchanged; the menu is not saved.")
-                        .arg(strCurrentFile());
+                        .arg(strCurrentFile())).toStdString();
     question.icon = MessageIcon::Warning;
     question.buttons = MessageButtons::YesNo;
     question.defaultButton = Answer::No;
@@ -184,17 +184,17 @@ void frmMain::mnuFileSave_Click() {
     if (Settings_.AlwaysExport) {
         ExportToTotalcmdInc(false);
     } else if (Settings_.AlwaysRemindMe) {
-        MessageBoxRequest ask{MsgExportChanges, message(MsgExportChanges), MessageIcon::Question,
-                              MessageButtons::YesNo, message(MsgRemember), Answer::None};
+        const MessageRequest ask = messageBox(MsgExportChanges, message(MsgExportChanges), MessageIcon::Question,
+                              MessageButtons::YesNo, message(MsgRemember), Answer::None);
         if (prompt_.message(this, ask) == Answer::Yes) ExportToTotalcmdInc(false);
     }
 }
 
 Answer frmMain::AskToSaveChanges() {
     if (!doc_->changed()) return Answer::None;
-    MessageBoxRequest ask{MsgSaveChangesTo, message(MsgSaveChangesTo) + QStringLiteral("  ") + strCurrentFile() +
+    const MessageRequest ask = messageBox(MsgSaveChangesTo, message(MsgSaveChangesTo) + QStringLiteral("  ") + strCurrentFile() +
                                                 QStringLiteral("\n"),
-                          MessageIcon::Warning, MessageButtons::YesNoCancel, {}, Answer::None};
+                          MessageIcon::Warning, MessageButtons::YesNoCancel, {}, Answer::None);
     const Answer answer = prompt_.message(this, ask);
     if (answer != Answer::Yes) return answer;
     mnuFileSave_Click();
@@ -218,8 +218,8 @@ void frmMain::mnuFileExportMenu_Click() {
     if (chosen.isEmpty()) return;
     // A mistyped name must not silently become a new file.
     if (!QFileInfo::exists(chosen)) {
-        MessageBoxRequest ask{MsgCreateFile, QDir::toNativeSeparators(chosen) + QStringLiteral("\n") + message(MsgCreateFile),
-                              MessageIcon::Warning, MessageButtons::YesNo, request.title, Answer::No};
+        const MessageRequest ask = messageBox(MsgCreateFile, QDir::toNativeSeparators(chosen) + QStringLiteral("\n") + message(MsgCreateFile),
+                              MessageIcon::Warning, MessageButtons::YesNo, request.title, Answer::No);
         if (prompt_.message(this, ask) != Answer::Yes) return;
     }
     // The document stays as it was: dirty, with its own file and title.
@@ -243,7 +243,7 @@ void frmMain::mnuFileRestoreBackup_Click() {
     const QString file = QString::fromStdString(doc_->strMenuFile.empty() ? doc_->strCurrentFile : doc_->strMenuFile);
     const std::vector<BackupInfo> copies = backups_->list(hostPath(file).toStdString());
     if (copies.empty()) {
-        prompt_.message(this, {3207, message(3207), MessageIcon::Information, MessageButtons::Ok, {}, Answer::None});
+        prompt_.message(this, messageBox(3207, message(3207), MessageIcon::Information, MessageButtons::Ok, {}, Answer::None));
         return;
     }
     QList<BackupRow> rows;
@@ -278,9 +278,9 @@ bool frmMain::importMenuFrom(const QString& file) {
 
 void frmMain::mnuFileExportToTotalcmdinc_Click() {
     if (doc_->changed()) {
-        MessageBoxRequest ask{MsgSaveBeforeExport,
+        const MessageRequest ask = messageBox(MsgSaveBeforeExport,
                               message(MsgSaveBeforeExport) + QStringLiteral("\n\n") + message(MsgSaveNow),
-                              MessageIcon::Question, MessageButtons::YesNo, {}, Answer::No};
+                              MessageIcon::Question, MessageButtons::YesNo, {}, Answer::No);
         if (prompt_.message(this, ask) != Answer::Yes) return;
         // Exporting a menu that is not on disk would give mismatched entries.
         if (SaveMenu() != SaveResult::Saved) return;
@@ -313,8 +313,8 @@ void frmMain::LoadTCinternalCommands(const QString& host) {
     if (catalogue.error) {
         const std::string text = tc::CatalogueErrorText(*catalogue.error, windowsPath(host).toStdString(),
                                                         [this](int n) { return message(n).toStdString(); });
-        prompt_.message(this, {3015, QString::fromStdString(text), MessageIcon::Error, MessageButtons::Ok, {},
-                               Answer::None});
+        prompt_.message(this, messageBox(3015, QString::fromStdString(text), MessageIcon::Error, MessageButtons::Ok, {},
+                               Answer::None));
     }
 }
 
@@ -385,16 +385,16 @@ void frmMain::OpenRecentFile(const QString& path, int position) {
 
 void frmMain::DropMissingRecentFile(int position) {
     const std::string& path = ctx_.strRecentFiles[position];
-    MessageBoxRequest box{3021, QString::fromStdString(settings::MissingRecentFileText(Messages_, path)),
-                          MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None};
+    const MessageRequest box = messageBox(3021, QString::fromStdString(settings::MissingRecentFileText(Messages_, path)),
+                          MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None);
     prompt_.message(this, box);
     reportSettingsFailure(settings::DropMissingRecentFile(ctx_, position));
     RebuildRecentMenus();
 }
 
 void frmMain::mnuFileRecentClearList_Click() {
-    MessageBoxRequest ask{MsgAreYouSure, message(MsgAreYouSure), MessageIcon::Question, MessageButtons::YesNo, {},
-                          Answer::None};
+    const MessageRequest ask = messageBox(MsgAreYouSure, message(MsgAreYouSure), MessageIcon::Question, MessageButtons::YesNo, {},
+                          Answer::None);
     if (prompt_.message(this, ask) != Answer::Yes) return;
     reportSettingsFailure(settings::ClearRecentFiles(ctx_));
     showNoRecentFiles();

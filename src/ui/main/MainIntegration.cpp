@@ -175,7 +175,7 @@ QString frmMain::locateWincmdIni() {
 void frmMain::ExportToTotalcmdInc(bool showDialog) {
     const QString inc = locateTotalcmdInc();
     if (inc.isEmpty()) {
-        prompt_.message(this, {3047, message(3047), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None});
+        prompt_.message(this, messageBox(3047, message(3047), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
         return;
     }
     std::vector<std::string> lines;
@@ -208,8 +208,8 @@ void frmMain::showDonationDialog() {
 
 void frmMain::reportFailure(const Status& status) {
     if (status) return;
-    prompt_.message(this, {0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
-                           Answer::None});
+    prompt_.message(this, messageBox(0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
+                           Answer::None));
 }
 
 // The settings file could not be written: said once a run, with the reason,
@@ -217,8 +217,8 @@ void frmMain::reportFailure(const Status& status) {
 void frmMain::reportSettingsFailure(const Status& status) {
     if (status || settingsFailureReported_) return;
     settingsFailureReported_ = true;
-    prompt_.message(this, {3211, message(3211) + QStringLiteral("\n") + QString::fromStdString(status.error),
-                           MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None});
+    prompt_.message(this, messageBox(3211, message(3211) + QStringLiteral("\n") + QString::fromStdString(status.error),
+                           MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
 }
 
 void frmMain::mnuHelpDonate_Click() { showDonationDialog(); }

@@ -436,8 +436,8 @@ void frmMain::Form_Activate() {
         // The file the user named is not there: say so, naming it, and edit nothing.
         doc_->strCurrentFile.clear();
         setWindowTitleForFile();
-        prompt_.message(this, {3056, message(3056) + QStringLiteral("\n") + commandLineFile_, MessageIcon::Warning,
-                               MessageButtons::Ok, {}, Answer::None});
+        prompt_.message(this, messageBox(3056, message(3056) + QStringLiteral("\n") + commandLineFile_, MessageIcon::Warning,
+                               MessageButtons::Ok, {}, Answer::None));
         if (!openFileWithDialog()) {
             ending_ = true;
             emit programEndRequested();
@@ -446,7 +446,7 @@ void frmMain::Form_Activate() {
         }
     } else {
         setWindowTitleForFile();
-        prompt_.message(this, {3046, message(3046), MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None});
+        prompt_.message(this, messageBox(3046, message(3046), MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
         if (!openFileWithDialog()) {
             // The user gave no file to edit: the program ends without its closing steps.
             ending_ = true;

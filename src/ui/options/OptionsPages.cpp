@@ -293,15 +293,15 @@ void IconsPage::cmdChangeTvwIcon_Click() {
     emit customIconPicked();
     const QSize natural = iconFileSize(chosen, chosenSize());
     if (!natural.isValid()) {
-        MessageBoxRequest m;
+        MessageRequest m;
         m.number = 3040;
-        m.text = ctx_.message ? ctx_.message(3040) : QString();
+        m.text = (ctx_.message ? ctx_.message(3040) : QString()).toStdString();
         m.icon = MessageIcon::Error;
         ctx_.prompt->message(this, m);
     } else if (natural.width() > 48 || natural.height() > 48) {
-        MessageBoxRequest m;
+        MessageRequest m;
         m.number = 3039;
-        m.text = ctx_.message ? ctx_.message(3039) : QString();
+        m.text = (ctx_.message ? ctx_.message(3039) : QString()).toStdString();
         m.icon = MessageIcon::Information;
         ctx_.prompt->message(this, m);
     } else {

@@ -135,9 +135,9 @@ void frmOptions::ApplyOptions() {
     if (sum != intIconSettingsSum) {
         if (env_.showFileIconInEffect != 0 || layoutPage->chkShowFileIcon->isChecked()) {
             if (env_.page.prompt) {
-                MessageBoxRequest m;
+                MessageRequest m;
                 m.number = 3063;
-                m.text = env_.page.message ? env_.page.message(3063) : QString();
+                m.text = (env_.page.message ? env_.page.message(3063) : QString()).toStdString();
                 m.icon = MessageIcon::Information;
                 env_.page.prompt->message(this, m);
             }

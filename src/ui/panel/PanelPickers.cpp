@@ -168,7 +168,7 @@ void frmMain::mnuEditProperties_Click() {
     if (target.empty()) {
         const int number = folder ? MsgFolderNotFound : MsgFileNotFound;
         prompt_.message(this,
-                        {number, message(number), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None});
+                        messageBox(number, message(number), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
         return;
     }
     const QString windows = QString::fromStdString(target);

@@ -261,11 +261,11 @@ bool frmMain::CheckDuplicateCommand(const QString& command) {
     if (!found || (selected && found->key == selected->key)) return false;
     const MenuNode* node = doc_->tree().find(found->key);
     const MenuNode* parent = node ? node->parent : nullptr;
-    MessageBoxRequest ask;
+    MessageRequest ask;
     ask.number = MsgAlreadyIn;
-    ask.text = command + QLatin1Char('\n') + message(MsgAlreadyIn) + QStringLiteral("\n[") +
+    ask.text = (command + QLatin1Char('\n') + message(MsgAlreadyIn) + QStringLiteral("\n[") +
                (parent ? QString::fromStdString(parent->text) : QString()) + QStringLiteral("]\n") +
-               message(MsgAddAgain);
+               message(MsgAddAgain)).toStdString();
     ask.icon = MessageIcon::Question;
     ask.buttons = MessageButtons::YesNo;
     return prompt_.message(this, ask) != Answer::Yes;
@@ -303,11 +303,11 @@ void frmMain::cboShortcutKeys_Click(int index) {
     for (const ItemRow& other : doc_->items().rows()) {
         const int v = other.shortcut == AbsentMarker ? 0 : LeadingNumber(other.shortcut);
         if (v == 0 || v != index || other.menu == menu) continue;
-        MessageBoxRequest ask;
+        MessageRequest ask;
         ask.number = MsgShortcutTaken;
-        ask.text = message(MsgShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
+        ask.text = (message(MsgShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
                    QStringLiteral("\n\n") + message(MsgAssignTo) + QLatin1Char('\n') +
-                   QString::fromStdString(menu);
+                   QString::fromStdString(menu)).toStdString();
         ask.icon = MessageIcon::Warning;
         ask.buttons = MessageButtons::YesNo;
         if (prompt_.message(this, ask) == Answer::Yes) {

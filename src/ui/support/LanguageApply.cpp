@@ -159,9 +159,9 @@ settings::LanguageTexts ApplyLanguage(QWidget& form, const settings::Settings& s
     settings::LanguageChoice choice = settings::ChooseLanguage(settings, platform);
     if (choice.languageFileMissing) {
         // Fixed text: the message table is what is about to be filled.
-        MessageBoxRequest request;
-        request.text = QString::fromUtf8(settings::LanguageFileMissingText.data(),
-                                         static_cast<qsizetype>(settings::LanguageFileMissingText.size()));
+        MessageRequest request;
+        request.text = (QString::fromUtf8(settings::LanguageFileMissingText.data(),
+                                         static_cast<qsizetype>(settings::LanguageFileMissingText.size()))).toStdString();
         request.icon = MessageIcon::Error;
         prompt.message(&form, request);
     }

@@ -58,8 +58,9 @@ QString titleOr(const QString& title) { return title.isEmpty() ? QStringLiteral(
 
 }  // namespace
 
-Answer QtPrompt::message(QWidget* parent, const MessageBoxRequest& request) {
-    QMessageBox box(toQtIcon(request.icon), titleOr(request.title), request.text, toQtButtons(request.buttons),
+Answer QtPrompt::message(QWidget* parent, const MessageRequest& request) {
+    QMessageBox box(toQtIcon(request.icon), titleOr(QString::fromStdString(request.title)),
+                    QString::fromStdString(request.text), toQtButtons(request.buttons),
                     parent);
     if (request.defaultButton != Answer::None) box.setDefaultButton(toQtButton(request.defaultButton));
     const int pressed = box.exec();

@@ -14,14 +14,12 @@ class QWidget;
 
 namespace mv::ui {
 
-struct MessageBoxRequest {
-    int number = 0;  // text number of the main text (0 when composed freely)
-    QString text;
-    MessageIcon icon = MessageIcon::None;
-    MessageButtons buttons = MessageButtons::Ok;
-    QString title;  // empty: the application's name
-    Answer defaultButton = Answer::None;  // None: the first button
-};
+// A message in the editor's own strings.
+inline MessageRequest messageBox(int number, const QString& text, MessageIcon icon,
+                                 MessageButtons buttons = MessageButtons::Ok, const QString& title = {},
+                                 Answer defaultButton = Answer::None) {
+    return MessageRequest{number, text.toStdString(), icon, buttons, title.toStdString(), defaultButton};
+}
 
 struct FileDialogRequest {
     QString title;
@@ -36,7 +34,7 @@ class Prompt {
 public:
     virtual ~Prompt() = default;
 
-    virtual Answer message(QWidget* parent, const MessageBoxRequest& request) = 0;
+    virtual Answer message(QWidget* parent, const MessageRequest& request) = 0;
     // Host paths; empty when cancelled.
     virtual QString openFile(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
@@ -56,7 +54,7 @@ public:
 // The real dialogs.
 class QtPrompt : public Prompt {
 public:
-    Answer message(QWidget* parent, const MessageBoxRequest& request) override;
+    Answer message(QWidget* parent, const MessageRequest& request) override;
     QString openFile(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFile(QWidget* parent, const FileDialogRequest& request) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) override;

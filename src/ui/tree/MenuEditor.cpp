@@ -151,10 +151,10 @@ void MenuEditor::deleteSelected(const QString& caption) {
         return;
     }
     if (node->isPopup() && !node->children.empty()) {
-        MessageBoxRequest ask;
+        MessageRequest ask;
         ask.number = MsgMenuNotEmpty;
-        ask.text = QString::fromStdString(node->text) + QStringLiteral("  ") + hooks_.text(MsgMenuNotEmpty) +
-                   QLatin1Char('\n') + hooks_.text(MsgAreYouSure);
+        ask.text = (QString::fromStdString(node->text) + QStringLiteral("  ") + hooks_.text(MsgMenuNotEmpty) +
+                   QLatin1Char('\n') + hooks_.text(MsgAreYouSure)).toStdString();
         ask.icon = MessageIcon::Question;
         ask.buttons = MessageButtons::YesNo;
         if (prompt_.message(window_, ask) != Answer::Yes) return;

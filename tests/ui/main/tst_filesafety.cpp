@@ -152,7 +152,7 @@ void TestFileSafety::settingsThatCannotBeWrittenAreReportedOnce() {
     m.settingsFileOverride = QString::fromStdString(blocker + "/veltrix editors.ini");
     // The first failed write (the toolbar's state, at start) says why; later ones stay quiet.
     m.prompt.expectMessage(
-        [](const MessageBoxRequest& r) { return r.number == 3211 && r.text.contains("not-a-folder"); },
+        [](const MessageRequest& r) { return r.number == 3211 && QString::fromStdString(r.text).contains("not-a-folder"); },
         Answer::Ok);
     auto w = m.start();
     child<QAction>(*w, "mnuViewToolbar")->trigger();
@@ -182,7 +182,7 @@ void TestFileSafety::exportAsksBeforeCreatingAFile() {
     const QString typo = QString::fromStdString(out.file("exportd.ini"));
     m.prompt.expectSaveFile(typo);
     m.prompt.expectMessage(
-        [&](const MessageBoxRequest& r) { return r.number == 3205 && r.text.contains("exportd.ini"); },
+        [&](const MessageRequest& r) { return r.number == 3205 && QString::fromStdString(r.text).contains("exportd.ini"); },
         Answer::No);
     child<QAction>(*w, "mnuFileExportMenu")->trigger();
     QVERIFY(!QFileInfo::exists(typo));

@@ -131,7 +131,7 @@ void TestMainWindow::missingFileNamedOnTheCommandLine() {
     const QString given = QString::fromStdString(elsewhere.file("typo.ini"));
     m.arguments = {given};
     auto w = m.make();
-    m.prompt.expectMessage([&](const MessageBoxRequest& r) { return r.number == 3056 && r.text.contains(given); },
+    m.prompt.expectMessage([&](const MessageRequest& r) { return r.number == 3056 && QString::fromStdString(r.text).contains(given); },
                            Answer::Ok);
     m.prompt.expectOpenFile({});
     QSignalSpy ended(w.get(), &frmMain::programEndRequested);
@@ -151,7 +151,7 @@ void TestMainWindow::missingWincmdIniAsksThenEnds() {
     bool saveEnabled = true;
     m.prompt
         .expectMessage(
-            [&](const MessageBoxRequest& r) {
+            [&](const MessageRequest& r) {
                 saveEnabled = w->findChild<QAction*>("Save")->isEnabled() ||
                               w->findChild<QAction*>("mnuFileSave")->isEnabled();
                 return r.number == 3046;
@@ -266,7 +266,7 @@ void TestMainWindow::openAndSave() {
     QVERIFY(child<QAction>(*w, "Save")->isEnabled());
     m.prompt.expectMessage(3050, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
-    QCOMPARE(m.prompt.messages().last().title, QString("Remember"));
+    QCOMPARE(m.prompt.messages().last().title, std::string("Remember"));
     auto* progress = child<ProgressPanel>(*w, "picProgressBar");
     QCOMPARE(progress->caption(), QString("   Saving Menu ...Please wait."));
     QCOMPARE(progress->maximum(), 3 + 2);
@@ -317,7 +317,7 @@ void TestMainWindow::failedSaveKeepsChanges() {
     editFirstCaption(*w, "Lost?");
     // The file read is not there any more: asked first, then the write fails.
     m.prompt.expectMessageContaining(ChangedOnDisk, Answer::Yes)
-        .expectMessage([](const MessageBoxRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
+        .expectMessage([](const MessageRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QVERIFY(w->blnChanged());
     QVERIFY(child<QAction>(*w, "mnuFileSave")->isEnabled());
@@ -325,7 +325,7 @@ void TestMainWindow::failedSaveKeepsChanges() {
     // Closing then asks again; Yes with a failing save keeps the window open.
     m.prompt.expectMessage(3020, Answer::Yes)
         .expectMessageContaining(ChangedOnDisk, Answer::Yes)
-        .expectMessage([](const MessageBoxRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
+        .expectMessage([](const MessageRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -447,7 +447,7 @@ void TestMainWindow::saveWithUnsavedChangesBeforeExport() {
     m.prompt.expectMessage(3051, Answer::No);
     child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
     QCOMPARE(m.prompt.messages().last().defaultButton, Answer::No);
-    QVERIFY(m.prompt.messages().last().text.contains("Save changes now?"));
+    QVERIFY(QString::fromStdString(m.prompt.messages().last().text).contains("Save changes now?"));
     QVERIFY(w->blnChanged());
 
     m.prompt.expectMessage(3051, Answer::Yes).expectDialog("frmExport", FakePrompt::click("cmdOk"));
@@ -496,8 +496,8 @@ void TestMainWindow::recentFiles() {
     std::filesystem::remove(files[7]);
     m.prompt.expectMessage(3021, Answer::Ok);
     child<QAction>(*w, "mnuFileRecentFiles(3)")->trigger();
-    QVERIFY(m.prompt.messages().last().text.contains(QString::fromStdString(win(8))));
-    QVERIFY(m.prompt.messages().last().text.contains("Please verify"));
+    QVERIFY(QString::fromStdString(m.prompt.messages().last().text).contains(QString::fromStdString(win(8))));
+    QVERIFY(QString::fromStdString(m.prompt.messages().last().text).contains("Please verify"));
     QCOMPARE(caption(*w, 0), QString("File 6"));
     QCOMPARE(w->recentFiles()[3], win(7));
     QCOMPARE(w->recentFiles()[8], std::string());
@@ -617,7 +617,7 @@ void TestMainWindow::closeCancelKeepsWindow() {
     QVERIFY(!w->close());
     QCOMPARE(m.prompt.messages().last().icon, MessageIcon::Warning);
     QCOMPARE(m.prompt.messages().last().buttons, MessageButtons::YesNoCancel);
-    QVERIFY(m.prompt.messages().last().text.endsWith("Save changes to  " + IniWin + "\n"));
+    QVERIFY(QString::fromStdString(m.prompt.messages().last().text).endsWith("Save changes to  " + IniWin + "\n"));
     m.prompt.expectMessage(3020, Answer::No);
     QVERIFY(w->close());
     QVERIFY(readAll(m.ini()).find("Unsaved") == std::string::npos);
@@ -846,7 +846,7 @@ void TestMainWindow::messageDuringReadShowsNoStaleRows() {
     int stale = 0;
     m.prompt.expectOpenFile(QString::fromStdString(other))
         .expectMessage(
-            [&](const MessageBoxRequest& r) {
+            [&](const MessageRequest& r) {
                 // A real message box runs the event loop: the tree may be painted.
                 QApplication::processEvents();
                 for (int y = 0; y < tree->viewport()->height(); y += 4) {

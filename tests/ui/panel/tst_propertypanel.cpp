@@ -239,7 +239,7 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     p.select("Key_4");
     const int entry = p.catalogueIndex("cm_CompareFilesByContent");
     p.m.prompt.expectMessage(
-        [](const MessageBoxRequest& r) {
+        [](const MessageRequest& r) {
             return r.number == 3057 && r.text ==
                                            "cm_CompareFilesByContent\nis already exist in :\n[Tools]\n"
                                            "Do you want to add it again?";
@@ -270,7 +270,7 @@ void TestPropertyPanel::shortcutKeyMovesAfterTheQuestion() {
     p.select("Key_2");
     // No: nothing changes, the box shows "(none)".
     p.m.prompt.expectMessage(
-        [](const MessageBoxRequest& r) {
+        [](const MessageRequest& r) {
             return r.number == 3059 && r.text ==
                                            "This shortcut is already assigned to :\nAlpha\n\n"
                                            "Do you want assign it to :\nBeta";

@@ -32,8 +32,8 @@ Answer safeAnswer(MessageButtons buttons) {
     return Answer::Cancel;
 }
 
-QString describeMessage(const MessageBoxRequest& r) {
-    return QStringLiteral("message box #%1 \"%2\" (title \"%3\")").arg(r.number).arg(r.text, r.title);
+QString describeMessage(const MessageRequest& r) {
+    return QStringLiteral("message box #%1 \"%2\" (title \"%3\")").arg(r.number).arg(QString::fromStdString(r.text), QString::fromStdString(r.title));
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ FakePrompt& FakePrompt::expectMessage(int number, Answer answer) {
     Expectation e;
     e.kind = PromptKind::Message;
     e.what = QStringLiteral("message box #%1").arg(number);
-    e.match = [number](const MessageBoxRequest& r) { return r.number == number; };
+    e.match = [number](const MessageRequest& r) { return r.number == number; };
     e.answer = answer;
     return push(std::move(e));
 }
@@ -65,7 +65,7 @@ FakePrompt& FakePrompt::expectMessageContaining(const QString& part, Answer answ
     Expectation e;
     e.kind = PromptKind::Message;
     e.what = QStringLiteral("message box containing \"%1\"").arg(part);
-    e.match = [part](const MessageBoxRequest& r) { return r.text.contains(part); };
+    e.match = [part](const MessageRequest& r) { return QString::fromStdString(r.text).contains(part); };
     e.answer = answer;
     return push(std::move(e));
 }
@@ -104,8 +104,8 @@ FakePrompt& FakePrompt::expectDialog(const QString& objectName, DialogScript scr
     return push(std::move(e));
 }
 
-QList<MessageBoxRequest> FakePrompt::messages() const {
-    QList<MessageBoxRequest> out;
+QList<MessageRequest> FakePrompt::messages() const {
+    QList<MessageRequest> out;
     for (const auto& r : records_)
         if (r.kind == PromptKind::Message) out.append(r.message);
     return out;
@@ -151,11 +151,11 @@ std::optional<FakePrompt::Expectation> FakePrompt::take(PromptKind kind, const Q
     return e;
 }
 
-Answer FakePrompt::message(QWidget*, const MessageBoxRequest& request) {
+Answer FakePrompt::message(QWidget*, const MessageRequest& request) {
     PromptRecord record;
     record.kind = PromptKind::Message;
     record.message = request;
-    record.title = request.title;
+    record.title = QString::fromStdString(request.title);
     const QString describe = describeMessage(request);
 
     const bool nextIsMatchingMessage =

@@ -22,7 +22,7 @@ QString kindName(PromptKind kind);
 // One request as the program made it.
 struct PromptRecord {
     PromptKind kind = PromptKind::Message;
-    MessageBoxRequest message;  // Message
+    MessageRequest message;  // Message
     FileDialogRequest file;     // OpenFile, SaveFile
     QString title;              // Folder, Input, and a copy of the message/file title
     QString label;              // Input
@@ -35,7 +35,7 @@ struct PromptRecord {
 
 class FakePrompt : public Prompt {
 public:
-    using MessageMatch = std::function<bool(const MessageBoxRequest&)>;
+    using MessageMatch = std::function<bool(const MessageRequest&)>;
     using DialogScript = std::function<int(QDialog&)>;
 
     // Scripting; each call adds one expectation to the end of the queue.
@@ -64,7 +64,7 @@ public:
 
     // What happened.
     const QList<PromptRecord>& records() const { return records_; }
-    QList<MessageBoxRequest> messages() const;
+    QList<MessageRequest> messages() const;
     QList<int> messageNumbers() const;
     const QStringList& failures() const { return failures_; }
     int pending() const { return static_cast<int>(queue_.size()); }
@@ -75,7 +75,7 @@ public:
     void clear();
 
     // Prompt
-    Answer message(QWidget* parent, const MessageBoxRequest& request) override;
+    Answer message(QWidget* parent, const MessageRequest& request) override;
     QString openFile(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFile(QWidget* parent, const FileDialogRequest& request) override;
     QString pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) override;

@@ -54,7 +54,7 @@ void TestFakePrompt::answersInOrderAndRecords() {
     QCOMPARE(prompt.messageNumbers(), (QList<int>{3008, 0}));
     const auto first = prompt.messages().first();
     QCOMPARE(first.icon, MessageIcon::Error);
-    QCOMPARE(first.title, QString("Menuvane"));
+    QCOMPARE(first.title, std::string("Menuvane"));
     QCOMPARE(prompt.records().at(1).file.filter, QString("*.ini"));
     QCOMPARE(prompt.records().at(3).initial, QString("/home"));
 }

@@ -68,7 +68,7 @@ void TestQtPrompt::messageButtonsAndAnswers() {
             box->button(QMessageBox::StandardButton(press))->click();
     });
     QtPrompt prompt;
-    MessageBoxRequest request{3051, "Save changes now?", MessageIcon::Question, MessageButtons(buttons), "Remember"};
+    MessageRequest request{3051, "Save changes now?", MessageIcon::Question, MessageButtons(buttons), "Remember"};
     request.defaultButton = buttons == int(MessageButtons::Ok) ? Answer::None : Answer::No;
     QCOMPARE(int(prompt.message(nullptr, request)), answer);
     QCOMPARE(shownText, QString("Save changes now?"));

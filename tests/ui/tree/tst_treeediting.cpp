@@ -113,7 +113,7 @@ void TestTreeEditing::editUndoEverythingRedoSave() {
     // Tools holds two commands: asked first.
     e.select("Key_8");
     e.m.prompt.expectMessage(
-        [](const MessageBoxRequest& r) { return r.text == "Tools  Menu is not empty\nAre you sure?"; },
+        [](const MessageRequest& r) { return r.text == "Tools  Menu is not empty\nAre you sure?"; },
         Answer::Yes);
     e.run("mnuEditDelete");
     QVERIFY(!e.node("Key_8") && !e.node("Key_9") && !e.node("Key_11"));
