@@ -38,4 +38,29 @@ std::string TextBeforeChar(std::string_view text, char ch) {
     return std::string(trimBlanks(p == std::string_view::npos ? text : text.substr(0, p)));
 }
 
+std::string ExpandPercentVariables(std::string_view text,
+                                   const std::function<std::optional<std::string>(const std::string&)>& lookup) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto open = text.find('%', pos);
+        const auto close = open == std::string_view::npos ? std::string_view::npos : text.find('%', open + 1);
+        if (close == std::string_view::npos) {
+            out += text.substr(pos);
+            break;
+        }
+        out += text.substr(pos, open - pos);
+        const std::string name(text.substr(open + 1, close - open - 1));
+        const auto value = name.empty() ? std::nullopt : lookup(name);
+        if (value) {
+            out += *value;
+            pos = close + 1;
+        } else {
+            out += '%' + name;
+            pos = close;
+        }
+    }
+    return out;
+}
+
 }  // namespace mv

@@ -373,29 +373,10 @@ std::optional<std::string> WinePlatform::sessionVariable(const std::string& name
 // environment; unknown names stay as written, as Windows leaves them.
 std::string WinePlatform::expandVariables(const std::string& text, int depth) const {
     if (depth > MaxExpansionDepth) return text;
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const auto open = text.find('%', pos);
-        const auto close = open == std::string::npos ? std::string::npos : text.find('%', open + 1);
-        if (close == std::string::npos) {
-            out += text.substr(pos);
-            break;
-        }
-        out += text.substr(pos, open - pos);
-        const std::string name = text.substr(open + 1, close - open - 1);
-        std::optional<std::string> value;
-        if (!name.empty()) value = sessionVariable(name, depth);
-        if (!value && !name.empty()) value = processVariable(name);
-        if (value) {
-            out += *value;
-            pos = close + 1;
-        } else {
-            out += '%' + name;
-            pos = close;  // the closing "%" may open the next reference
-        }
-    }
-    return out;
+    return ExpandPercentVariables(text, [&](const std::string& name) {
+        std::optional<std::string> value = sessionVariable(name, depth);
+        return value ? value : processVariable(name);
+    });
 }
 
 // APPDATA, LOCALAPPDATA and USERPROFILE, as Wine sets them for its programs

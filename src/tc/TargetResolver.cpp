@@ -106,26 +106,7 @@ std::string TargetResolver::ResolveCommandTarget(const std::string& strTarget, b
 }
 
 std::string TargetResolver::expandSettingsPath(const std::string& path) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < path.size()) {
-        const auto open = path.find('%', pos);
-        const auto close = open == std::string::npos ? std::string::npos : path.find('%', open + 1);
-        if (close == std::string::npos) {
-            out += path.substr(pos);
-            break;
-        }
-        out += path.substr(pos, open - pos);
-        const std::string name = path.substr(open + 1, close - open - 1);
-        const auto value = name.empty() ? std::nullopt : variable(name);
-        if (value) {
-            out += *value;
-            pos = close + 1;
-        } else {
-            out += '%' + name;
-            pos = close;  // the closing "%" may open the next reference
-        }
-    }
+    const std::string out = ExpandPercentVariables(path, [this](const std::string& name) { return variable(name); });
     const bool absolute = (out.size() >= 2 && out[1] == ':') || (!out.empty() && (out[0] == '\\' || out[0] == '/'));
     if (!absolute && !commanderDir_.empty()) {
         std::string relative = out;
