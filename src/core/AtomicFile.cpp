@@ -116,9 +116,25 @@ bool writeAll(int fd, std::string_view bytes, off_t offset) {
     return true;
 }
 
+std::size_t totalSize(std::span<const std::string_view> pieces) {
+    std::size_t total = 0;
+    for (std::string_view piece : pieces) total += piece.size();
+    return total;
+}
+
+bool writeAll(int fd, std::span<const std::string_view> pieces) {
+    off_t offset = 0;
+    for (std::string_view piece : pieces) {
+        if (!writeAll(fd, piece, offset)) return false;
+        offset += static_cast<off_t>(piece.size());
+    }
+    return true;
+}
+
 // Writes the file's own inode: its owner, group, permissions and links stay.
 // When the write fails midway the old bytes go back.
-Status writeInPlace(const fs::path& target, std::string_view bytes, const std::string& why) {
+Status writeInPlace(const fs::path& target, std::span<const std::string_view> pieces,
+                    const std::string& why) {
     std::string old;
     if (Status read = readWholeFile(target.string(), old); !read) return read;
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
@@ -126,9 +142,9 @@ Status writeInPlace(const fs::path& target, std::string_view bytes, const std::s
         return Status::failure(
             failed("Cannot write", target, errnoText(errno) + " (writing in place, as " + why + ")"));
     int error = 0;
-    bool ok = writeAll(fd, bytes, 0);
+    bool ok = writeAll(fd, pieces);
     if (!ok) error = errno;
-    if (ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) ok = false, error = errno;
+    if (ok && ::ftruncate(fd, static_cast<off_t>(totalSize(pieces))) != 0) ok = false, error = errno;
     if (ok && ::fsync(fd) != 0) ok = false, error = errno;
     if (!ok) {
         const bool restored =
@@ -157,7 +173,8 @@ void syncFolder(const fs::path& target) {
 
 }  // namespace
 
-Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, WriteMethod* method) {
+Status writeFileAtomically(const std::string& hostPath, std::span<const std::string_view> pieces,
+                           WriteMethod* method) {
     std::error_code ec;
     fs::path target = pathFromUtf8(hostPath);
     // Replace the file a link points at, not the link itself.
@@ -178,7 +195,7 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
 
     removeLeftovers(target);
     auto inPlace = [&](const std::string& why) {
-        Status s = writeInPlace(target, bytes, why);
+        Status s = writeInPlace(target, pieces, why);
         if (s && method) *method = WriteMethod::InPlace;
         return s;
     };
@@ -221,7 +238,7 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
             return inPlace("its permissions could not be kept");
         }
     }
-    bool ok = writeAll(fd, bytes, 0);
+    bool ok = writeAll(fd, pieces);
     if (!ok) error = errno;
     // The bytes must be on the disk before the rename makes them the file.
     if (ok && ::fsync(fd) != 0) ok = false, error = errno;
@@ -248,7 +265,8 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
 
 #else  // _WIN32
 
-Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, WriteMethod* method) {
+Status writeFileAtomically(const std::string& hostPath, std::span<const std::string_view> pieces,
+                           WriteMethod* method) {
     std::error_code ec;
     fs::path target = pathFromUtf8(hostPath);
     if (fs::is_symlink(target, ec)) {
@@ -275,7 +293,9 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
         if (!f && error != EEXIST) break;
     }
     if (!f) return Status::failure(failed("Cannot write", target, errnoText(error)));
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = true;
+    for (std::string_view piece : pieces)
+        if (ok && std::fwrite(piece.data(), 1, piece.size(), f) != piece.size()) ok = false;
     if (!ok) error = errno;
     if (std::fflush(f) != 0 && ok) ok = false, error = errno;
     if (std::fclose(f) != 0 && ok) ok = false, error = errno;
@@ -295,7 +315,14 @@ Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, 
 
 #endif
 
-Status readWholeFile(const std::string& hostPath, std::string& bytes) {
+Status writeFileAtomically(const std::string& hostPath, std::string_view bytes, WriteMethod* method) {
+    return writeFileAtomically(hostPath, std::span<const std::string_view>(&bytes, 1), method);
+}
+
+namespace {
+
+template <typename String>
+Status readInto(const std::string& hostPath, String& bytes) {
     bytes.clear();
     const fs::path path = pathFromUtf8(hostPath);
     std::error_code ec;
@@ -308,7 +335,8 @@ Status readWholeFile(const std::string& hostPath, std::string& bytes) {
         bytes.clear();
         bytes.shrink_to_fit();
         return Status::failure(failed("Cannot read", path,
-                                      "it is too large (over " + std::to_string(MaxReadFileSize / (1024 * 1024)) +
+                                      "it is too large (over " +
+                                          std::to_string(MaxReadFileSize / (1024 * 1024)) +
                                           " MB) to be a settings file"));
     };
     if (!ec && size > MaxReadFileSize) return tooLarge();
@@ -344,6 +372,15 @@ Status readWholeFile(const std::string& hostPath, std::string& bytes) {
         return Status::failure(failed("Cannot read", path, errnoText(error)));
     }
     return Status::success();
+}
+
+}  // namespace
+
+Status readWholeFile(const std::string& hostPath, std::string& bytes) {
+    return readInto(hostPath, bytes);
+}
+Status readWholeFile(const std::string& hostPath, LargeString& bytes) {
+    return readInto(hostPath, bytes);
 }
 
 }  // namespace mv

@@ -6,9 +6,11 @@
 // temporary file cannot be given) or the folder refuses new files, the file is
 // written in place instead, and put back as it was when that write fails.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/LargeAllocator.h"
 #include "core/Result.h"
 
 namespace mv {
@@ -29,10 +31,15 @@ enum class WriteMethod { Replaced, InPlace };
 // says why. `method`, when given, receives the way the file was written.
 Status writeFileAtomically(const std::string& hostPath, std::string_view bytes,
                            WriteMethod* method = nullptr);
+// The same, the new contents given as pieces written one after the other, so
+// that a large file need not be put together in memory first.
+Status writeFileAtomically(const std::string& hostPath, std::span<const std::string_view> pieces,
+                           WriteMethod* method = nullptr);
 
 // Reads a whole regular file in one go. A failure status names the path and
 // the reason; folders, devices and files over MaxReadFileSize are refused.
 Status readWholeFile(const std::string& hostPath, std::string& bytes);
+Status readWholeFile(const std::string& hostPath, LargeString& bytes);
 
 // Whether a file name is one of this program's temporary files for `target`
 // (the file name alone, as in a folder listing).

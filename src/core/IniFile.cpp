@@ -123,15 +123,16 @@ void splitLines16(std::string_view bytes, std::size_t begin, Emit emit) {
 
 }  // namespace
 
-Status validateIniWrite(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+Status validateIniWrite(std::string_view section, std::string_view key,
+                        std::optional<std::string_view> value) {
     auto breaksLines = [](std::string_view s) {
         for (char c : s)
             if (c == '\r' || c == '\n' || c == '\0') return true;
         return false;
     };
     auto refuse = [](std::string_view what, std::string_view text, std::string_view why) {
-        return Status::failure("Cannot write " + std::string(what) + " \"" + std::string(text) + "\": " +
-                               std::string(why));
+        return Status::failure("Cannot write " + std::string(what) + " \"" + std::string(text) +
+                               "\": " + std::string(why));
     };
     if (breaksLines(section)) return refuse("section", section, "it holds a line break or a NUL character");
     if (section.find(']') != section.npos) return refuse("section", section, "it holds \"]\"");
@@ -140,19 +141,23 @@ Status validateIniWrite(std::string_view section, std::string_view key, std::opt
     if (name.empty()) return refuse("key", key, "the key name is empty");
     if (key.find('=') != key.npos) return refuse("key", key, "it holds \"=\"");
     if (name.front() == '[') return refuse("key", key, "it starts with \"[\"");
-    if (name.front() == ';' || name.front() == '#') return refuse("key", key, "it would be read as a comment");
+    if (name.front() == ';' || name.front() == '#')
+        return refuse("key", key, "it would be read as a comment");
     if (value && breaksLines(*value))
         return refuse("the value of key", key, "the value holds a line break or a NUL character");
-    if (!encoding::isValidUtf8(section) || !encoding::isValidUtf8(key) || (value && !encoding::isValidUtf8(*value)))
+    if (!encoding::isValidUtf8(section) || !encoding::isValidUtf8(key) ||
+        (value && !encoding::isValidUtf8(*value)))
         return refuse("key", key, "the text is not valid UTF-8");
     return Status::success();
 }
 
 IniFile::IniFile() = default;
 
-IniFile IniFile::fromBytes(std::string_view bytes) { return parse(std::string(bytes)); }
+IniFile IniFile::fromBytes(std::string_view bytes) {
+    return parse(LargeString(bytes));
+}
 
-IniFile IniFile::parse(std::string bytes) {
+IniFile IniFile::parse(LargeString bytes) {
     IniFile file;
     file.exists_ = true;
     file.bytes_ = std::move(bytes);
@@ -171,17 +176,37 @@ IniFile IniFile::parse(std::string bytes) {
         // Headers of 8-bit and UTF-8 files are found here, while the line is at hand.
         if (!wide && startsHeader(all.substr(pos, size))) headers.push_back(file.lines_.size());
         file.lines_.push_back({pos, size, 0, static_cast<std::uint8_t>(eolSize)});
-        if (eolSize == (wide ? 4u : 2u)) ++crlf;
-        else if (eolSize != 0) ++lf;
+        if (eolSize == (wide ? 4u : 2u))
+            ++crlf;
+        else if (eolSize != 0)
+            ++lf;
     };
     file.lines_.reserve(all.size() / 32 + 1);
-    if (wide) splitLines16(all, file.bomSize_, emit);
-    else splitLines8(all, file.bomSize_, emit);
+    if (wide)
+        splitLines16(all, file.bomSize_, emit);
+    else
+        splitLines8(all, file.bomSize_, emit);
     if (!wide) file.buildIndex(std::move(headers));
     // New lines take the ending most lines have; CRLF when there is none or a tie.
     const std::string_view newline = lf > crlf ? "\n" : "\r\n";
     file.newline_ = wide ? encoding::utf8ToUtf16Le(newline) : std::string(newline);
     return file;
+}
+
+template <typename Emit>
+void IniFile::forEachRun(Emit emit) const {
+    // Lines that follow each other in the same buffer make one run.
+    std::uint32_t runBuffer = 0;
+    std::size_t runStart = 0, runEnd = 0;
+    for (const Line& line : lines_) {
+        if (line.buffer != runBuffer || line.pos != runEnd) {
+            if (runEnd > runStart) emit(buffer(runBuffer).substr(runStart, runEnd - runStart));
+            runBuffer = line.buffer;
+            runStart = line.pos;
+        }
+        runEnd = line.pos + line.size + line.eolSize;
+    }
+    if (runEnd > runStart) emit(buffer(runBuffer).substr(runStart, runEnd - runStart));
 }
 
 std::string IniFile::toBytes() const {
@@ -190,18 +215,7 @@ std::string IniFile::toBytes() const {
     for (const Line& line : lines_) total += line.size + line.eolSize;
     out.reserve(total);
     out.append(bytes_, 0, bomSize_);
-    // Runs of lines that follow each other in the same buffer go out in one copy.
-    std::uint32_t runBuffer = 0;
-    std::size_t runStart = 0, runEnd = 0;
-    for (const Line& line : lines_) {
-        if (line.buffer != runBuffer || line.pos != runEnd) {
-            out.append(buffer(runBuffer).substr(runStart, runEnd - runStart));
-            runBuffer = line.buffer;
-            runStart = line.pos;
-        }
-        runEnd = line.pos + line.size + line.eolSize;
-    }
-    out.append(buffer(runBuffer).substr(runStart, runEnd - runStart));
+    forEachRun([&](std::string_view run) { out.append(run); });
     return out;
 }
 
@@ -211,16 +225,29 @@ std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
     if (status.type() == std::filesystem::file_type::not_found) return {IniFile{}, Status::success()};
     if (std::filesystem::is_directory(status))
         return {IniFile{}, Status::failure("Cannot read \"" + hostPath + "\": it is a folder")};
-    std::string bytes;
+    LargeString bytes;
     if (Status read = readWholeFile(hostPath, bytes); !read) return {IniFile{}, read};
     return {parse(std::move(bytes)), Status::success()};
 }
 
-Status IniFile::save(const std::string& hostPath) const { return writeFileAtomically(hostPath, toBytes()); }
+Status IniFile::save(const std::string& hostPath) const {
+    // Written as the runs of lines that follow each other in one buffer: a
+    // changed section in a large file is a few pieces, not a copy of it all.
+    std::vector<std::string_view> pieces;
+    pieces.push_back(std::string_view(bytes_).substr(0, bomSize_));
+    forEachRun([&](std::string_view run) { pieces.push_back(run); });
+    return writeFileAtomically(hostPath, pieces);
+}
 
-bool IniFile::exists() const { return exists_; }
-IniEncoding IniFile::encoding() const { return encoding_; }
-bool IniFile::modified() const { return modified_; }
+bool IniFile::exists() const {
+    return exists_;
+}
+IniEncoding IniFile::encoding() const {
+    return encoding_;
+}
+bool IniFile::modified() const {
+    return modified_;
+}
 
 // --- lines and encodings ---------------------------------------------------
 
@@ -228,9 +255,13 @@ std::string_view IniFile::buffer(std::uint32_t id) const {
     return id == 0 ? std::string_view(bytes_) : std::string_view(owned_[id - 1]);
 }
 
-std::string_view IniFile::bufferOf(const Line& line) const { return buffer(line.buffer); }
+std::string_view IniFile::bufferOf(const Line& line) const {
+    return buffer(line.buffer);
+}
 
-std::string_view IniFile::raw(const Line& line) const { return bufferOf(line).substr(line.pos, line.size); }
+std::string_view IniFile::raw(const Line& line) const {
+    return bufferOf(line).substr(line.pos, line.size);
+}
 
 std::string_view IniFile::eol(const Line& line) const {
     return bufferOf(line).substr(line.pos + line.size, line.eolSize);
@@ -247,9 +278,12 @@ std::string_view IniFile::structural(std::size_t line, std::string& scratch) con
 
 std::string IniFile::decodeName(std::string_view text) const {
     switch (encoding_) {
-        case IniEncoding::Ansi: return encoding::ansiToUtf8(text);
-        case IniEncoding::Utf8Bom: return encoding::sanitizeUtf8(text);
-        case IniEncoding::Utf16Le: break;
+        case IniEncoding::Ansi:
+            return encoding::ansiToUtf8(text);
+        case IniEncoding::Utf8Bom:
+            return encoding::sanitizeUtf8(text);
+        case IniEncoding::Utf16Le:
+            break;
     }
     return std::string(text);
 }
@@ -281,8 +315,10 @@ std::string IniFile::encodeValue(std::string_view utf8) const {
 }
 
 void IniFile::appendValue(std::string& out, std::string_view utf8) const {
-    if (isAscii(utf8) && !losesQuotesOnRead(utf8)) out += utf8;
-    else out += encodeValue(utf8);
+    if (isAscii(utf8) && !losesQuotesOnRead(utf8))
+        out += utf8;
+    else
+        out += encodeValue(utf8);
 }
 
 // Structural bytes (see structural) as bytes in the file's encoding.
@@ -320,8 +356,10 @@ void IniFile::appendLines(std::string block) {
     auto emit = [&](std::size_t pos, std::size_t size, std::size_t eolSize) {
         lines_.push_back({pos, size, id, static_cast<std::uint8_t>(eolSize)});
     };
-    if (encoding_ == IniEncoding::Utf16Le) splitLines16(owned_.back(), 0, emit);
-    else splitLines8(owned_.back(), 0, emit);
+    if (encoding_ == IniEncoding::Utf16Le)
+        splitLines16(owned_.back(), 0, emit);
+    else
+        splitLines8(owned_.back(), 0, emit);
 }
 
 // --- lookups -----------------------------------------------------------------
@@ -362,7 +400,9 @@ const IniFile::Index& IniFile::index() const {
     return *index_;
 }
 
-void IniFile::invalidate() { index_.reset(); }
+void IniFile::invalidate() {
+    index_.reset();
+}
 
 // Slot (in Index::headers) of the first section of that name. The menu reader
 // asks for one section many times, so the last answer is kept.
@@ -450,19 +490,23 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
     parseKey(structural(*line, scratch), name, text);
     // A value ends at a NUL byte, as C strings do: the rest of the line is not
     // read, so that the value can be written back.
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = trimBlanks(text.substr(0, nul));
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = trimBlanks(text.substr(0, nul));
     // Plain ASCII needs no decoding in any encoding (UTF-16 is UTF-8 here already).
     if (isAscii(text)) return std::string(encoding::firstCodePoints(unquote(text), MaxIniValueLength));
     const std::string decoded = decodeValue(text);
     return std::string(encoding::firstCodePoints(unquote(decoded), MaxIniValueLength));
 }
 
-std::string IniFile::read(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+std::string IniFile::read(std::string_view section, std::string_view key,
+                          std::string_view defaultValue) const {
     if (auto found = value(section, key)) return std::move(*found);
     return std::string(encoding::firstCodePoints(trimRightBlanks(defaultValue), MaxIniValueLength));
 }
 
-bool IniFile::hasSection(std::string_view section) const { return findSection(section).has_value(); }
+bool IniFile::hasSection(std::string_view section) const {
+    return findSection(section).has_value();
+}
 
 // --- changes -------------------------------------------------------------------
 
@@ -475,8 +519,8 @@ Status IniFile::write(std::string_view section, std::string_view key, std::optio
     const auto slot = findSection(section);
     if (!slot) {
         if (!value) return Status::success();
-        appendLines(encodedLine("[" + sectionBytes + "]") + newline_ + encodedLine(keyBytes + "=" + encodeValue(*value)) +
-                    newline_);
+        appendLines(encodedLine("[" + sectionBytes + "]") + newline_ +
+                    encodedLine(keyBytes + "=" + encodeValue(*value)) + newline_);
         invalidate();
         modified_ = true;
         return Status::success();
@@ -510,7 +554,8 @@ Status IniFile::write(std::string_view section, std::string_view key, std::optio
     for (std::size_t i = last + 1, end = sectionEnd(*slot); i < end; ++i)
         if (!trimBlanks(structural(i, scratch)).empty()) last = i;
     ensureLineEnd(last);
-    const Line added = ownedLine(encodedLine(keyBytes + "=" + encodeValue(*value)) + newline_, newline_.size());
+    const Line added =
+        ownedLine(encodedLine(keyBytes + "=" + encodeValue(*value)) + newline_, newline_.size());
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), added);
     invalidate();
     modified_ = true;
@@ -549,9 +594,11 @@ Status IniFile::replaceSection(std::string_view section,
     // A key given twice is written once, where it first came, with the last
     // value, as a second write of the same key would do.
     std::vector<std::size_t> firstEntry, lastEntry;  // per line to write
+    firstEntry.reserve(entries.size());
+    lastEntry.reserve(entries.size());
     std::size_t capacity = 8;
     while (capacity < 2 * entries.size()) capacity *= 2;
-    std::vector<KeyTable::Slot> lineOfKey(capacity);  // name hash -> line to write + 1
+    LargeVector<KeyTable::Slot> lineOfKey(capacity);  // name hash -> line to write + 1
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& [key, value] = entries[i];
         if (Status valid = validateIniWrite(section, key, value); !valid) return valid;
@@ -566,7 +613,8 @@ Status IniFile::replaceSection(std::string_view section,
                 lastEntry.push_back(i);
                 break;
             }
-            if (entry.hash == hash && equalsIgnoreCase(trimBlanks(entries[firstEntry[entry.line - 1]].first), name)) {
+            if (entry.hash == hash &&
+                equalsIgnoreCase(trimBlanks(entries[firstEntry[entry.line - 1]].first), name)) {
                 lastEntry[entry.line - 1] = i;
                 break;
             }
@@ -583,8 +631,10 @@ Status IniFile::replaceSection(std::string_view section,
         line.assign(lastEntry[k] == firstEntry[k] ? std::string_view(keyBytes) : trimBlanks(keyBytes));
         line += '=';
         appendValue(line, entries[lastEntry[k]].second);
-        if (encoding_ == IniEncoding::Utf16Le) block += encoding::utf8ToUtf16Le(line);
-        else block += line;
+        if (encoding_ == IniEncoding::Utf16Le)
+            block += encoding::utf8ToUtf16Le(line);
+        else
+            block += line;
         block += newline_;
     }
     appendLines(std::move(block));

@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/LargeAllocator.h"
 #include "core/Result.h"
 
 namespace mv {
@@ -53,6 +54,8 @@ public:
     static IniFile fromBytes(std::string_view bytes);
     // The raw bytes to write back.
     std::string toBytes() const;
+    // The bytes as they were read, before any change (empty for a new file).
+    std::string_view bytesAsRead() const { return bytes_; }
 
     // Reads a file. A missing file gives an empty document with exists() false
     // and an ok status; an unreadable one gives a failure status.
@@ -99,33 +102,35 @@ public:
 private:
     // A line as a slice of the bytes read, or of a replacement made since.
     struct Line {
-        std::size_t pos = 0;        // offset in its buffer
-        std::size_t size = 0;       // bytes of the line without its line end
-        std::uint32_t buffer = 0;   // 0: bytes_; k: owned_[k - 1]
-        std::uint8_t eolSize = 0;   // bytes of its line end (CRLF, LF, or none at the end of the file)
+        std::size_t pos = 0;       // offset in its buffer
+        std::size_t size = 0;      // bytes of the line without its line end
+        std::uint32_t buffer = 0;  // 0: bytes_; k: owned_[k - 1]
+        std::uint8_t eolSize = 0;  // bytes of its line end (CRLF, LF, or none at the end of the file)
     };
     struct KeyTable {
         struct Slot {
             std::size_t line = 0;  // the key's line + 1; 0 marks a free slot
             std::uint32_t hash = 0;
         };
-        std::vector<Slot> buckets;  // a power of two of them, at most half used
+        LargeVector<Slot> buckets;  // a power of two of them, at most half used
     };
     // Sections and keys by lower-case name: sections found while parsing (or
     // on the first lookup), the keys of a section on its first lookup. Dropped
     // when lines are added or removed, and built again on the next lookup.
     struct Index {
-        std::vector<std::size_t> headers;             // line of each section header, in order
-        std::vector<std::string> names;               // lower-case name of each header
+        std::vector<std::size_t> headers;                    // line of each section header, in order
+        std::vector<std::string> names;                      // lower-case name of each header
         std::unordered_map<std::string, std::size_t> first;  // lower-case name -> its first header
-        std::vector<std::optional<KeyTable>> keys;    // per header, built on its first lookup
-        std::string lastSection;                      // the last section looked up, and its slot
+        std::vector<std::optional<KeyTable>> keys;           // per header, built on its first lookup
+        std::string lastSection;                             // the last section looked up, and its slot
         std::optional<std::size_t> lastSlot;
         bool lastValid = false;
         std::string scratch;
     };
 
-    static IniFile parse(std::string bytes);
+    static IniFile parse(LargeString bytes);
+    template <typename Emit>
+    void forEachRun(Emit emit) const;
     std::string indexName(std::string_view text) const;
     void buildIndex(std::vector<std::size_t> headers) const;
     std::string_view buffer(std::uint32_t id) const;
@@ -152,12 +157,12 @@ private:
     std::optional<std::size_t> keyLine(std::size_t slot, std::string_view key) const;
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
 
-    std::string bytes_;               // the file as read, byte-order mark included
+    LargeString bytes_;  // the file as read, byte-order mark included
     std::size_t bomSize_ = 0;
     std::vector<std::string> owned_;  // buffers of lines written since reading
-    std::vector<Line> lines_;
+    LargeVector<Line> lines_;
     IniEncoding encoding_ = IniEncoding::Ansi;
-    std::string newline_ = "\r\n";   // in the file's encoding
+    std::string newline_ = "\r\n";  // in the file's encoding
     bool exists_ = false;
     bool modified_ = false;
     mutable std::optional<Index> index_;
@@ -165,6 +170,7 @@ private:
 };
 
 // Checks a section, key or value before it is written (see IniFile::write).
-Status validateIniWrite(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+Status validateIniWrite(std::string_view section, std::string_view key,
+                        std::optional<std::string_view> value);
 
 }  // namespace mv

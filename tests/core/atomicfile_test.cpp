@@ -1,9 +1,10 @@
+#include "core/AtomicFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "core/AtomicFile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,20 @@ TEST(AtomicFile, HardLinksStayLinked) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"other.ini", "wincmd.ini"}));
 }
 
+TEST(AtomicFile, PiecesAreWrittenOneAfterTheOther) {
+    const std::string_view pieces[] = {"[user]\r\n", "", "menu1=a\r\n", "[Layout]\r\nx=1\r\n"};
+    const std::string whole = "[user]\r\nmenu1=a\r\n[Layout]\r\nx=1\r\n";
+    for (const bool linked : {false, true}) {
+        TempDir dir;
+        const std::string path = dir.write("wincmd.ini", std::string(100, 'o'));
+        if (linked) fs::create_hard_link(path, dir.file("link.ini"));
+        mv::WriteMethod method{};
+        ASSERT_TRUE(mv::writeFileAtomically(path, pieces, &method));
+        EXPECT_EQ(method, linked ? mv::WriteMethod::InPlace : mv::WriteMethod::Replaced);
+        EXPECT_EQ(dir.read("wincmd.ini"), whole);  // the longer old file is cut to size too
+    }
+}
+
 TEST(AtomicFile, InPlaceWriteThatFailsMidwayPutsTheOldBytesBack) {
     // A file size limit makes the write fail after its first bytes.
     TempDir dir;
@@ -207,8 +222,8 @@ TEST(AtomicFile, KilledSavesLeaveNothingAfterTheNextSave) {
         ASSERT_TRUE(now == "old" || now == big) << "a mix after kill " << i;
     }
     ASSERT_TRUE(mv::writeFileAtomically(path, "last"));
-    EXPECT_EQ(namesIn(dir.path()),
-              (std::vector<std::string>{"wincmd.ini", "wincmd.ini.menuvane-notes.tmp", "wincmd.ini.~123456.tmp"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"wincmd.ini", "wincmd.ini.menuvane-notes.tmp",
+                                                             "wincmd.ini.~123456.tmp"}));
 }
 
 TEST(AtomicFile, TemporaryNamesAreRecognised) {

@@ -109,7 +109,8 @@ TEST(IniFileRealistic, ReplacingTheMenuKeepsEveryOtherByte) {
     const std::string path = dir.write("wincmd.ini", realistic);
     auto [ini, status] = IniFile::load(path);
     ASSERT_TRUE(status) << status.error;
-    ASSERT_TRUE(ini.replaceSection("user", {{"menu1", "Notepad"}, {"cmd1", "notepad.exe"}, {"menu2", "\u4e2d"}}));
+    ASSERT_TRUE(
+        ini.replaceSection("user", {{"menu1", "Notepad"}, {"cmd1", "notepad.exe"}, {"menu2", "\u4e2d"}}));
     ASSERT_TRUE(ini.save(path));
 
     // Both copies of the menu go; the new one follows the last line, which
@@ -118,6 +119,37 @@ TEST(IniFileRealistic, ReplacingTheMenuKeepsEveryOtherByte) {
                                           "\r\n[user]\r\nmenu1=Notepad\r\ncmd1=notepad.exe\r\n"
                                           "menu2=\xEF\xBB\xBF\xE4\xB8\xAD\r\n");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"wincmd.ini"});
+}
+
+// A save writes the file as pieces (the unchanged runs of lines and the new
+// ones): what lands on disk must be exactly the bytes the file holds.
+TEST(IniFileSave, WritesTheSameBytesAsTheFileHolds) {
+    const std::string utf16Bom("\xFF\xFE", 2);
+    auto utf16 = [](std::string_view ascii) {
+        std::string out;
+        for (char c : ascii) out += std::string{c, '\0'};
+        return out;
+    };
+    const std::string cases[] = {
+        "[user]\r\nmenu1=a\r\n[Layout]\r\nx=1",                        // no final line break
+        "\xEF\xBB\xBF[Layout]\nx=1\n[user]\nmenu1=a\n[Other]\ny=2\n",  // UTF-8 mark, LF
+        utf16Bom + utf16("[user]\r\nmenu1=a\r\n[Layout]\r\nx=1\r\n"),  // UTF-16 with its mark
+        "",                                                            // empty file
+        "; only a comment\r\n",
+    };
+    for (const std::string& bytes : cases) {
+        TempDir dir;
+        const std::string path = dir.write("wincmd.ini", bytes);
+        auto [ini, status] = IniFile::load(path);
+        ASSERT_TRUE(status) << status.error;
+        ASSERT_TRUE(ini.replaceSection("user", {{"menu1", "New"}, {"cmd1", "notepad.exe"}}));
+        ASSERT_TRUE(ini.write("Layout", "x", "2"));
+        ASSERT_TRUE(ini.save(path));
+        EXPECT_EQ(dir.read("wincmd.ini"), ini.toBytes());
+        auto [again, reread] = IniFile::load(path);
+        EXPECT_EQ(again.read("user", "cmd1", ""), "notepad.exe");
+        EXPECT_EQ(again.read("Layout", "x", ""), "2");
+    }
 }
 
 TEST(IniFileLoad, MissingFileIsAnEmptyDocument) {

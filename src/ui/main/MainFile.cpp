@@ -66,7 +66,7 @@ bool frmMain::ReadStartMenu(const QString& file) {
     if (!status) {
         reportFailure(status);
     } else if (file == strCurrentFile()) {
-        diskState_ = FileFingerprint::of(host, ini.toBytes());
+        diskState_ = FileFingerprint::of(host, ini.bytesAsRead());
     }
     expandFromModel();
     setWindowTitleForFile();  // a menu kept in another file is named there
@@ -160,7 +160,7 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
 }
 
 bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& onDisk) {
-    const FileFingerprint now = FileFingerprint::of(host, onDisk.exists() ? onDisk.toBytes() : std::string());
+    const FileFingerprint now = FileFingerprint::of(host, onDisk.bytesAsRead());
     if (!diskState_.changedTo(now)) return true;
     MessageRequest question;
     question.text = (QStringLiteral(

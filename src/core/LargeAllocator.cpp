@@ -1,0 +1,88 @@
+#include "core/LargeAllocator.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace mv {
+
+namespace {
+
+#ifdef __linux__
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+std::size_t mappedSize(std::size_t bytes) {
+    return (bytes + HugePage - 1) & ~(HugePage - 1);
+}
+
+// A few freed blocks are kept for the next block of the same size: a program
+// that loads and saves the same file again and again would otherwise have
+// the system clear fresh pages every time.
+struct Spare {
+    void* block = nullptr;
+    std::size_t size = 0;
+};
+std::mutex spareLock;
+std::array<Spare, 4> spares;
+
+void* takeSpare(std::size_t size) {
+    const std::lock_guard lock(spareLock);
+    for (Spare& spare : spares)
+        if (spare.block && spare.size == size) return std::exchange(spare.block, nullptr);
+    return nullptr;
+}
+
+bool keepSpare(void* block, std::size_t size) {
+    const std::lock_guard lock(spareLock);
+    for (Spare& spare : spares)
+        if (!spare.block) {
+            spare = {block, size};
+            return true;
+        }
+    return false;
+}
+#endif
+
+}  // namespace
+
+void* allocateLarge(std::size_t bytes) {
+#ifdef __linux__
+    if (bytes >= LargeBlockThreshold) {
+        const std::size_t size = mappedSize(bytes);
+        if (void* spare = takeSpare(size)) return spare;
+        // Map one huge page more than needed, then give back the unaligned
+        // head and the tail, so the block starts on a huge-page boundary.
+        void* raw =
+            ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
+        if (aligned > start) ::munmap(raw, aligned - start);
+        const std::uintptr_t end = start + size + HugePage;
+        if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+        // Only advice: without huge pages the block works all the same.
+        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void deallocateLarge(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+#ifdef __linux__
+    if (bytes >= LargeBlockThreshold) {
+        if (!keepSpare(block, mappedSize(bytes))) ::munmap(block, mappedSize(bytes));
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
+
+}  // namespace mv
