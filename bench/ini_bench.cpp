@@ -9,9 +9,13 @@
 //            Compose is the same without writing the file, WriteOnly the
 //            writing alone (temporary file, flush to disk, rename);
 //   Naive  - a fresh load and parse for every key read (on the 5 MB file only
-//            the first keys are timed and the figure scaled to all of them).
+//            the first keys are timed and the figure scaled to all of them);
+//   CopyMenu - what `menuvane-cli copy-menu FILE FILE` does, in process: the
+//            document reads the menu, then writes it back over the file,
+//            taking a backup first.
 // A summary of the ratios is printed at the end.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -24,10 +28,10 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/AtomicFile.h"
+#include "core/Backup.h"
 #include "core/IniFile.h"
+#include "core/MenuDocument.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +58,8 @@ Entries makeMenu(int menuLines) {
             e.emplace_back("menu" + num, "-");
         } else {
             e.emplace_back("menu" + num, "Program " + num + " (&" + std::to_string(n % 10) + ")");
-            e.emplace_back("cmd" + num, "\"%COMMANDER_PATH%\\Tools\\Program" + num + "\\program" + num + ".exe\"");
+            e.emplace_back("cmd" + num,
+                           "\"%COMMANDER_PATH%\\Tools\\Program" + num + "\\program" + num + ".exe\"");
             if (n % 2 == 0) e.emplace_back("param" + num, "\"\"%P%N\"\" /option=" + num);
             if (n % 3 == 0) e.emplace_back("path" + num, "c:\\Users\\someone\\Documents\\Work " + num + "\\");
             if (n % 11 == 0) e.emplace_back("key" + num, std::to_string(n % 8));
@@ -72,7 +77,7 @@ void appendSection(std::string& out, const std::string& name, const Entries& ent
 // Sections like the history and settings sections of a real file, until out
 // reaches target bytes.
 void fillWithOtherSections(std::string& out, std::size_t target, int& serial) {
-    static const char* const names[] = {"LeftHistory", "RightHistory", "SearchName", "Command line history",
+    static const char* const names[] = {"LeftHistory", "RightHistory", "SearchName",   "Command line history",
                                         "Selection",   "Packer",       "CustomFields", "lister"};
     while (out.size() < target) {
         const std::string name = names[serial % 8] + std::string(serial < 8 ? "" : std::to_string(serial));
@@ -117,7 +122,8 @@ std::size_t readMenu(ReadKey read, std::size_t maxReads = SIZE_MAX) {
         const std::string num = std::to_string(n);
         ++reads;
         if (read("menu" + num) == "xxxx_xx_xxxx") break;
-        for (int f = 1; f < 6 && reads < maxReads; ++f, ++reads) benchmark::DoNotOptimize(read(kMenuFields[f] + num));
+        for (int f = 1; f < 6 && reads < maxReads; ++f, ++reads)
+            benchmark::DoNotOptimize(read(kMenuFields[f] + num));
     }
     return reads;
 }
@@ -130,8 +136,8 @@ void Floor(benchmark::State& state, const Case* c) {
         std::size_t pos = 0;
         while (pos < bytes.size()) {
             const void* hit = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-            const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data())
-                                        : bytes.size();
+            const std::size_t end =
+                hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) : bytes.size();
             lines.emplace_back(bytes.data() + pos, end - pos);
             pos = end + 1;
         }
@@ -142,7 +148,8 @@ void Floor(benchmark::State& state, const Case* c) {
 void Read(benchmark::State& state, const Case* c) {
     for (auto _ : state) {
         auto [ini, status] = mv::IniFile::load(c->path);
-        const std::size_t reads = readMenu([&](const std::string& key) { return ini.read("user", key, "xxxx_xx_xxxx"); });
+        const std::size_t reads =
+            readMenu([&](const std::string& key) { return ini.read("user", key, "xxxx_xx_xxxx"); });
         if (reads != c->keyReads) state.SkipWithError("menu read wrongly");
     }
     state.counters["keys"] = static_cast<double>(c->keyReads);
@@ -173,6 +180,34 @@ void WriteOnly(benchmark::State& state, const Case* c) {
     const std::string target = (workFolder / ("written-" + c->label + ".ini")).string();
     for (auto _ : state)
         if (!mv::writeFileAtomically(target, bytes)) state.SkipWithError("cannot write");
+}
+
+// A document with nobody to ask and every target found, as the tool's copy has.
+class QuietHost : public mv::DocumentHost {
+public:
+    std::string text(int) const override { return {}; }
+    mv::Answer message(const mv::MessageRequest&) override { return mv::Answer::Ok; }
+};
+
+class EveryTargetFound : public mv::TargetLookup {
+public:
+    std::string resolveCommandTarget(const std::string& target, bool) override { return target; }
+};
+
+void CopyMenu(benchmark::State& state, const Case* c) {
+    const fs::path target = workFolder / ("copied-" + c->label + ".ini");
+    fs::copy_file(c->path, target, fs::copy_options::overwrite_existing);
+    const std::string backups = (workFolder / ("backups-" + c->label)).string();
+    for (auto _ : state) {
+        QuietHost host;
+        EveryTargetFound lookup;
+        mv::BackupStore store(backups);
+        mv::MenuDocument doc(host, lookup);
+        doc.backups = &store;
+        doc.blnAddToRecent = false;
+        if (!doc.ReadStartMenu(target.string()) || !doc.WriteMenuTo(target.string()))
+            state.SkipWithError("cannot copy the menu");
+    }
 }
 
 // One load and parse per key, as a profile function without a parsed file
@@ -248,8 +283,10 @@ int main(int argc, char** argv) {
         add("Save", Save);
         add("Compose", Compose);
         add("WriteOnly", WriteOnly);
+        add("CopyMenu", CopyMenu);
         const bool big = c.keyReads > 5000;
-        auto* naive = benchmark::RegisterBenchmark(("Naive/" + label).c_str(), Naive, p, big ? 200 : SIZE_MAX);
+        auto* naive =
+            benchmark::RegisterBenchmark(("Naive/" + label).c_str(), Naive, p, big ? 200 : SIZE_MAX);
         naive->Unit(benchmark::kMillisecond)->Iterations(big ? 2 : 3);
     }
 
@@ -258,9 +295,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::cout << "\nRatios to the floor (median real time; Naive on the 5MB file scaled from its first 200 keys).\n"
-                 "Save includes WriteOnly, the system's cost of replacing the file and flushing it to disk;\n"
-                 "Compose is the rest of the save (load, replaceSection, toBytes):\n";
+    std::cout
+        << "\nRatios to the floor (median real time; Naive on the 5MB file scaled from its first 200 keys).\n"
+           "Save includes WriteOnly, the system's cost of replacing the file and flushing it to disk;\n"
+           "Compose is the rest of the save (load, replaceSection, toBytes):\n";
     for (const auto& [label, c] : cases) {
         auto& t = reporter.times;
         auto time = [&](const std::string& name) {
@@ -269,10 +307,11 @@ int main(int argc, char** argv) {
         };
         const double floor = time("Floor");
         if (floor == 0) continue;
-        std::cout << std::fixed << std::setprecision(2) << "  " << label << ": read/floor " << time("Read") / floor
-                  << ", save/floor " << time("Save") / floor << ", compose/floor " << time("Compose") / floor
-                  << ", writeonly/floor " << time("WriteOnly") / floor;
-        if (time("Read") > 0) std::cout << ", naive/read " << std::setprecision(0) << time("Naive") / time("Read");
+        std::cout << std::fixed << std::setprecision(2) << "  " << label << ": read/floor "
+                  << time("Read") / floor << ", save/floor " << time("Save") / floor << ", compose/floor "
+                  << time("Compose") / floor << ", writeonly/floor " << time("WriteOnly") / floor;
+        if (time("Read") > 0)
+            std::cout << ", naive/read " << std::setprecision(0) << time("Naive") / time("Read");
         std::cout << "\n";
     }
     std::error_code ec;

@@ -8,14 +8,15 @@
 #include "cli/CliHost.h"
 #include "cli/Json.h"
 #include "core/Backup.h"
+#include "core/FilePath.h"
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/Profile.h"
 #include "host/Platform.h"
+#include "settings/Settings.h"
 #include "tc/Catalogue.h"
 #include "tc/ExportInc.h"
 #include "tc/Locate.h"
-#include "settings/Settings.h"
 #include "tc/TargetResolver.h"
 
 namespace mv::cli {
@@ -72,7 +73,8 @@ int usageError() {
 
 struct Located;
 Located locateInc(const host::Platform& platform);
-void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform, const std::string& iniFile);
+void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform,
+                         const std::string& iniFile);
 
 // For commands that only move menus: every target counts as found, so no
 // file is looked up for a link status nobody sees.
@@ -80,7 +82,9 @@ class NoLinkStatus : public TargetLookup {
 public:
     explicit NoLinkStatus(TargetLookup& paths) : paths_(paths) {}
     std::string resolveCommandTarget(const std::string& target, bool) override { return target; }
-    std::string expandSettingsPath(const std::string& path) override { return paths_.expandSettingsPath(path); }
+    std::string expandSettingsPath(const std::string& path) override {
+        return paths_.expandSettingsPath(path);
+    }
 
 private:
     TargetLookup& paths_;
@@ -106,6 +110,9 @@ struct Session {
         doc.backups = &backups;
     }
 
+    // The file read last, as it was read.
+    IniFile lastRead;
+
     // Reads the menu of a file given as a host path; false when it has none.
     bool read(const std::string& file) {
         auto [ini, status] = IniFile::load(file);
@@ -120,9 +127,12 @@ struct Session {
         doc.resetCounters();
         doc.strCurrentFile = file;
         // A menu kept in another file may name it with the file manager's variables.
-        if (linkStatus || ini.value(doc.strSection, "RedirectSection")) useCommanderContext(resolver, *platform, file);
+        if (linkStatus || ini.value(doc.strSection, "RedirectSection"))
+            useCommanderContext(resolver, *platform, file);
         const bool loaded = doc.ReadStartMenu(ini, file);
-        if (!doc.strMenuFile.empty()) std::cerr << "[" << doc.strSection << "] is kept in " << doc.strMenuFile << '\n';
+        if (!doc.strMenuFile.empty())
+            std::cerr << "[" << doc.strSection << "] is kept in " << doc.strMenuFile << '\n';
+        lastRead = std::move(ini);
         return loaded;
     }
 };
@@ -136,7 +146,9 @@ std::string kindOf(const MenuNode& n) {
     return "program";
 }
 
-std::string fieldOrNull(const std::string& v) { return v == AbsentMarker ? "null" : jsonString(v); }
+std::string fieldOrNull(const std::string& v) {
+    return v == AbsentMarker ? "null" : jsonString(v);
+}
 
 void printJson(const MenuNode& n, Session& s, int depth, std::ostream& out) {
     const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
@@ -146,7 +158,8 @@ void printJson(const MenuNode& n, Session& s, int depth, std::ostream& out) {
     if (row) {
         out << ", \"menu\": " << jsonString(row->menu) << ", \"cmd\": " << fieldOrNull(row->cmd)
             << ", \"param\": " << fieldOrNull(row->param) << ", \"path\": " << fieldOrNull(row->path)
-            << ", \"key_value\": " << fieldOrNull(row->shortcut) << ", \"iconic\": " << fieldOrNull(row->iconic);
+            << ", \"key_value\": " << fieldOrNull(row->shortcut)
+            << ", \"iconic\": " << fieldOrNull(row->iconic);
         if (n.isCommand()) {
             const LinkStatus st = ClassifyCommand(row->cmd, s.resolver, false);
             out << ", \"target\": " << (st.target.empty() ? "null" : jsonString(st.target));
@@ -184,8 +197,8 @@ int cmdShow(const Args& a, bool brokenOnly) {
     if (!s.read(a.positional[0])) return 1;
     const MenuNode& root = *s.doc.RootNode();
     if (a.json && !brokenOnly) {
-        std::cout << "{\"file\": " << jsonString(a.positional[0]) << ", \"section\": " << jsonString(s.doc.strSection)
-                  << ", \"items\": [";
+        std::cout << "{\"file\": " << jsonString(a.positional[0])
+                  << ", \"section\": " << jsonString(s.doc.strSection) << ", \"items\": [";
         for (std::size_t i = 0; i < root.children.size(); ++i) {
             std::cout << (i ? ",\n" : "\n");
             printJson(*root.children[i], s, 1, std::cout);
@@ -203,7 +216,12 @@ int cmdCopyMenu(const Args& a) {
     if (a.positional.size() != 2) return usageError();
     Session s(a.dir, false);
     if (!s.read(a.positional[0])) return 1;
-    const Status st = s.doc.WriteMenuTo(a.positional[1]);
+    // A menu copied onto the file it came from: that file has been read already.
+    std::error_code ec;
+    const bool sameFile =
+        std::filesystem::equivalent(pathFromUtf8(a.positional[0]), pathFromUtf8(a.positional[1]), ec);
+    const Status st = sameFile && !ec ? s.doc.WriteMenuTo(a.positional[1], std::move(s.lastRead))
+                                      : s.doc.WriteMenuTo(a.positional[1]);
     return st ? 0 : 1;  // the reason was printed by the document
 }
 
@@ -222,7 +240,8 @@ int cmdIni(int argc, char** argv) {
     }
     Status st;
     if (op == "set" && (p.size() == 3 || p.size() == 4))
-        st = WriteIniKey(p[1], p[2], p.size() == 4 ? std::optional<std::string_view>(p[3]) : std::nullopt, p[0]);
+        st = WriteIniKey(p[1], p[2], p.size() == 4 ? std::optional<std::string_view>(p[3]) : std::nullopt,
+                         p[0]);
     else if (op == "delete-section" && p.size() == 2)
         st = DeleteIniSection(p[1], p[0]);
     else
@@ -282,7 +301,9 @@ Located locateInc(const host::Platform& platform) {
     Located found{locator.LocateTotalcmdInc(quiet, quiet), {}, {}};
     if (found.path.empty()) return found;
     found.installDir = locator.TCInstallDir;
-    const auto candidate = [&](const std::string& folder) { return tc::AddBackslash(folder) + tc::TotalcmdIncName; };
+    const auto candidate = [&](const std::string& folder) {
+        return tc::AddBackslash(folder) + tc::TotalcmdIncName;
+    };
     const std::string machine = tc::ReadRegistryValue(platform, tc::TcMachineKey, "InstallDir");
     const std::string user = tc::ReadRegistryValue(platform, tc::TcUserKey, "InstallDir");
     if (found.path == candidate(platform.environment("Commander_Path").value_or("")))
@@ -324,10 +345,13 @@ Located locateIni(const host::Platform& platform) {
     return found;
 }
 
-std::string locateTotalcmdInc(const host::Platform& platform) { return locateInc(platform).path; }
+std::string locateTotalcmdInc(const host::Platform& platform) {
+    return locateInc(platform).path;
+}
 
 // %COMMANDER_PATH% and friends, as the file manager sets them for what it starts.
-void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform, const std::string& iniFile) {
+void useCommanderContext(tc::TargetResolver& resolver, const host::Platform& platform,
+                         const std::string& iniFile) {
     const Located inc = locateInc(platform);
     resolver.setCommanderContext(inc.installDir, platform.toWindowsPath(iniFile));
 }
@@ -337,8 +361,8 @@ int cmdLocate(bool argsOk) {
     const auto platform = host::makeSystemPlatform();
     std::cout << "settings: " << editorSettingsFile(*platform) << '\n';
     int status = 0;
-    for (const auto& [name, found] : {std::pair{"Totalcmd.inc", locateInc(*platform)},
-                                      std::pair{"wincmd.ini", locateIni(*platform)}}) {
+    for (const auto& [name, found] :
+         {std::pair{"Totalcmd.inc", locateInc(*platform)}, std::pair{"wincmd.ini", locateIni(*platform)}}) {
         if (found.path.empty()) {
             std::cout << name << ": not found\n";
             status = 1;

@@ -17,7 +17,9 @@ constexpr int MsgReadingMenu = 3027;
 constexpr int MsgMenuFullDirectory = 3053;  // + mode
 constexpr int MsgNoMenuDirectory = 3061;    // + mode
 
-bool isAbsent(const std::string& v) { return v == AbsentMarker; }
+bool isAbsent(const std::string& v) {
+    return v == AbsentMarker;
+}
 
 // Redirections followed before the chain counts as a loop.
 constexpr int MaxRedirections = 8;
@@ -63,7 +65,9 @@ Status refuseRedirectedSection(const IniFile& ini, const std::string& section, c
 }
 }  // namespace
 
-std::string menuSectionOf(int programMode) { return programMode == StartMenuMode ? "user" : "DirMenu"; }
+std::string menuSectionOf(int programMode) {
+    return programMode == StartMenuMode ? "user" : "DirMenu";
+}
 
 int CountMenuItems(const IniFile& ini, const std::string& section) {
     int count = 0;
@@ -152,7 +156,9 @@ bool MenuDocument::MenuIsFull() {
     return true;
 }
 
-std::string MenuDocument::nextItemKey() { return itemKey(++lngKeyCounter); }
+std::string MenuDocument::nextItemKey() {
+    return itemKey(++lngKeyCounter);
+}
 
 int MenuDocument::CountMenuKeys(const IniFile& ini) const {
     int found = 0;
@@ -255,8 +261,11 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
             if (++depth > MaxMenuDepth) {
                 host_.hideProgress();
                 ClearMenuTree();
-                host_.message(MessageRequest{MsgMenuTooDeep, host_.text(MsgMenuTooDeep) + "\n" + strFileName,
-                                             MessageIcon::Error, MessageButtons::Ok, {}});
+                host_.message(MessageRequest{MsgMenuTooDeep,
+                                             host_.text(MsgMenuTooDeep) + "\n" + strFileName,
+                                             MessageIcon::Error,
+                                             MessageButtons::Ok,
+                                             {}});
                 return false;
             }
             node.text = menu.substr(1);
@@ -297,8 +306,8 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
     return loaded;
 }
 
-void MenuDocument::WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
-                                  int& number) const {
+void MenuDocument::WriteMenuItems(const MenuNode* first,
+                                  std::vector<std::pair<std::string, std::string>>& out, int& number) const {
     if (!first) return;
     // Without recursion, so that no depth of nesting can exhaust the stack:
     // each level is a list of siblings and the position reached in it.
@@ -341,12 +350,15 @@ void MenuDocument::WriteMenuItems(const MenuNode* first, std::vector<std::pair<s
 
 std::vector<std::pair<std::string, std::string>> MenuDocument::MenuSectionEntries() const {
     std::vector<std::pair<std::string, std::string>> entries;
+    // About two keys an item: grown step by step, a large menu is copied many times.
+    entries.reserve(2 * tree_.size() + 8);
     int number = 0;
     WriteMenuItems(tree_.root()->firstChild(), entries, number);
     return entries;
 }
 
-Status MenuDocument::ReplaceMenuSection(IniFile& ini, const std::vector<std::pair<std::string, std::string>>& entries,
+Status MenuDocument::ReplaceMenuSection(IniFile& ini,
+                                        const std::vector<std::pair<std::string, std::string>>& entries,
                                         const std::string& fileName) const {
     if (Status refused = refuseRedirectedSection(ini, strSection, fileName); !refused) return refused;
     return ini.replaceSection(strSection, entries);
@@ -360,19 +372,37 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, const OverwriteChe
     }
     // One read: the check and the base of the write are the same bytes.
     auto [ini, status] = IniFile::load(host_.toHostPath(fileName));
-    if (status && mayOverwrite && !mayOverwrite(ini)) return Status::failure({});
-    const bool redirected = status && ini.value(strSection, "RedirectSection").has_value();
+    if (!status) {
+        host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
+        return status;
+    }
+    return WriteMenuTo(fileName, std::move(ini), mayOverwrite, written);
+}
+
+Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const OverwriteCheck& mayOverwrite,
+                                 IniFile* written) {
+    if (tree_.root()->children.empty()) {
+        host_.message(MsgNothingToSave, MessageIcon::Error);
+        return Status::failure(host_.text(MsgNothingToSave));
+    }
+    if (mayOverwrite && !mayOverwrite(ini)) return Status::failure({});
+    const bool redirected = ini.value(strSection, "RedirectSection").has_value();
     MenuFile target{fileName, {}};
-    if (status && redirected) status = FindMenuFile(fileName, ini, target);
-    else if (status) target.ini = std::move(ini);
+    Status status;
+    if (redirected)
+        status = FindMenuFile(fileName, ini, target);
+    else
+        target.ini = std::move(ini);
     const std::string hostPath = host_.toHostPath(target.name);
     // The file as it is on disk goes to the backups before it is first replaced.
     if (status && backups && target.ini.exists()) {
-        if (Status copied = backups->backupOnce(hostPath, target.ini.toBytes()); !copied) {
-            MessageRequest ask{MsgBackupFailed,
-                               host_.text(MsgBackupFailed) + "\n" + copied.error + "\n\n" +
-                                   host_.text(MsgSaveWithoutBackup),
-                               MessageIcon::Warning, MessageButtons::YesNo, {}};
+        if (Status copied = backups->backupOnce(hostPath, target.ini.bytesAsRead()); !copied) {
+            MessageRequest ask{
+                MsgBackupFailed,
+                host_.text(MsgBackupFailed) + "\n" + copied.error + "\n\n" + host_.text(MsgSaveWithoutBackup),
+                MessageIcon::Warning,
+                MessageButtons::YesNo,
+                {}};
             if (host_.message(ask) != Answer::Yes) return copied;
         }
     }

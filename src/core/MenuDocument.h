@@ -61,7 +61,9 @@ public:
     // cannot complete stay as they are.
     virtual std::string expandSettingsPath(const std::string& path) { return path; }
     // Image key showing a found program's own icon.
-    virtual std::string fileIconKey(const std::string& /*path*/) { return std::string(images::ExternalCommand); }
+    virtual std::string fileIconKey(const std::string& /*path*/) {
+        return std::string(images::ExternalCommand);
+    }
 };
 
 // Everything the document asks of the window around it. Defaults do nothing.
@@ -180,6 +182,10 @@ public:
     // whether to save without one. `written`, when given, receives the file
     // as written (the main file is not: it is checked and kept).
     Status WriteMenuTo(const std::string& fileName, const OverwriteCheck& mayOverwrite = {},
+                       IniFile* written = nullptr);
+    // The same on the file as this action has already read it, unchanged (a
+    // menu written back into the file it came from), so that it is read once.
+    Status WriteMenuTo(const std::string& fileName, IniFile onDisk, const OverwriteCheck& mayOverwrite = {},
                        IniFile* written = nullptr);
     // Saves into strCurrentFile; clears the dirty flag only when the write succeeded.
     Status SaveMenu();
