@@ -10,6 +10,7 @@
 #include "core/Backup.h"
 #include "core/FilePath.h"
 #include "core/IniFile.h"
+#include "core/LargeAllocator.h"
 #include "core/Markers.h"
 #include "core/Profile.h"
 #include "host/Platform.h"
@@ -463,6 +464,8 @@ std::vector<std::string> utf8Arguments() {
 
 int main(int argc, char** argv) {
     using namespace mv::cli;
+    // Each command builds its document from nothing and ends: its heap is best grown in huge pages.
+    mv::preferHugePagesForTheHeap();
 #ifdef _WIN32
     std::vector<std::string> args = utf8Arguments();
     std::vector<char*> pointers;

@@ -2,12 +2,18 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace mv {
@@ -83,6 +89,30 @@ void deallocateLarge(void* block, std::size_t bytes) noexcept {
     }
 #endif
     ::operator delete(block);
+}
+
+void preferHugePagesForTheHeap() {
+#if defined(__linux__) && defined(__GLIBC__)
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The heap then grows (and is trimmed back) 64 MB at a time; those 64 MB
+    // cost nothing until touched. One growth is made now, by taking small
+    // blocks until the break moves, and its huge-page-aligned interior is
+    // offered for huge pages before any of it is used.
+    constexpr std::size_t Pad = std::size_t(64) << 20;
+    if (::mallopt(M_TOP_PAD, static_cast<int>(Pad)) == 0) return;
+    const auto breakAt = [] { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); };
+    const std::uintptr_t before = breakAt();
+    std::vector<void*> held;
+    held.reserve(64);
+    while (breakAt() == before && held.size() < 64) held.push_back(std::malloc(std::size_t(64) << 10));
+    const std::uintptr_t after = breakAt();
+    const std::uintptr_t from = (before + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
+    const std::uintptr_t to = after & ~(std::uintptr_t(HugePage) - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    for (void* block : held) std::free(block);
+#endif
 }
 
 }  // namespace mv

@@ -17,6 +17,12 @@ inline constexpr std::size_t LargeBlockThreshold = std::size_t(1) << 20;
 void* allocateLarge(std::size_t bytes);
 void deallocateLarge(void* block, std::size_t bytes) noexcept;
 
+// For a process that builds a large document from scratch and ends (the
+// command-line tool): lets the ordinary heap grow in large steps backed by
+// huge pages as well, so that thousands of small objects do not each fault in
+// a fresh 4 KB page. Only advice; calling it again does nothing more.
+void preferHugePagesForTheHeap();
+
 template <typename T>
 struct LargeAllocator {
     using value_type = T;

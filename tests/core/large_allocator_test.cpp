@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "core/LargeAllocator.h"
 
@@ -35,4 +37,14 @@ TEST(LargeAllocator, AGrowingVectorKeepsItsElements) {
     mv::LargeVector<std::uint64_t> numbers;
     for (std::uint64_t n = 0; n < 700000; ++n) numbers.push_back(n);  // grows past the threshold
     EXPECT_EQ(std::accumulate(numbers.begin(), numbers.end(), std::uint64_t(0)), 700000ull * 699999ull / 2);
+}
+
+// Advice to the heap changes nothing that a program can see.
+TEST(LargeAllocator, HugePagesForTheHeapLeaveAllocationsWorking) {
+    mv::preferHugePagesForTheHeap();
+    mv::preferHugePagesForTheHeap();
+    std::vector<std::string> strings;
+    for (int i = 0; i < 100000; ++i)
+        strings.push_back("a string longer than the small-string buffer " + std::to_string(i));
+    EXPECT_EQ(strings[99999], "a string longer than the small-string buffer 99999");
 }
