@@ -15,6 +15,8 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# copy-menu takes a backup before it writes: into this folder, not the user's.
+export XDG_STATE_HOME="$work/state"
 build/bench/menuvane_bench --write-files "$work" >/dev/null
 cli=build/src/cli/menuvane-cli
 big="$work/wincmd-5MB.ini"
@@ -40,9 +42,14 @@ wc_ms="$(cpu_ms 20 wc -l "$big")"
 get_ms="$(cpu_ms 10 "$cli" ini get "$big" user menu5000)"
 cp "$big" "$work/copy.ini"
 copy_ms="$(cpu_ms 5 "$cli" copy-menu "$work/copy.ini" "$work/copy.ini")"
-# The in-process load + replace + save of the same file, CPU time (median).
-read_save_ms="$(build/bench/menuvane_bench --benchmark_filter='^Save/5MB' 2>/dev/null |
-  sed 's/\x1b\[[0-9;]*m//g' | awk '/^Save\/5MB.*_median/ { print ($5 == "us") ? $4 / 1000 : $4 }')"
+# In-process CPU time (median) of the profile's load + replace + save, and of
+# the document doing what copy-menu does (read the menu, back up, write it back).
+in_process_ms() {
+  build/bench/menuvane_bench --benchmark_filter="^$1/5MB" 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' |
+    awk -v name="$1" '$1 ~ "^" name "/5MB.*_median" { print ($5 == "us") ? $4 / 1000 : $4 }'
+}
+read_save_ms="$(in_process_ms Save)"
+copy_in_process_ms="$(in_process_ms CopyMenu)"
 echo
 echo "Whole processes on the 5 MB wincmd.ini with a 5,000-line menu (CPU ms, user + system, median):"
 printf '  wc -l                  %8.1f\n' "$wc_ms"
@@ -50,6 +57,8 @@ printf '  menuvane-cli ini get   %8.1f   %5.1fx wc -l (target: within 4x)\n' "$g
   "$(awk -v a="$get_ms" -v b="$wc_ms" 'BEGIN { print a / b }')"
 printf '  menuvane-cli copy-menu %8.1f   %5.1fx the in-process read + save, %.1f ms CPU (target: within 2x)\n' \
   "$copy_ms" "$(awk -v a="$copy_ms" -v b="$read_save_ms" 'BEGIN { print a / b }')" "$read_save_ms"
+printf '                                   %5.1fx the same copy in process, %.1f ms CPU\n' \
+  "$(awk -v a="$copy_ms" -v b="$copy_in_process_ms" 'BEGIN { print a / b }')" "$copy_in_process_ms"
 
 # The editor: from start to its first window drawn, when it can be built here.
 if [ -x build/src/app/menuvane ] && command -v xvfb-run >/dev/null; then
