@@ -16,11 +16,24 @@
 #include <malloc.h>
 #endif
 
+// Under AddressSanitizer every block comes from the heap it watches, so that
+// reading past the end of a file's buffer is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define MV_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MV_PLAIN_HEAP 1
+#endif
+#endif
+#if defined(__linux__) && !defined(MV_PLAIN_HEAP)
+#define MV_HUGE_PAGES 1
+#endif
+
 namespace mv {
 
 namespace {
 
-#ifdef __linux__
+#ifdef MV_HUGE_PAGES
 constexpr std::size_t HugePage = std::size_t(2) << 20;
 
 std::size_t mappedSize(std::size_t bytes) {
@@ -58,7 +71,7 @@ bool keepSpare(void* block, std::size_t size) {
 }  // namespace
 
 void* allocateLarge(std::size_t bytes) {
-#ifdef __linux__
+#ifdef MV_HUGE_PAGES
     if (bytes >= LargeBlockThreshold) {
         const std::size_t size = mappedSize(bytes);
         if (void* spare = takeSpare(size)) return spare;
@@ -82,7 +95,7 @@ void* allocateLarge(std::size_t bytes) {
 
 void deallocateLarge(void* block, std::size_t bytes) noexcept {
     if (!block) return;
-#ifdef __linux__
+#ifdef MV_HUGE_PAGES
     if (bytes >= LargeBlockThreshold) {
         if (!keepSpare(block, mappedSize(bytes))) ::munmap(block, mappedSize(bytes));
         return;
@@ -91,8 +104,16 @@ void deallocateLarge(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
 }
 
+bool largeBlocksAreMapped() {
+#ifdef MV_HUGE_PAGES
+    return true;
+#else
+    return false;
+#endif
+}
+
 void preferHugePagesForTheHeap() {
-#if defined(__linux__) && defined(__GLIBC__)
+#if defined(MV_HUGE_PAGES) && defined(__GLIBC__)
     static bool done = false;
     if (done) return;
     done = true;

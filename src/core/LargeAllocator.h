@@ -16,6 +16,9 @@ inline constexpr std::size_t LargeBlockThreshold = std::size_t(1) << 20;
 // Throws std::bad_alloc when the memory cannot be had.
 void* allocateLarge(std::size_t bytes);
 void deallocateLarge(void* block, std::size_t bytes) noexcept;
+// Whether large blocks are mapped on their own (not on Windows, nor under
+// AddressSanitizer, which must see every block).
+bool largeBlocksAreMapped();
 
 // For a process that builds a large document from scratch and ends (the
 // command-line tool): lets the ordinary heap grow in large steps backed by

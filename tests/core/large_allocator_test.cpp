@@ -24,11 +24,9 @@ TEST(LargeAllocator, BlocksOfEverySizeHoldWhatIsWritten) {
             EXPECT_EQ(text.front(), 'a' + round);
             EXPECT_EQ(text.back(), 'a' + round);
             EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + round)), mv::LargeString::npos);
-#ifdef __linux__
-            if (size >= LargeBlockThreshold) {  // large blocks start on a huge-page boundary
+            if (mv::largeBlocksAreMapped() && size >= LargeBlockThreshold) {  // on a huge-page boundary
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(text.data()) % (std::uintptr_t(2) << 20), 0u);
             }
-#endif
         }
     }
 }
