@@ -93,7 +93,7 @@ void* allocateLarge(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
-void deallocateLarge(void* block, std::size_t bytes) noexcept {
+void deallocateLarge(void* block, [[maybe_unused]] std::size_t bytes) noexcept {
     if (!block) return;
 #ifdef MV_HUGE_PAGES
     if (bytes >= LargeBlockThreshold) {
