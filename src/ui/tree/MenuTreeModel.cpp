@@ -190,8 +190,11 @@ int MenuTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
-    const MenuNode* n = nodeOf(index);
+    MenuNode* n = nodeOf(index);
     if (!n) return {};
+    // A command's target is looked up once its row is first drawn.
+    if (n->linkStatusPending && (role == Qt::DecorationRole || role == Qt::ForegroundRole))
+        doc_.ensureLinkStatus(*n);
     const bool current = n->key == currentKey_;
     const bool marked = current || n->key == selectedKey_;
     switch (role) {
