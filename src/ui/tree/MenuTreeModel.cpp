@@ -144,8 +144,14 @@ void MenuTreeModel::nodeChanged(const MenuNode* node) {
 }
 
 void MenuTreeModel::allNodesChanged() {
-    if (resetting_) return;
-    tree_.forEach([this](const MenuNode& n) { nodeChanged(&n); });
+    if (resetting_ || !tree_.root()) return;
+    // One signal per list of siblings: a view redraws what it shows of them.
+    nodeChanged(tree_.root());
+    tree_.forEach([this](const MenuNode& n) {
+        if (n.children.empty()) return;
+        const int last = static_cast<int>(n.children.size()) - 1;
+        emit dataChanged(createIndex(0, 0, n.children.front().get()), createIndex(last, 0, n.children.back().get()));
+    });
 }
 
 // ---------------------------------------------------------------------------
