@@ -150,7 +150,8 @@ void MenuTreeModel::allNodesChanged() {
     tree_.forEach([this](const MenuNode& n) {
         if (n.children.empty()) return;
         const int last = static_cast<int>(n.children.size()) - 1;
-        emit dataChanged(createIndex(0, 0, n.children.front().get()), createIndex(last, 0, n.children.back().get()));
+        emit dataChanged(createIndex(0, 0, n.children.front().get()),
+                         createIndex(last, 0, n.children.back().get()));
     });
 }
 
