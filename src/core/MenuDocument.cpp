@@ -86,26 +86,48 @@ std::string MakeSeparatorText(const std::string& separatorCaption) {
     return out;
 }
 
-LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool showFileIcon) {
+namespace {
+// What a command's link status takes: known from its text alone (status), or
+// a look for the program or folder it names (target, folder).
+struct CommandKind {
+    std::optional<LinkStatus> status;
+    std::string target;
+    bool folder = false;
+};
+
+CommandKind kindOfCommand(const std::string& cmd) {
     std::string_view command = cmd;
     // "*program": the file manager runs the program as administrator.
     if (command.starts_with('*')) command = trimBlanks(command.substr(1));
-    if (isWebAddress(command)) return {std::string(images::ExternalCommand), false, {}};
-    const std::string c = TextBeforeChar(std::string(command), '/');
+    if (isWebAddress(command))
+        return {LinkStatus{std::string(images::ExternalCommand), false, {}}, {}, false};
+    std::string c = TextBeforeChar(std::string(command), '/');
     const std::string prefix = toLowerAscii(std::string_view(c).substr(0, 3));
-    if (prefix == "cm_") return {std::string(images::InternalCommand), false, {}};
-    if (isAbsent(c)) return {std::string(images::BrokenLink), true, {}};
+    if (prefix == "cm_") return {LinkStatus{std::string(images::InternalCommand), false, {}}, {}, false};
+    if (isAbsent(c)) return {LinkStatus{std::string(images::BrokenLink), true, {}}, {}, false};
     if (prefix == "cd ") {
         // Shell namespaces and plugin folders exist only inside the file manager.
         const std::string_view where = trimBlanks(std::string_view(c).substr(3));
         if (where.starts_with("::") || where.starts_with("\\\\\\"))
-            return {std::string(images::FolderLink), false, {}};
-        std::string folder = lookup.resolveCommandTarget(c.substr(3), false);
-        if (folder == NotFoundMarker) return {std::string(images::BrokenLink), true, {}};
-        return {std::string(images::FolderLink), false, std::move(folder)};
+            return {LinkStatus{std::string(images::FolderLink), false, {}}, {}, false};
+        return {std::nullopt, c.substr(3), true};
     }
-    std::string found = lookup.resolveCommandTarget(c, true);
+    return {std::nullopt, std::move(c), false};
+}
+
+void applyLinkStatus(MenuNode& node, const LinkStatus& status, const MenuLook& look) {
+    node.image = status.image;
+    node.foreground = status.broken ? look.brokenLinkForeColor : look.foregroundColor;
+    node.linkStatusPending = false;
+}
+}  // namespace
+
+LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool showFileIcon) {
+    CommandKind kind = kindOfCommand(cmd);
+    if (kind.status) return std::move(*kind.status);
+    std::string found = lookup.resolveCommandTarget(kind.target, !kind.folder);
     if (found == NotFoundMarker) return {std::string(images::BrokenLink), true, {}};
+    if (kind.folder) return {std::string(images::FolderLink), false, std::move(found)};
     std::string image = showFileIcon ? lookup.fileIconKey(found) : std::string(images::ExternalCommand);
     return {std::move(image), false, std::move(found)};
 }
@@ -216,6 +238,7 @@ bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileN
 
 bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileName) {
     ClearMenuTree();
+    readLook_ = look;
     MenuNode* parent = tree_.root();
     bool empty = true;
     bool mended = false;
@@ -275,11 +298,15 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
             node.foreground = look.foregroundColor;
             parent = &tree_.addChild(*parent, std::move(node));
         } else {
-            const LinkStatus status = ClassifyCommand(row.cmd, lookup_, look.showFileIcon);
             node.text = menu;
             node.tag = std::string(tags::Command);
-            node.image = status.image;
-            node.foreground = status.broken ? look.brokenLinkForeColor : look.foregroundColor;
+            if (!linkStatusOnDemand_) {
+                applyLinkStatus(node, ClassifyCommand(row.cmd, lookup_, look.showFileIcon), look);
+            } else if (CommandKind kind = kindOfCommand(row.cmd); kind.status) {
+                applyLinkStatus(node, *kind.status, look);
+            } else {
+                node.linkStatusPending = true;  // looked up when first asked for
+            }
             tree_.addChild(*parent, std::move(node));
         }
     }
@@ -306,8 +333,20 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
     return loaded;
 }
 
-void MenuDocument::WriteMenuItems(const MenuNode* first,
-                                  std::vector<std::pair<std::string, std::string>>& out, int& number) const {
+MenuNode& MenuDocument::ensureLinkStatus(MenuNode& node) {
+    if (!node.linkStatusPending) return node;
+    const ItemRow* row = items_.find(node.key);
+    const std::string cmd = row ? row->cmd : std::string(AbsentMarker);
+    applyLinkStatus(node, ClassifyCommand(cmd, lookup_, readLook_.showFileIcon), readLook_);
+    return node;
+}
+
+void MenuDocument::resolveAllLinkStatus() {
+    tree_.forEach([this](MenuNode& n) { ensureLinkStatus(n); });
+}
+
+void MenuDocument::WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
+                                  int& number) const {
     if (!first) return;
     // Without recursion, so that no depth of nesting can exhaust the stack:
     // each level is a list of siblings and the position reached in it.

@@ -161,6 +161,19 @@ public:
     bool ReadStartMenu(const IniFile& ini, const std::string& strFileName);
     int CountMenuKeys(const IniFile& ini) const;
 
+    // --- link status ---------------------------------------------------------
+    // On demand, the reader leaves the link status of commands that only a
+    // look at the disk can tell (linkStatusPending) until it is first asked
+    // for through ensureLinkStatus: a window shows a few items of a long menu
+    // at a time. Off, every node has its status once read (the default).
+    void setLinkStatusOnDemand(bool onDemand) { linkStatusOnDemand_ = onDemand; }
+    bool linkStatusOnDemand() const { return linkStatusOnDemand_; }
+    // The node with its image and colour worked out, as the reader would have
+    // (with the settings it read with).
+    MenuNode& ensureLinkStatus(MenuNode& node);
+    // Every status still left for later, worked out.
+    void resolveAllLinkStatus();
+
     // --- writing -----------------------------------------------------------
     // The keys and values of the section as the writer writes them, in order.
     std::vector<std::pair<std::string, std::string>> MenuSectionEntries() const;
@@ -218,6 +231,8 @@ private:
     MenuTree tree_;
     ItemTable items_;
     bool blnChanged_ = false;
+    bool linkStatusOnDemand_ = false;
+    MenuLook readLook_;  // the looks of the last read, for statuses worked out later
 };
 
 }  // namespace mv

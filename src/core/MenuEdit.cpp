@@ -160,6 +160,7 @@ std::optional<MenuEdit> MenuDocument::applyOne(SetField& e) {
         const LinkStatus status = ClassifyCommand(row->cmd, lookup_, look.showFileIcon);
         node->image = status.image;
         node->foreground = status.broken ? look.brokenLinkForeColor : look.foregroundColor;
+        node->linkStatusPending = false;
     }
     notify([&](DocumentObserver& o) { o.changed(*node); });
     return inverse;

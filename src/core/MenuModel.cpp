@@ -65,12 +65,14 @@ MenuNode& MenuTree::adopt(MenuNode& parent, std::size_t index, std::unique_ptr<M
     MenuNode& ref = *node;
     index_[ref.key] = &ref;
     // A moved subtree keeps its keys: re-register them all.
-    std::vector<MenuNode*> stack{&ref};
-    while (!stack.empty()) {
-        MenuNode* n = stack.back();
-        stack.pop_back();
-        index_[n->key] = n;
-        for (auto& c : n->children) stack.push_back(c.get());
+    if (!ref.children.empty()) {
+        std::vector<MenuNode*> stack{&ref};
+        while (!stack.empty()) {
+            MenuNode* n = stack.back();
+            stack.pop_back();
+            index_[n->key] = n;
+            for (auto& c : n->children) stack.push_back(c.get());
+        }
     }
     parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
     return ref;

@@ -50,6 +50,9 @@ struct MenuNode {
     std::int32_t background = SystemWindowBackground;
     bool bold = false;
     bool expanded = false;
+    // A command whose image and foreground are still to be worked out from
+    // its target (MenuDocument::ensureLinkStatus).
+    bool linkStatusPending = false;
 
     MenuNode* parent = nullptr;
     std::vector<std::unique_ptr<MenuNode>> children;

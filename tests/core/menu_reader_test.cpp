@@ -209,6 +209,70 @@ TEST_F(ReaderTest, CommandsAreClassified) {
     for (const auto& r : req) EXPECT_NE(toLowerAscii(r.first.substr(0, 3)), "cm_");
 }
 
+TEST_F(ReaderTest, LinkStatusOnDemandMatchesTheFullRead) {
+    const std::string text =
+        "[user]\n"
+        "menu1=internal\ncmd1=cm_Copy\n"
+        "menu2=no command\n"
+        "menu3=folder\ncmd3=cd C:\\Windows\n"
+        "menu4=missing folder\ncmd4=cd C:\\Nowhere\n"
+        "menu5=program\ncmd5=C:\\Tools\\x.exe /s\n"
+        "menu6=missing program\ncmd6=C:\\gone.exe\n"
+        "menu7=web\ncmd7=https://example.org/\n"
+        "menu8=namespace\ncmd8=cd ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\n"
+        "menu9=-Sub\nmenu10=in sub\ncmd10=notepad.exe\nmenu11=--\n";
+    ASSERT_TRUE(read(text));
+    std::vector<std::pair<std::string, std::int32_t>> full;
+    doc.tree().forEach([&](const MenuNode& n) { full.emplace_back(n.image, n.foreground); });
+
+    test::FakeLookup counted{{"C:\\Tools\\x.exe"}, {"C:\\Windows"}};
+    MenuDocument lazy(host, counted);
+    lazy.setLinkStatusOnDemand(true);
+    ASSERT_TRUE(lazy.ReadStartMenu(IniFile::fromBytes(text), "C:\\tc\\wincmd.ini"));
+    // Nothing is looked up by the read; what the text alone tells is there already.
+    EXPECT_TRUE(counted.requests.empty());
+    auto node = [&](const char* key) -> MenuNode& { return *lazy.tree().find(key); };
+    for (const char* key : {"Key_3", "Key_4", "Key_5", "Key_6", "Key_10"})
+        EXPECT_TRUE(node(key).linkStatusPending) << key;
+    for (const char* key : {"Key_1", "Key_2", "Key_7", "Key_8"})
+        EXPECT_FALSE(node(key).linkStatusPending) << key;
+    EXPECT_EQ(node("Key_2").image, "brokenlink");
+
+    // Asked for, one node is looked up, with the looks the read had.
+    lazy.look.brokenLinkForeColor = 1;
+    EXPECT_EQ(lazy.ensureLinkStatus(node("Key_6")).image, "brokenlink");
+    EXPECT_EQ(node("Key_6").foreground, doc.look.brokenLinkForeColor);
+    EXPECT_EQ(counted.requests, (std::vector<std::pair<std::string, bool>>{{"C:\\gone.exe", true}}));
+    EXPECT_FALSE(node("Key_6").linkStatusPending);
+    lazy.ensureLinkStatus(node("Key_6"));
+    EXPECT_EQ(counted.requests.size(), 1u);
+
+    lazy.resolveAllLinkStatus();
+    std::vector<std::pair<std::string, std::int32_t>> onDemand;
+    lazy.tree().forEach([&](const MenuNode& n) {
+        EXPECT_FALSE(n.linkStatusPending) << n.key;
+        onDemand.emplace_back(n.image, n.foreground);
+    });
+    EXPECT_EQ(onDemand, full);
+}
+
+TEST_F(ReaderTest, ACommandSetBeforeItsStatusWasAskedForIsLookedUpAtOnce) {
+    doc.setLinkStatusOnDemand(true);
+    ASSERT_TRUE(read("[user]\nmenu1=tool\ncmd1=C:\\gone.exe\n"));
+    MenuNode& tool = at({0});
+    ASSERT_TRUE(tool.linkStatusPending);
+    std::optional<MenuEdit> undo = doc.apply(SetField{"Key_1", RowField::Cmd, "C:\\Tools\\x.exe"});
+    ASSERT_TRUE(undo);
+    EXPECT_FALSE(tool.linkStatusPending);
+    EXPECT_EQ(tool.image, "externalcommand");
+    EXPECT_EQ(tool.foreground, doc.look.foregroundColor);
+    // Undone, the old command's status comes back with it.
+    ASSERT_TRUE(doc.apply(std::move(*undo)));
+    EXPECT_FALSE(tool.linkStatusPending);
+    EXPECT_EQ(tool.image, "brokenlink");
+    EXPECT_EQ(tool.foreground, doc.look.brokenLinkForeColor);
+}
+
 TEST_F(ReaderTest, RowsKeepAbsentAndEmptyFieldsApart) {
     ASSERT_TRUE(read("[user]\nmenu1=x\ncmd1=cm_Copy\nparam1=\npath1=  C:\\  \nkey1=5\n"));
     const ItemRow& r = row("Key_1");

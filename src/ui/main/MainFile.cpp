@@ -66,7 +66,7 @@ bool frmMain::ReadStartMenu(const QString& file) {
     if (!status) {
         reportFailure(status);
     } else if (file == strCurrentFile()) {
-        diskState_ = FileFingerprint::of(host, ini.bytesAsRead());
+        diskState_ = FileFingerprint::of(host, std::move(ini));
     }
     expandFromModel();
     setWindowTitleForFile();  // a menu kept in another file is named there
@@ -155,13 +155,12 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
                                  : ExportMenu(*doc_, file.toStdString(), mayOverwrite, &written);
     if (declined) return SaveResult::Kept;
     if (!status) return doc_->RootNode()->children.empty() ? SaveResult::NothingToSave : SaveResult::Failed;
-    if (edited) diskState_ = FileFingerprint::of(host, written.toBytes());
+    if (edited) diskState_ = FileFingerprint::of(host, std::move(written));
     return SaveResult::Saved;
 }
 
 bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& onDisk) {
-    const FileFingerprint now = FileFingerprint::of(host, onDisk.bytesAsRead());
-    if (!diskState_.changedTo(now)) return true;
+    if (!diskState_.changedTo(host, onDisk)) return true;
     MessageRequest question;
     question.text = (QStringLiteral(
                         "The file %1 has been changed or removed by another program since it was read.\n\n"

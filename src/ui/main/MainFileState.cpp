@@ -1,11 +1,10 @@
 #include "ui/main/MainFileState.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace mv::ui {
 
-FileFingerprint FileFingerprint::of(const QString& hostPath, std::string_view bytes) {
+FileFingerprint FileFingerprint::of(const QString& hostPath, IniFile content) {
     FileFingerprint f;
     f.known = true;
     const QFileInfo info(hostPath);
@@ -13,18 +12,22 @@ FileFingerprint FileFingerprint::of(const QString& hostPath, std::string_view by
     if (f.exists) {
         f.size = info.size();
         f.modifiedMs = info.lastModified().toMSecsSinceEpoch();
-        f.hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                          QCryptographicHash::Sha256);
+        f.content = std::make_shared<const IniFile>(std::move(content));
     }
     return f;
 }
 
-bool FileFingerprint::changedTo(const FileFingerprint& now) const {
+bool FileFingerprint::changedTo(const QString& hostPath, const IniFile& onDisk) const {
     if (!known) return false;
-    if (exists != now.exists) return true;
+    const QFileInfo info(hostPath);
+    if (exists != info.exists()) return true;
     if (!exists) return false;
     // A new time stamp alone (a touch, a copy of the same bytes) is no change.
-    return size != now.size || hash != now.hash;
+    if (size != info.size()) return true;
+    if (!content) return true;
+    // A file as read is its bytes as read; one as written is put together again.
+    const std::string_view now = onDisk.bytesAsRead();
+    return content->modified() ? content->toBytes() != now : content->bytesAsRead() != now;
 }
 
 }  // namespace mv::ui

@@ -118,6 +118,8 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     backups_ = std::make_unique<BackupStore>(options_.backupFolder.isEmpty() ? BackupStore::defaultFolder()
                                                                               : options_.backupFolder.toStdString());
     doc_->backups = backups_.get();
+    // Targets are looked up as the tree draws their rows, not all at the read.
+    doc_->setLinkStatusOnDemand(true);
     model_ = new MenuTreeModel(*doc_, this);
     model_->setIconProvider([this](const QString& key) { return ilsTreeView_->icon(key); });
     model_->setPalette(TreeView1->palette());

@@ -54,7 +54,7 @@ void frmMain::BrowseForProgram() {
     const std::string fallback =
         startsWithCd(qcmd) ? cmd.substr(3) : tc::GetFolderPath(strCommandPath_.toStdString());
     std::string initial;
-    if (node->image == images::InternalCommand)
+    if (doc_->ensureLinkStatus(*node).image == images::InternalCommand)
         initial = tc::GetFolderPath(resolver_->variable("windir").value_or(std::string()));
     else if (resolver_->FileExists(cmd))
         initial = tc::GetFolderPath(cmd);

@@ -49,10 +49,18 @@ void ProgressPanel::ShowProgressPanel(const QString& caption, int maximum) {
     show();
     bar_->setMaximum(std::max(1, maximum));
     bar_->setValue(1);
+    value_ = bar_->value();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ProgressPanel::setValue(int value) { bar_->setValue(std::min(value, bar_->maximum())); }
+void ProgressPanel::setValue(int value) {
+    value_ = std::min(value, bar_->maximum());
+    // Every step the bar shows is painted at once, the event loop not running:
+    // a few hundred steps are all a bar of this width can show.
+    const int step = std::max(1, bar_->maximum() / 256);
+    if (value_ < bar_->value() || value_ - bar_->value() >= step || value_ == bar_->maximum())
+        bar_->setValue(value_);
+}
 
 void ProgressPanel::HideProgressPanel() {
     if (isHidden()) return;
@@ -62,6 +70,6 @@ void ProgressPanel::HideProgressPanel() {
 
 QString ProgressPanel::caption() const { return caption_->text(); }
 int ProgressPanel::maximum() const { return bar_->maximum(); }
-int ProgressPanel::value() const { return bar_->value(); }
+int ProgressPanel::value() const { return value_; }
 
 }  // namespace mv::ui

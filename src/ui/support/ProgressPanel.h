@@ -25,6 +25,7 @@ public:
 private:
     QLabel* caption_;
     QProgressBar* bar_;
+    int value_ = 0;
 };
 
 }  // namespace mv::ui

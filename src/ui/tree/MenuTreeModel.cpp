@@ -144,8 +144,15 @@ void MenuTreeModel::nodeChanged(const MenuNode* node) {
 }
 
 void MenuTreeModel::allNodesChanged() {
-    if (resetting_) return;
-    tree_.forEach([this](const MenuNode& n) { nodeChanged(&n); });
+    if (resetting_ || !tree_.root()) return;
+    // One signal per list of siblings: a view redraws what it shows of them.
+    nodeChanged(tree_.root());
+    tree_.forEach([this](const MenuNode& n) {
+        if (n.children.empty()) return;
+        const int last = static_cast<int>(n.children.size()) - 1;
+        emit dataChanged(createIndex(0, 0, n.children.front().get()),
+                         createIndex(last, 0, n.children.back().get()));
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -190,8 +197,11 @@ int MenuTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
-    const MenuNode* n = nodeOf(index);
+    MenuNode* n = nodeOf(index);
     if (!n) return {};
+    // A command's target is looked up once its row is first drawn.
+    if (n->linkStatusPending && (role == Qt::DecorationRole || role == Qt::ForegroundRole))
+        doc_.ensureLinkStatus(*n);
     const bool current = n->key == currentKey_;
     const bool marked = current || n->key == selectedKey_;
     switch (role) {

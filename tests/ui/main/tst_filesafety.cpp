@@ -134,7 +134,8 @@ void TestFileSafety::exampleShowsLiveAndBrokenLinksOnItsDemoDrive() {
         QFileInfo(QDir(QString::fromStdString(m.user.path().string())).filePath("example/drive_c/Windows"))
             .isDir());
     std::map<std::string, std::string> images;
-    w->document().tree().forEach([&](const MenuNode& n) { images[n.text] = n.image; });
+    w->document().tree().forEach(
+        [&](MenuNode& n) { images[n.text] = w->document().ensureLinkStatus(n).image; });
     QCOMPARE(QString::fromStdString(images["Notepad"]), QString("externalcommand"));
     QCOMPARE(QString::fromStdString(images["Calculator"]), QString("externalcommand"));
     QCOMPARE(QString::fromStdString(images["Command prompt here"]), QString("externalcommand"));

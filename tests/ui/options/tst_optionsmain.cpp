@@ -143,6 +143,11 @@ MenuNode* itemNamed(frmMain& w, const std::string& text) {
     return found;
 }
 
+// The image of an item's row, its target looked up as when the row is drawn.
+std::string imageOf(frmMain& w, MenuNode* node) {
+    return w.document().ensureLinkStatus(*node).image;
+}
+
 QTreeView* tree(frmMain& w) {
     return child<QTreeView>(w, "TreeView1");
 }
@@ -294,10 +299,10 @@ void TestOptionsMain::fileIconsAtThirtyTwoPixels() {
     MenuNode* game = itemNamed(*w, "Old game");
     MenuNode* notes = itemNamed(*w, "Release notes");
     QVERIFY(notepad && game && notes);
-    QCOMPARE(notepad->image, std::string("k1notepad.exeexelnkfile"));
-    QCOMPARE(game->image, std::string("DOSExeIcon"));
-    QCOMPARE(notes->image, std::string("ktxt"));
-    QCOMPARE(itemNamed(*w, "Missing tool")->image, std::string("brokenlink"));
+    QCOMPARE(imageOf(*w, notepad), std::string("k1notepad.exeexelnkfile"));
+    QCOMPARE(imageOf(*w, game), std::string("DOSExeIcon"));
+    QCOMPARE(imageOf(*w, notes), std::string("ktxt"));
+    QCOMPARE(imageOf(*w, itemNamed(*w, "Missing tool")), std::string("brokenlink"));
     QCOMPARE(iconCentre(*w, notepad, 32), QColor(0x20, 0x60, 0xE0));  // the program's own icon
     QCOMPARE(tree(*w)->iconSize(), QSize(32, 32));
     // With file icons on, a change of the icon settings waits for the next start.

@@ -62,7 +62,10 @@ struct Panel {
         return nullptr;
     }
     QString host(const char* windows) { return QString::fromStdString(m.wine.hostPath(windows).string()); }
-    QString image(const char* key) { return QString::fromStdString(node(key)->image); }
+    // As the tree draws the item's row.
+    QString image(const char* key) {
+        return QString::fromStdString(w->document().ensureLinkStatus(*node(key)).image);
+    }
 };
 
 std::string withUserSection(const std::string& section) {

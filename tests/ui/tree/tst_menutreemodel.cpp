@@ -25,9 +25,11 @@ public:
 
 class NoTargets : public TargetLookup {
 public:
-    std::string resolveCommandTarget(const std::string&, bool) override {
-        return std::string(NotFoundMarker);
+    std::string resolveCommandTarget(const std::string& target, bool) override {
+        asked.push_back(target);
+        return target == "explorer.exe" ? target : std::string(NotFoundMarker);
     }
+    std::vector<std::string> asked;
 };
 
 // Programs (Notepad, Tools (Calc)), Explorer.
@@ -61,6 +63,7 @@ private slots:
     void refusedEditsTellNothing();
     void selectionLooksAreDrawnNotStored();
     void dropsGoThroughTheMoveHandler();
+    void linkStatusIsLookedUpAsRowsAreDrawn();
 };
 
 namespace {
@@ -186,6 +189,38 @@ void TestMenuTreeModel::dropsGoThroughTheMoveHandler() {
     QVERIFY(!f.model.canDropMimeData(&foreign, Qt::MoveAction, -1, 0, calc));
     QVERIFY(!f.model.mimeData({f.model.indexOf(f.doc.RootNode())}));
     QCOMPARE(asked.size(), std::size_t(2));
+}
+
+void TestMenuTreeModel::linkStatusIsLookedUpAsRowsAreDrawn() {
+    QuietHost host;
+    NoTargets lookup;
+    MenuDocument doc{host, lookup};
+    doc.setLinkStatusOnDemand(true);
+    doc.ReadStartMenu(
+        IniFile::fromBytes("[user]\nmenu1=Notepad\ncmd1=notepad.exe\nmenu2=Explorer\ncmd2=explorer.exe\n"
+                           "menu3=-Tools\nmenu4=Calc\ncmd4=calc.exe\nmenu5=--\n"),
+        "wincmd.ini");
+    MenuTreeModel model{doc};
+    model.setColours({0, 0xFFFFFF, 0x00FFFF, 0x800000, 255, 0x808080});
+    QVERIFY(lookup.asked.empty());
+    const MenuNode& notepad = *doc.tree().find("Key_1");
+    const QModelIndex notepadRow = model.indexOf(&notepad);
+    // Captions and commands (the filter's) need no look at the disk.
+    QCOMPARE(notepadRow.data(Qt::DisplayRole).toString(), QString("Notepad"));
+    QCOMPARE(notepadRow.data(MenuTreeModel::CommandRole).toString(), QString("notepad.exe"));
+    QVERIFY(lookup.asked.empty());
+    // Drawn, a row shows its link status; each target is looked up once.
+    QCOMPARE(notepadRow.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+    QCOMPARE(notepad.image, std::string(images::BrokenLink));
+    QCOMPARE(model.indexOf(doc.tree().find("Key_2")).data(Qt::ForegroundRole).value<QColor>(),
+             QColor(0, 0, 0));
+    notepadRow.data(Qt::DecorationRole);
+    QCOMPARE(lookup.asked, (std::vector<std::string>{"notepad.exe", "explorer.exe"}));
+    QVERIFY(doc.tree().find("Key_4")->linkStatusPending);  // never drawn
+    // A command typed before the row was drawn is looked up at once.
+    QVERIFY(doc.apply(SetField{"Key_4", RowField::Cmd, "explorer.exe"}));
+    QVERIFY(!doc.tree().find("Key_4")->linkStatusPending);
+    QCOMPARE(doc.tree().find("Key_4")->image, std::string(images::ExternalCommand));
 }
 
 QTEST_MAIN(TestMenuTreeModel)
