@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "core/LargeAllocator.h"
 #include "host/Platform.h"
 #include "ui/main/MainWindow.h"
 #include "ui/support/Prompt.h"
@@ -29,6 +30,8 @@ QString findExamples(const QString& programFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A large menu is thousands of small objects made at start: cheaper in huge pages.
+    mv::preferHugePagesForTheHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menuvane"));
 

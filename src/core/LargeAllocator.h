@@ -20,10 +20,11 @@ void deallocateLarge(void* block, std::size_t bytes) noexcept;
 // AddressSanitizer, which must see every block).
 bool largeBlocksAreMapped();
 
-// For a process that builds a large document from scratch and ends (the
-// command-line tool): lets the ordinary heap grow in large steps backed by
-// huge pages as well, so that thousands of small objects do not each fault in
-// a fresh 4 KB page. Only advice; calling it again does nothing more.
+// For a program that builds a large document from nothing (the editor at its
+// start, each command of the tool): lets the ordinary heap grow in large steps
+// backed by huge pages as well, so that thousands of small objects do not
+// each fault in a fresh 4 KB page. Call it first thing in main(). Only advice;
+// calling it again does nothing more.
 void preferHugePagesForTheHeap();
 
 template <typename T>
