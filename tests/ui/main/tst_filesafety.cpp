@@ -11,21 +11,20 @@
 #include <sstream>
 
 #include "core/Profile.h"
-#include "support/FakePrompt.h"
-#include "support/TempDir.h"
-#include "support/WinePrefix.h"
+#include "support/MainWindowMachine.h"
 #include "ui/dialogs/RestoreBackupDialog.h"
 #include "ui/main/MainWindow.h"
 
 using namespace mv;
 using namespace mv::ui;
+using mv::ui::test::child;
+using mv::ui::test::editFirstCaption;
 using mv::ui::test::FakePrompt;
+using mv::ui::test::readAll;
 
 namespace {
 
-const std::string TcKey = "Software\\Ghisler\\Total Commander";
-
-const char* const WincmdIni =
+const char* const SafetyIni =
     "[Configuration]\r\n"
     "InstallDir=C:\\Tools\\TotalCmd\r\n"
     "[user]\r\n"
@@ -36,65 +35,11 @@ const char* const WincmdIni =
     "[left]\r\n"
     "path=C:\\\r\n";
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Machine {
-    mv::test::WinePrefix wine;
-    mv::test::TempDir program;
-    mv::test::TempDir user;
-    mv::test::TempDir backups;
-    std::unique_ptr<host::WinePlatform> platform;
-    FakePrompt prompt;
-    QString settingsFileOverride;
-
-    QString examples;
-
-    explicit Machine(const std::string& ini = WincmdIni, bool installed = true) {
-        platform = wine.platform();
-        if (!installed) return;
-        wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC",
-                       "cm_CompareFilesByContent=2022;Compare by content\r\n");
-        wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", ini);
-        wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");
-        wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\wincmd.ini");
-        platform = wine.platform();
-    }
-    std::string ini() const { return wine.hostPath("C:\\Tools\\TotalCmd\\wincmd.ini").string(); }
-    std::string settingsFile() const { return program.file("veltrix editors.ini"); }
-
-    std::unique_ptr<frmMain> start() {
-        MainWindowOptions o;
-        o.platform = platform.get();
-        o.prompt = &prompt;
-        o.programFolder = QString::fromStdString(program.path().string());
-        o.donationAtStart = false;
-        o.userDataFolder = QString::fromStdString(user.path().string());
-        o.backupFolder = QString::fromStdString(backups.path().string());
-        o.settingsFile = settingsFileOverride;
-        o.examplesFolder = examples;
-        auto w = std::make_unique<frmMain>(o);
-        w->show();
-        for (int i = 0; i < 500 && !w->firstActivationDone(); ++i) QTest::qWait(10);
-        return w;
-    }
+// The shared machine with this file's wincmd.ini.
+struct Machine : mv::ui::test::Machine {
+    explicit Machine(const std::string& ini = SafetyIni, bool installed = true)
+        : mv::ui::test::Machine(installed, ini) {}
 };
-
-template <class T>
-T* child(QObject& w, const QString& name) {
-    T* found = w.findChild<T*>(name);
-    if (!found) qWarning("no child named %s", qPrintable(name));
-    return found;
-}
-
-void editFirstCaption(frmMain& w, const std::string& text) {
-    w.document().RootNode()->children.front()->text = text;
-    w.document().setChanged(true);
-}
 
 }  // namespace
 

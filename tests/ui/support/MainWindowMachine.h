@@ -65,15 +65,18 @@ struct Machine {
     mv::test::WinePrefix wine;
     mv::test::TempDir program;
     mv::test::TempDir user;
+    mv::test::TempDir backups;
     std::unique_ptr<host::WinePlatform> platform;
     FakePrompt prompt;
     QStringList arguments;
     QString examples;
+    QString settingsFileOverride;  // empty: the settings file beside the program
 
-    explicit Machine(bool installed = true) {
+    // installed: the file manager's files and registry values, with ini as its wincmd.ini.
+    explicit Machine(bool installed = true, const std::string& ini = WincmdIni) {
         if (installed) {
             wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", TotalcmdInc);
-            wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", WincmdIni);
+            wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", ini);
             wine.writeFile("C:\\windows\\notepad.exe", "MZ");
             wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");
             wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\wincmd.ini");
@@ -96,6 +99,8 @@ struct Machine {
         o.arguments = arguments;
         o.donationAtStart = false;
         o.userDataFolder = QString::fromStdString(user.path().string());
+        o.backupFolder = QString::fromStdString(backups.path().string());
+        o.settingsFile = settingsFileOverride;
         o.examplesFolder = examples;
         return std::make_unique<frmMain>(o);
     }
