@@ -62,16 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     entries.emplace_back("menu999", "\"quoted\"");
-    entries.emplace_back("cmd999", "  spaced  value ");  // trimmed by a read
+    entries.emplace_back("cmd999", "  spaced  value ");  // written in quotes, so a read keeps the blanks
     if (!ini.replaceSection(Section, entries)) return 0;
     const std::string written = ini.toBytes();
 
     const mv::IniFile again = mv::IniFile::fromBytes(written);
     for (const auto& [key, value] : entries) {
-        std::string expected = value;
-        while (!expected.empty() && expected.front() == ' ') expected.erase(0, 1);
-        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
-        FUZZ_CHECK(again.value(Section, key) == expected);
+        FUZZ_CHECK(again.value(Section, key) == value);
     }
     FUZZ_CHECK(mv::IniFile::fromBytes(written).toBytes() == written);
 

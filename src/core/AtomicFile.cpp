@@ -209,7 +209,10 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
     int error = 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tempPath = temporaryName(target, static_cast<unsigned>(random()));
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // A new file gets the usual permissions (0666 less the umask), as any
+        // editor's new file does; a replacement starts private and takes the
+        // old file's permissions below.
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
         error = errno;
         if (fd < 0 && error != EEXIST) break;
     }

@@ -72,12 +72,14 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
-// Whether a read would take a pair of quotes off the value. Such values are
-// written in one more pair, so that what is read back is what was written
-// (users double the quotes of parameters such as ""%L" "%T"" for this).
-bool losesQuotesOnRead(std::string_view value) {
-    const std::string_view text = trimBlanks(value);
-    return unquote(text).size() != text.size();
+// Whether a read would not give the value back as it stands: it takes the
+// blanks off both ends, and then one pair of quotes off a whole value. Such
+// values are written in one more pair of double quotes (users double the
+// quotes of parameters such as ""%L" "%T"" for the same reason).
+bool needsQuotes(std::string_view value) {
+    if (value.empty()) return false;
+    if (value.front() == ' ' || value.back() == ' ') return true;
+    return unquote(value).size() != value.size();
 }
 
 // In an 8-bit file a value that starts with the UTF-8 mark followed by valid
@@ -227,6 +229,12 @@ std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
         return {IniFile{}, Status::failure("Cannot read \"" + hostPath + "\": it is a folder")};
     LargeString bytes;
     if (Status read = readWholeFile(hostPath, bytes); !read) return {IniFile{}, read};
+    // Read as 8-bit text, every other byte would be a NUL, and a save would
+    // add 8-bit lines to 16-bit ones.
+    if (std::string_view(bytes).starts_with("\xFE\xFF"))
+        return {IniFile{}, Status::failure("Cannot read \"" + hostPath +
+                                           "\": it is in UTF-16 big-endian, which this program does not "
+                                           "read or write. Save it as UTF-16 little-endian or as 8-bit text.")};
     return {parse(std::move(bytes)), Status::success()};
 }
 
@@ -304,10 +312,10 @@ Status IniFile::encodeName(std::string_view utf8, std::string_view what, std::st
 
 // Plain 8-bit text when the code page holds the value (and the bytes would not
 // read back as a marked value); otherwise the UTF-8 mark and UTF-8 bytes.
-// A value a read would take its quotes off gets one more pair.
+// A value a read would not give back as it stands gets one pair of quotes.
 std::string IniFile::encodeValue(std::string_view utf8) const {
     std::string quoted;
-    if (losesQuotesOnRead(utf8)) utf8 = quoted = "\"" + std::string(trimBlanks(utf8)) + "\"";
+    if (needsQuotes(utf8)) utf8 = quoted = "\"" + std::string(utf8) + "\"";
     std::string out;
     if (encoding_ != IniEncoding::Ansi) return std::string(utf8);
     if (encoding::utf8ToAnsi(utf8, out) && !markedUtf8(trimBlanks(out))) return out;
@@ -315,7 +323,7 @@ std::string IniFile::encodeValue(std::string_view utf8) const {
 }
 
 void IniFile::appendValue(std::string& out, std::string_view utf8) const {
-    if (isAscii(utf8) && !losesQuotesOnRead(utf8))
+    if (isAscii(utf8) && !needsQuotes(utf8))
         out += utf8;
     else
         out += encodeValue(utf8);
@@ -506,6 +514,35 @@ std::string IniFile::read(std::string_view section, std::string_view key,
 
 bool IniFile::hasSection(std::string_view section) const {
     return findSection(section).has_value();
+}
+
+std::size_t IniFile::sectionCount(std::string_view section) const {
+    const Index& idx = index();
+    const std::string name = toLowerAscii(trimBlanks(section));
+    return static_cast<std::size_t>(std::count(idx.names.begin(), idx.names.end(), name));
+}
+
+std::vector<std::string> IniFile::keyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    const auto slot = findSection(section);
+    if (!slot) return names;
+    std::string scratch;
+    for (std::size_t i = index().headers[*slot] + 1, end = sectionEnd(*slot); i < end; ++i) {
+        std::string_view name, value;
+        if (parseKey(structural(i, scratch), name, value))
+            names.push_back(isAscii(name) ? std::string(name) : decodeName(name));
+    }
+    return names;
+}
+
+IniFile IniFile::sectionCopy(std::string_view section) const {
+    LargeString bytes;
+    bytes.append(bytes_.data(), bomSize_);
+    if (const auto slot = findSection(section)) {
+        for (std::size_t i = index().headers[*slot], end = sectionEnd(*slot); i < end; ++i)
+            bytes.append(bufferOf(lines_[i]).substr(lines_[i].pos, lines_[i].size + lines_[i].eolSize));
+    }
+    return parse(std::move(bytes));
 }
 
 // --- changes -------------------------------------------------------------------

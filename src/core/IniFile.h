@@ -58,7 +58,8 @@ public:
     std::string_view bytesAsRead() const { return bytes_; }
 
     // Reads a file. A missing file gives an empty document with exists() false
-    // and an ok status; an unreadable one gives a failure status.
+    // and an ok status; an unreadable one, or one in an encoding this class
+    // cannot write back (UTF-16 big-endian), gives a failure status.
     static std::pair<IniFile, Status> load(const std::string& hostPath);
     // Atomic save: temporary file in the same folder, flushed, renamed over
     // the original (keeping its permissions). Creates the file when missing.
@@ -77,11 +78,21 @@ public:
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
     bool hasSection(std::string_view section) const;
+    // How many sections of that name the file holds (reads use the first).
+    std::size_t sectionCount(std::string_view section) const;
+    // Names of the key lines of the first section of that name, in file
+    // order, duplicates included.
+    std::vector<std::string> keyNames(std::string_view section) const;
+    // The first section of that name, header and lines as they are in this
+    // file, parsed again as a file of its own in the same encoding: what a
+    // read of that section will find once this file is saved.
+    IniFile sectionCopy(std::string_view section) const;
 
     // WriteIniKey semantics: replace in place, add at the end of the section,
     // or append a new section at the end of the file. nullopt removes the key.
-    // A value wholly in quotes is written in one more pair of double quotes,
-    // so that a read, which takes one pair off, gives it back as written.
+    // A value wholly in quotes, or with blanks at either end, is written in
+    // one more pair of double quotes, so that a read, which trims blanks and
+    // takes one pair off, gives it back as written.
     // Names or values that would change the file's structure (line breaks,
     // NUL, "=" or a leading "[", ";" or "#" in a key, an empty key, "]" in a
     // section) are refused, as are text that is not UTF-8 and, in an 8-bit

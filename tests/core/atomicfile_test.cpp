@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +43,21 @@ TEST(AtomicFile, CreatesAndReplacesKeepingPermissions) {
     ASSERT_TRUE(mv::readWholeFile(path, back));
     EXPECT_EQ(back, "new");
 }
+
+#ifndef _WIN32
+// A new file is like any editor's new file: 0666 less the umask, not private.
+TEST(AtomicFile, NewFileGetsTheUsualPermissions) {
+    TempDir dir;
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        const mode_t before = ::umask(mask);
+        const std::string path = dir.file("new-" + std::to_string(mask) + ".ini");
+        const bool written = static_cast<bool>(mv::writeFileAtomically(path, "[user]\r\n"));
+        ::umask(before);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions() & fs::perms::all), 0666 & ~mask) << mask;
+    }
+}
+#endif
 
 TEST(AtomicFile, ReplacesTheFileALinkPointsAt) {
 #ifdef _WIN32

@@ -6,6 +6,7 @@
 
 #include "core/Encoding.h"
 #include "core/IniFile.h"
+#include "support/TempDir.h"
 
 using mv::IniEncoding;
 using mv::IniFile;
@@ -194,3 +195,16 @@ TEST(Utf8BomFile, ReadsAndWritesUtf8KeepingTheMark) {
 }
 
 }  // namespace
+
+// A big-endian file would be read as 8-bit text, and a save would append
+// 8-bit lines to it: it is refused, and the file stays as it is.
+TEST(IniEncoding, Utf16BigEndianIsRefusedNotMisread) {
+    mv::test::TempDir dir;
+    std::string bytes("\xFE\xFF", 2);
+    for (char c : std::string("[user]\r\nmenu1=A\r\n")) bytes += std::string{'\0', c};
+    const std::string path = dir.write("wincmd.ini", bytes);
+    auto [ini, status] = mv::IniFile::load(path);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("UTF-16 big-endian"), std::string::npos) << status.error;
+    EXPECT_EQ(dir.read("wincmd.ini"), bytes);
+}

@@ -38,7 +38,9 @@ const WriteCase writeCases[] = {
     {"first of duplicate sections written", "[s]\r\na=1\r\n[s]\r\nk=2\r\n", "s", "k", "3",
      "[s]\r\na=1\r\nk=3\r\n[s]\r\nk=2\r\n"},
     {"empty text written as an empty key", "[s]\r\nk=old\r\n", "s", "k", "", "[s]\r\nk=\r\n"},
-    {"value written as given", "[s]\r\n", "s", "k", "  two blanks  ", "[s]\r\nk=  two blanks  \r\n"},
+    {"value with blanks at its ends written in quotes", "[s]\r\n", "s", "k", "  two blanks  ",
+     "[s]\r\nk=\"  two blanks  \"\r\n"},
+    {"value with inner blanks written as given", "[s]\r\n", "s", "k", "two  blanks", "[s]\r\nk=two  blanks\r\n"},
     {"new key after the section's last line", "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n", "s", "k", "v",
      "[s]\r\na=1\r\nk=v\r\n\r\n[t]\r\nb=2\r\n"},
     {"new key after a comment ending the section", "[s]\r\na=1\r\n;note\r\n[t]\r\n", "s", "k", "v",
@@ -77,17 +79,19 @@ TEST_P(IniWrite, ChangesOnlyItsLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, testing::ValuesIn(writeCases));
 
 TEST(IniWriteThenRead, QuotedValuesComeBackWithTheirQuotes) {
-    // A read takes one pair of quotes off a whole value; a value that has
-    // them gets one more pair when written, in every kind of file.
+    // A read trims blanks and takes one pair of quotes off a whole value; a
+    // value that has either gets one more pair when written, in every kind of
+    // file, and comes back exactly.
     const std::string values[] = {"\"%L\" \"%T\\\"", "\"C:\\My Folder\"", "'x'", "\"\"", "\"\u0424\"",
-                                  "  \"padded\"  ", "\"unbalanced", "a \"b\" c"};
+                                  "  \"padded\"  ", "\"unbalanced", "a \"b\" c", " -x", ". . . . ", "   ",
+                                  "\t\"tabbed\"\t", "\u0424 "};
     const std::string files[] = {"", "\xEF\xBB\xBF", std::string("\xFF\xFE", 2)};
     for (const std::string& before : files) {
         for (const std::string& value : values) {
             SCOPED_TRACE(value);
             IniFile ini = IniFile::fromBytes(before);
             ASSERT_TRUE(ini.write("s", "k", value));
-            const std::string expected(mv::trimBlanks(value));
+            const std::string& expected = value;
             EXPECT_EQ(ini.read("s", "k", ""), expected);
             IniFile reread = IniFile::fromBytes(ini.toBytes());
             EXPECT_EQ(reread.read("s", "k", ""), expected);
@@ -104,11 +108,11 @@ TEST(IniWriteThenRead, QuotedValuesComeBackWithTheirQuotes) {
 TEST(IniWriteThenRead, ValuesComeBackAsWritten) {
     IniFile ini = IniFile::fromBytes("[s]\r\nk=old\r\n");
     ASSERT_TRUE(ini.write("s", "k", "  padded  "));
-    EXPECT_EQ(ini.read("s", "k", ""), "padded");
+    EXPECT_EQ(ini.read("s", "k", ""), "  padded  ");
     ASSERT_TRUE(ini.write("s", "new", "1"));
     ASSERT_TRUE(ini.write("S", "NEW", "2"));
     EXPECT_EQ(ini.read("s", "new", ""), "2");
-    EXPECT_EQ(ini.toBytes(), "[s]\r\nk=  padded  \r\nnew=2\r\n");
+    EXPECT_EQ(ini.toBytes(), "[s]\r\nk=\"  padded  \"\r\nnew=2\r\n");
     ASSERT_TRUE(ini.write("s", "k", std::nullopt));
     EXPECT_EQ(ini.read("s", "k", "gone"), "gone");
     EXPECT_EQ(ini.read("s", "new", ""), "2");

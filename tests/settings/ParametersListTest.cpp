@@ -61,7 +61,8 @@ TEST(ParametersList, EditorOkReplacesTheSection) {
                                        "Parameter5=stale\r\n[Common]\r\nLastFile=x\r\n");
     ASSERT_TRUE(WriteParametersList(file, {"%N\tname", "-", "%T\t"}));
     EXPECT_EQ(dir.read("veltrix editors.ini"),
-              "[Common]\r\nLastFile=x\r\n[ParametersList]\r\nParameter1=%N name\r\nParameter2=- \r\nParameter3=%T \r\n");
+              "[Common]\r\nLastFile=x\r\n[ParametersList]\r\nParameter1=%N name\r\nParameter2=\"- \"\r\n"
+              "Parameter3=\"%T \"\r\n");
     EXPECT_EQ(ReadParametersList(file), (std::vector<std::string>{"%N\tname", "-", "%T\t"}));
 
     // An emptied list comes back as the default list.
