@@ -30,31 +30,70 @@ bool fileExists(const std::string& hostPath) {
 
 }  // namespace
 
-Status ExportMenu(MenuDocument& doc, const std::string& fileName, const MenuDocument::OverwriteCheck& mayOverwrite,
-                  IniFile* written) {
+Status ExportMenu(MenuDocument& doc, const std::string& fileName,
+                  const MenuDocument::OverwriteCheck& mayOverwrite, IniFile* written) {
     Restore<std::string> keepCurrentFile(doc.strCurrentFile);
     Restore<std::string> keepMenuFile(doc.strMenuFile);
     doc.strCurrentFile = fileName;
     return doc.WriteMenuTo(fileName, mayOverwrite, written);
 }
 
-ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName,
-                        const std::function<bool(const std::string&)>& exists) {
+MenuImport ReadMenuImport(MenuDocument& doc, const std::string& fileName,
+                          const std::function<bool(const std::string&)>& exists) {
+    MenuImport imported;
     if (exists ? !exists(fileName) : !fileExists(doc.host().toHostPath(fileName))) {
         doc.host().message(MsgFileNotFound, MessageIcon::Error);
-        return ImportResult::FileNotFound;
+        imported.result = ImportResult::FileNotFound;
+        return imported;
     }
-    doc.resetCounters();
-    bool loaded = false;
-    {
-        // The imported menu belongs to the file being edited, wherever it came from.
-        Restore<std::string> keepMenuFile(doc.strMenuFile);
-        Restore<bool> keepAddToRecent(doc.blnAddToRecent);
-        doc.blnAddToRecent = false;
-        loaded = doc.ReadStartMenu(fileName);
+    // Read beside the menu being edited, with its mode and looks.
+    MenuDocument file(doc.host(), doc.lookup());
+    file.setProgramMode(doc.intProgramMode);
+    file.look = doc.look;
+    file.setLinkStatusOnDemand(doc.linkStatusOnDemand());
+    file.blnAddToRecent = false;
+    if (!file.ReadStartMenu(fileName)) return imported;
+
+    // The new-item counters start again, as after any read; keys go on, since
+    // the items taken out may come back through Undo.
+    doc.intNewMenuCount = 0;
+    doc.intNewSubmenuCount = 0;
+    doc.intMenuKeyCount = 0;
+    for (const auto& item : doc.RootNode()->children) imported.edits.emplace_back(RemoveItems{item->key});
+    MenuNode& root = *file.RootNode();
+    for (std::size_t index = 0; !root.children.empty(); ++index) {
+        InsertItems insert;
+        insert.parentKey = doc.RootNode()->key;
+        insert.index = index;
+        insert.subtree = file.tree().detach(*root.children.front());
+        // New keys, each with its row.
+        std::vector<MenuNode*> stack{insert.subtree.get()};
+        while (!stack.empty()) {
+            MenuNode* n = stack.back();
+            stack.pop_back();
+            const std::string key = doc.nextItemKey();
+            if (const ItemRow* row = file.items().find(n->key)) {
+                insert.rows.push_back(*row);
+                insert.rows.back().key = key;
+            }
+            n->key = key;
+            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
+        }
+        if (imported.selectKey.empty()) imported.selectKey = insert.subtree->key;
+        imported.edits.emplace_back(std::move(insert));
     }
+    imported.result = ImportResult::Imported;
+    return imported;
+}
+
+ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName,
+                        const std::function<bool(const std::string&)>& exists) {
+    MenuImport imported = ReadMenuImport(doc, fileName, exists);
+    if (imported.result != ImportResult::Imported) return imported.result;
+    for (MenuEdit& edit : imported.edits) doc.apply(std::move(edit));
+    if (MenuNode* first = doc.tree().find(imported.selectKey)) doc.SelectedNode = first;
     doc.setChanged(true);
-    return loaded ? ImportResult::Imported : ImportResult::NoMenu;
+    return ImportResult::Imported;
 }
 
 }  // namespace mv

@@ -5,6 +5,7 @@
 // the chosen file (a stored path, mapped through DocumentHost::toHostPath).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/MenuDocument.h"
 #include "core/Result.h"
@@ -22,16 +23,31 @@ Status ExportMenu(MenuDocument& doc, const std::string& fileName,
                   const MenuDocument::OverwriteCheck& mayOverwrite = {}, IniFile* written = nullptr);
 
 enum class ImportResult {
-    Imported,      // the file's menu replaced the menu being edited
-    NoMenu,        // the file had no menu of the current mode (or could not be read): the menu is now empty
+    Imported,      // the file's menu replaces the menu being edited
+    NoMenu,        // the file had no menu of the current mode (or could not be read): message shown, nothing
+                   // changed
     FileNotFound,  // message 3056 shown; nothing changed
 };
 
-// File > Import...: reads section strSection of fileName with the counters
-// reset, without adding the file to the recent files, and marks the
-// document changed (the menu is saved into the current file by the next save).
+// The file's menu as edits that replace the menu being edited: the items of
+// the menu taken out, the file's put in, under new keys. The document is not
+// changed (only its key counter moves on), so that the editor can apply them
+// as one step that Undo takes back.
+struct MenuImport {
+    ImportResult result = ImportResult::NoMenu;
+    std::vector<MenuEdit> edits;
+    std::string selectKey;  // the first item of the imported menu
+};
+
+// File > Import...: reads section strSection of fileName, without adding the
+// file to the recent files. A file without that menu changes nothing.
 // fileExists decides whether the stored file name exists (the editor's rule
 // for network paths); by default the mapped file is looked for on disk.
+MenuImport ReadMenuImport(MenuDocument& doc, const std::string& fileName,
+                          const std::function<bool(const std::string&)>& fileExists = {});
+
+// The same, applied to the document at once, which is then changed (the menu
+// is saved into the current file by the next save).
 ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName,
                         const std::function<bool(const std::string&)>& fileExists = {});
 

@@ -1,5 +1,7 @@
 #include "core/MenuDocument.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -64,6 +66,12 @@ Status refuseRedirectedSection(const IniFile& ini, const std::string& section, c
                            "\" (RedirectSection). Open that file to edit the menu.");
 }
 }  // namespace
+
+std::string WrittenCommand(std::string_view cmd) {
+    const std::string_view trimmed = trimBlanks(cmd);
+    if (startsWithIgnoreCase(trimmed, "cm_")) return TextBeforeChar(trimmed, '(');
+    return std::string(trimmed);
+}
 
 std::string menuSectionOf(int programMode) {
     return programMode == StartMenuMode ? "user" : "DirMenu";
@@ -243,6 +251,7 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
     bool empty = true;
     bool mended = false;
     int depth = 0;
+    int lineBreaks = 0;
     host_.showProgress(host_.text(MsgReadingMenu), CountMenuKeys(ini));
 
     const std::string absent(AbsentMarker);
@@ -250,16 +259,24 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
         host_.setProgress(probe);
         const long n = ++lngKeyCounter;
         const std::string num = std::to_string(n);
-        const std::string menu = ini.read(strSection, "menu" + num, absent);
-        if (menu == absent) break;
+        const std::string read = ini.read(strSection, "menu" + num, absent);
+        if (read == absent) break;
 
-        ItemRow& row = AddItemRow(itemKey(n), menu);
+        ItemRow& row = AddItemRow(itemKey(n), read);
         row.cmd = std::string(trimBlanks(ini.read(strSection, "cmd" + num, absent)));
         row.param = ini.read(strSection, "param" + num, absent);
         row.path = ini.read(strSection, "path" + num, absent);
         row.shortcut = ini.read(strSection, "key" + num, absent);
         row.iconic = ini.read(strSection, "iconic" + num, absent);
         empty = false;
+        // A CR alone does not end a line of the file, but no line of it can
+        // be written: it is shown, and saved, as a blank.
+        for (std::string* value : {&row.menu, &row.cmd, &row.param, &row.path, &row.shortcut, &row.iconic})
+            if (value->find('\r') != std::string::npos) {
+                std::replace(value->begin(), value->end(), '\r', ' ');
+                ++lineBreaks;
+            }
+        const std::string& menu = row.menu;
 
         MenuNode node;
         node.key = itemKey(n);
@@ -329,8 +346,68 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
         blnMenuLoaded = true;
         loaded = true;
         host_.hideProgress();
+        if (std::string left = notPartOfMenu(ini, lngKeyCounter - 1, lineBreaks); !left.empty())
+            host_.message(MessageRequest{MsgNotPartOfMenu,
+                                         host_.text(MsgNotPartOfMenu) + "\n" + strFileName + left,
+                                         MessageIcon::Information,
+                                         MessageButtons::Ok,
+                                         {}});
     }
     return loaded;
+}
+
+namespace {
+// "cmd12" -> {"cmd", 12}; {"", 0} for a name the menu format has no use for
+// (other words, "menu0", "menu01").
+std::pair<std::string, long> menuKeyName(const std::string& key) {
+    const std::string name = toLowerAscii(key);
+    const std::size_t digits = name.find_first_of("0123456789");
+    if (digits == std::string::npos || name[digits] == '0' || name.size() - digits > 9) return {};
+    if (name.find_first_not_of("0123456789", digits) != std::string::npos) return {};
+    const std::string word = name.substr(0, digits);
+    static const std::set<std::string> words{"menu", "cmd", "param", "path", "key", "iconic"};
+    if (!words.count(word)) return {};
+    return {word, std::stol(name.substr(digits))};
+}
+}  // namespace
+
+std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const {
+    // Keys a save writes again: every line's menuN, and the fields of command lines.
+    std::set<long> commandLines;
+    tree_.forEach([&](const MenuNode& n) {
+        if (n.isCommand() && n.key.size() > 4) commandLines.insert(std::atol(n.key.c_str() + 4));
+    });
+    std::set<long> linesAfterGap;
+    std::set<std::string> seen;
+    long otherKeys = 0;
+    for (const std::string& key : ini.keyNames(strSection)) {
+        const auto [word, number] = menuKeyName(key);
+        if (!seen.insert(toLowerAscii(key)).second) {
+            ++otherKeys;  // a second key of the same name is never read
+            continue;
+        }
+        if (word.empty()) {
+            ++otherKeys;
+        } else if (number > lines) {
+            if (word == "menu")
+                linesAfterGap.insert(number);
+            else if (!ini.value(strSection, "menu" + std::to_string(number)))
+                ++otherKeys;
+        } else if (word != "menu" && !commandLines.count(number)) {
+            ++otherKeys;
+        }
+    }
+    // Keys on lines after the gap go with their lines.
+    std::string text;
+    auto add = [&](int number, std::size_t count) {
+        if (count) text += "\n  " + host_.text(number) + " " + std::to_string(count);
+    };
+    add(MsgLinesAfterGap, linesAfterGap.size());
+    add(MsgOtherKeys, static_cast<std::size_t>(otherKeys));
+    const std::size_t sections = ini.sectionCount(strSection);
+    add(MsgFurtherSections, sections > 1 ? sections - 1 : 0);
+    add(MsgLineBreaksInValues, static_cast<std::size_t>(lineBreaks));
+    return text;
 }
 
 MenuNode& MenuDocument::ensureLinkStatus(MenuNode& node) {
@@ -345,8 +422,8 @@ void MenuDocument::resolveAllLinkStatus() {
     tree_.forEach([this](MenuNode& n) { ensureLinkStatus(n); });
 }
 
-void MenuDocument::WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
-                                  int& number) const {
+void MenuDocument::WriteMenuItems(const MenuNode* first,
+                                  std::vector<std::pair<std::string, std::string>>& out, int& number) const {
     if (!first) return;
     // Without recursion, so that no depth of nesting can exhaust the stack:
     // each level is a list of siblings and the position reached in it.
@@ -374,10 +451,8 @@ void MenuDocument::WriteMenuItems(const MenuNode* first, std::vector<std::pair<s
         } else {
             out.emplace_back("menu" + num, node->text);
             if (row) {
-                if (startsWithIgnoreCase(row->cmd, "cm_"))
-                    out.emplace_back("cmd" + num, TextBeforeChar(row->cmd, '('));
-                else if (!isAbsent(row->cmd))
-                    out.emplace_back("cmd" + num, row->cmd);
+                if (std::string cmd = WrittenCommand(row->cmd); !isAbsent(cmd))
+                    out.emplace_back("cmd" + num, std::move(cmd));
                 if (!isAbsent(row->param)) out.emplace_back("param" + num, row->param);
                 if (!isAbsent(row->path)) out.emplace_back("path" + num, row->path);
                 if (!isAbsent(row->shortcut)) out.emplace_back("key" + num, row->shortcut);
@@ -451,6 +526,7 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     host_.setProgress(static_cast<int>(tree_.size()) + 1);
     // Never write over a file that could not be read: its other sections would be lost.
     if (status) status = ReplaceMenuSection(target.ini, entries, target.name);
+    if (status) status = CheckWrittenMenu(target.ini);
     if (status) status = target.ini.save(hostPath);
     host_.hideProgress();
     if (!status) {
@@ -459,6 +535,73 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     }
     if (written) *written = redirected ? std::move(ini) : std::move(target.ini);
     return status;
+}
+
+namespace {
+// A host that shows nothing, and a lookup that finds nothing: reading a
+// section back only for its structure and values.
+class QuietHost : public DocumentHost {
+public:
+    std::string text(int) const override { return {}; }
+    Answer message(const MessageRequest&) override { return Answer::None; }
+};
+class NoLookup : public TargetLookup {
+public:
+    std::string resolveCommandTarget(const std::string&, bool) override {
+        return std::string(NotFoundMarker);
+    }
+};
+
+// The item a node is, for a message: its captions from the top down.
+std::string itemPath(const MenuNode* node) {
+    std::string path;
+    for (; node && !node->isRoot(); node = node->parent)
+        path = node->isSeparator() ? "-" + (path.empty() ? "" : " > " + path)
+                                   : "\"" + node->text + "\"" + (path.empty() ? "" : " > " + path);
+    return path;
+}
+
+// The first field a save writes that does not come back as it was.
+bool sameFields(const ItemRow& shown, const ItemRow& read) {
+    const std::string cmd = WrittenCommand(shown.cmd);
+    return (isAbsent(cmd) ? isAbsent(read.cmd) : cmd == read.cmd) && shown.param == read.param &&
+           shown.path == read.path && shown.shortcut == read.shortcut && shown.iconic == read.iconic;
+}
+}  // namespace
+
+Status MenuDocument::CheckWrittenMenu(const IniFile& written) const {
+    QuietHost quiet;
+    NoLookup none;
+    MenuDocument back(quiet, none);
+    back.setProgramMode(intProgramMode);
+    back.setLinkStatusOnDemand(true);
+    back.blnAddToRecent = false;
+    back.readSection(written.sectionCopy(strSection), {});
+    // Both trees side by side, in the order the lines are written.
+    const MenuNode* differs = nullptr;
+    std::vector<std::pair<const MenuNode*, const MenuNode*>> stack{{tree_.root(), back.tree_.root()}};
+    while (!stack.empty() && !differs) {
+        auto [shown, read] = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < shown->children.size() && !differs; ++i) {
+            const MenuNode* a = shown->children[i].get();
+            const MenuNode* b = i < read->children.size() ? read->children[i].get() : nullptr;
+            bool same = b && a->tag == b->tag && a->children.size() == b->children.size();
+            if (same && !a->isSeparator()) same = a->text == b->text;
+            if (same && a->isCommand()) {
+                const ItemRow* rowA = items_.find(a->key);
+                const ItemRow* rowB = back.items_.find(b->key);
+                same = rowA && rowB && sameFields(*rowA, *rowB);
+            }
+            if (!same) differs = a;
+        }
+        if (!differs && read->children.size() != shown->children.size()) differs = shown;
+        for (std::size_t i = shown->children.size(); i-- > 0 && !differs;)
+            stack.emplace_back(shown->children[i].get(), read->children[i].get());
+    }
+    if (!differs) return Status::success();
+    return Status::failure(host_.text(MsgSaveWouldDiffer) + "\n" +
+                           (differs->isRoot() ? std::string("[") + strSection + "]" : itemPath(differs)));
 }
 
 Status MenuDocument::SaveMenu() {

@@ -29,6 +29,16 @@ inline constexpr int MsgRedirectLoop = 3202;
 inline constexpr int MsgBackupFailed = 3203;
 inline constexpr int MsgSaveWithoutBackup = 3204;
 
+// What a menu section holds beyond the menu read from it, which a save
+// removes: told to the user when the menu is read.
+inline constexpr int MsgNotPartOfMenu = 3223;
+inline constexpr int MsgLinesAfterGap = 3224;
+inline constexpr int MsgOtherKeys = 3225;
+inline constexpr int MsgFurtherSections = 3226;
+inline constexpr int MsgLineBreaksInValues = 3227;
+// A save whose section would not read back as the menu shown.
+inline constexpr int MsgSaveWouldDiffer = 3228;
+
 // Section of a mode: "user" or "DirMenu".
 std::string menuSectionOf(int programMode);
 
@@ -78,6 +88,10 @@ public:
     virtual std::string toHostPath(const std::string& path) const { return path; }
 };
 
+// A command as the writer writes it: blanks trimmed (the reader trims them),
+// an internal command without the description after "(".
+std::string WrittenCommand(std::string_view cmd);
+
 // Image and colour of a command item from its command field (link status).
 // A leading "*" (run as administrator) is not part of the program's name; web
 // addresses count as commands, shell namespaces ("cd ::{...}") and
@@ -114,6 +128,7 @@ public:
 
     // The window around the document (messages, texts, path mapping).
     DocumentHost& host() const { return host_; }
+    TargetLookup& lookup() const { return lookup_; }
     MenuTree& tree() { return tree_; }
     const MenuTree& tree() const { return tree_; }
     ItemTable& items() { return items_; }
@@ -139,7 +154,8 @@ public:
 
     // --- edits -------------------------------------------------------------
     // Every change of the menu goes through apply: it gives back the inverse
-    // edit, or nothing when the edit is refused (nothing changed then). An
+    // edit, or nothing when the edit is refused (nothing changed then; see
+    // CheckEdit for what the file cannot carry). An
     // applied edit marks the document changed; a selection inside a removed
     // subtree moves to its parent.
     std::optional<MenuEdit> apply(MenuEdit edit);
@@ -200,6 +216,10 @@ public:
     // menu written back into the file it came from), so that it is read once.
     Status WriteMenuTo(const std::string& fileName, IniFile onDisk, const OverwriteCheck& mayOverwrite = {},
                        IniFile* written = nullptr);
+    // The menu section of a file about to be saved, read back as the reader
+    // will read it, against this document: tree shape, captions and every
+    // field a save writes. Fails naming the first item that differs.
+    Status CheckWrittenMenu(const IniFile& written) const;
     // Saves into strCurrentFile; clears the dirty flag only when the write succeeded.
     Status SaveMenu();
 
@@ -215,6 +235,8 @@ public:
 
 private:
     bool readSection(const IniFile& ini, const std::string& strFileName);
+    // What the section holds that the menu read from it (lines lines) leaves out.
+    std::string notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const;
     void WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
                         int& number) const;
     std::optional<MenuEdit> applyOne(InsertItems& e);

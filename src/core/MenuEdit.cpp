@@ -1,8 +1,11 @@
 #include "core/MenuEdit.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/MenuDocument.h"
+#include "core/MenuEditing.h"
 
 namespace mv {
 
@@ -52,6 +55,8 @@ void MenuDocument::notify(F&& f) {
 }
 
 std::optional<MenuEdit> MenuDocument::apply(MenuEdit edit) {
+    // Nothing goes into the menu that a save could not write as it stands.
+    if (CheckEdit(*this, edit)) return std::nullopt;
     std::optional<MenuEdit> inverse = std::visit([this](auto& e) { return applyOne(e); }, edit);
     if (inverse) setChanged(true);
     return inverse;
@@ -87,11 +92,19 @@ std::optional<MenuEdit> MenuDocument::applyOne(InsertItems& e) {
     MenuNode& added = tree_.attach(*parent, e.index, std::move(e.subtree));
     // Node and row together: the rows that went out with the subtree come back,
     // a new node gets a row with every field absent.
+    // Rows that were taken out go back to their places in the row order.
+    std::unordered_map<std::string, std::size_t> rowOf;
+    rowOf.reserve(e.rows.size());
+    for (std::size_t i = 0; i < e.rows.size(); ++i) rowOf.emplace(e.rows[i].key, i);
     added.forEachInSubtree([&](const MenuNode& n) {
-        ItemRow& row = AddItemRow(n.key, n.text);
-        auto given =
-            std::find_if(e.rows.begin(), e.rows.end(), [&](const ItemRow& r) { return r.key == n.key; });
-        if (given != e.rows.end()) row = std::move(*given);
+        const auto given = rowOf.find(n.key);
+        if (given == rowOf.end()) {
+            AddItemRow(n.key, n.text);
+            return;
+        }
+        const std::size_t at = given->second;
+        const std::uint64_t order = at < e.rowOrders.size() ? e.rowOrders[at] : 0;
+        items_.restore(std::move(e.rows[at]), order);
     });
     notify([&](DocumentObserver& o) { o.inserted(added); });
     return RemoveItems{added.key};
@@ -102,9 +115,12 @@ std::optional<MenuEdit> MenuDocument::applyOne(RemoveItems& e) {
     if (!node || node->isRoot() || !node->parent) return std::nullopt;
     MenuNode& parent = *node->parent;
     const auto index = static_cast<std::size_t>(node->indexInParent());
-    InsertItems inverse{parent.key, index, nullptr, {}};
+    InsertItems inverse{parent.key, index, nullptr, {}, {}};
     node->forEachInSubtree([&](const MenuNode& n) {
-        if (const ItemRow* row = items_.find(n.key)) inverse.rows.push_back(*row);
+        if (const ItemRow* row = items_.find(n.key)) {
+            inverse.rows.push_back(*row);
+            inverse.rowOrders.push_back(items_.orderOf(n.key));
+        }
     });
     const bool selectionInside = SelectedNode && inSubtree(*node, *SelectedNode);
 

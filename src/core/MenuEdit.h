@@ -3,6 +3,7 @@
 // edit gives back its inverse, so undoing is applying what came back; a
 // removed subtree lives on in the inverse that would put it back.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct InsertItems {
     std::size_t index = 0;
     std::unique_ptr<MenuNode> subtree;
     std::vector<ItemRow> rows;  // the rows of the subtree's nodes, in tree order
+    // Where each of `rows` stood in the row order (ItemTable::orderOf) when it
+    // was taken out; empty or 0 for a new row, which goes last.
+    std::vector<std::uint64_t> rowOrders;
 };
 
 // Takes an item and everything below it, nodes and rows, out of the menu.

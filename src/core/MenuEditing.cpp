@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Encoding.h"
+#include "core/IniFile.h"
 #include "core/Markers.h"
+#include "core/Text.h"
 
 namespace mv {
 
@@ -117,14 +120,134 @@ std::vector<InsertItems> AddMeItems(MenuDocument& doc, const std::string& comman
     return edits;
 }
 
+namespace {
+// The longest value a read gives back whole.
+bool tooLong(std::string_view text) {
+    return encoding::firstCodePoints(text, MaxIniValueLength).size() != text.size();
+}
+
+bool oneLineOfText(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+           encoding::isValidUtf8(text);
+}
+
+// The command as the writer writes it.
+std::string writtenCommand(std::string_view cmd) {
+    const std::string_view trimmed = trimBlanks(cmd);
+    if (startsWithIgnoreCase(trimmed, "cm_")) return TextBeforeChar(trimmed, '(');
+    return std::string(trimmed);
+}
+}  // namespace
+
+int CaptionProblem(std::string_view tag, std::string_view caption) {
+    if (tag == tags::Root || tag == tags::Separator) return 0;  // not written as they stand
+    if (!oneLineOfText(caption)) return MsgTextNotOneLine;
+    if (tag == tags::Popup) {
+        if (caption.empty()) return MsgCaptionEmpty;
+        if (caption == "-") return MsgSubmenuCaptionDash;
+        if (caption.size() + 1 > MaxIniValueLength && tooLong("-" + std::string(caption)))
+            return MsgTextTooLong;
+        return 0;
+    }
+    if (caption.empty()) return MsgCaptionEmpty;
+    if (caption.front() == '-') return MsgCommandCaptionDash;
+    if (caption == AbsentMarker) return MsgReservedText;
+    if (tooLong(caption)) return MsgTextTooLong;
+    return 0;
+}
+
+int FieldProblem(RowField field, std::string_view value) {
+    if (value == AbsentMarker) return 0;
+    if (!oneLineOfText(value)) return MsgTextNotOneLine;
+    if (tooLong(field == RowField::Cmd ? writtenCommand(value) : value)) return MsgTextTooLong;
+    return 0;
+}
+
+int SubmenuDepth(const MenuNode& node) {
+    int depth = 0;
+    for (const MenuNode* n = &node; n; n = n->parent)
+        if (n->isPopup()) ++depth;
+    return depth;
+}
+
+int SubmenuHeight(const MenuNode& node) {
+    // Without recursion: a subtree may be as deep as it likes before it is refused.
+    int height = 0;
+    std::vector<std::pair<const MenuNode*, int>> stack{{&node, 0}};
+    while (!stack.empty()) {
+        auto [n, above] = stack.back();
+        stack.pop_back();
+        const int level = above + (n->isPopup() ? 1 : 0);
+        height = std::max(height, level);
+        for (const auto& c : n->children) stack.emplace_back(c.get(), level);
+    }
+    return height;
+}
+
+int CheckEdit(const MenuDocument& doc, const MenuEdit& edit) {
+    const MenuTree& tree = doc.tree();
+    if (const auto* e = std::get_if<SetCaption>(&edit)) {
+        const MenuNode* node = tree.find(e->key);
+        return node ? CaptionProblem(node->tag, e->text) : 0;
+    }
+    if (const auto* e = std::get_if<SetField>(&edit)) return FieldProblem(e->field, e->value);
+    if (const auto* e = std::get_if<MoveItem>(&edit)) {
+        const MenuNode* node = tree.find(e->key);
+        const MenuNode* parent = tree.find(e->parentKey);
+        if (node && parent && SubmenuDepth(*parent) + SubmenuHeight(*node) > MaxMenuDepth)
+            return MsgNestedTooDeep;
+        return 0;
+    }
+    if (const auto* e = std::get_if<InsertItems>(&edit)) {
+        if (!e->subtree) return 0;
+        const MenuNode* parent = tree.find(e->parentKey);
+        if (parent && SubmenuDepth(*parent) + SubmenuHeight(*e->subtree) > MaxMenuDepth)
+            return MsgNestedTooDeep;
+        int problem = 0;
+        std::vector<const MenuNode*> stack{e->subtree.get()};
+        while (!stack.empty() && !problem) {
+            const MenuNode* n = stack.back();
+            stack.pop_back();
+            problem = CaptionProblem(n->tag, n->text);
+            for (const auto& c : n->children) stack.push_back(c.get());
+        }
+        for (const ItemRow& row : e->rows) {
+            if (problem) break;
+            for (RowField f :
+                 {RowField::Cmd, RowField::Param, RowField::Path, RowField::Shortcut, RowField::Iconic})
+                if ((problem = FieldProblem(f, fieldOf(row, f)))) break;
+        }
+        return problem;
+    }
+    return 0;
+}
+
+std::string FitCaption(std::string_view tag, std::string_view caption) {
+    std::string text(caption);
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    if (!encoding::isValidUtf8(text)) text = encoding::sanitizeUtf8(text);
+    if (tag == tags::Command) {
+        const std::size_t first = text.find_first_not_of('-');
+        text.erase(0, first == std::string::npos ? text.size() : first);
+    }
+    const std::size_t room = tag == tags::Popup ? MaxIniValueLength - 1 : MaxIniValueLength;
+    text = std::string(encoding::firstCodePoints(text, room));
+    if (CaptionProblem(tag, text)) return {};
+    return text;
+}
+
 bool CanRename(const MenuNode& node) {
     return node.isPopup() || node.isCommand();
 }
 
-std::optional<SetCaption> Rename(const MenuNode& node, const std::string& text) {
-    if (!CanRename(node) || text.empty() || text == node.text) return std::nullopt;
-    // "-" opens a submenu, "--" closes one: a command's caption cannot start so.
-    if (node.isCommand() && text.front() == '-') return std::nullopt;
+std::optional<SetCaption> Rename(const MenuNode& node, const std::string& text, int* refusal) {
+    if (refusal) *refusal = 0;
+    if (!CanRename(node) || text == node.text) return std::nullopt;
+    if (const int problem = CaptionProblem(node.tag, text)) {
+        if (refusal) *refusal = problem;
+        return std::nullopt;
+    }
     return SetCaption{node.key, text, std::nullopt};
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/MenuDocument.h"
@@ -30,11 +31,46 @@ std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind);
 // Both or nothing: empty, after the budget's message, when they do not fit.
 std::vector<InsertItems> AddMeItems(MenuDocument& doc, const std::string& command);
 
-// Captions of the root and of separators are not edited; a caption that
-// would read back as another kind of line (empty, or a command's starting
-// with "-") is refused too.
+// --- What a menu section can hold ------------------------------------------
+// Every edit goes through CheckEdit (MenuDocument::apply refuses what it
+// refuses), so that what a save writes reads back as the same menu. Each
+// check gives 0 or the number of the text that says why the edit is refused.
+inline constexpr int MsgCaptionEmpty = 3216;
+inline constexpr int MsgSubmenuCaptionDash = 3217;
+inline constexpr int MsgCommandCaptionDash = 3218;
+inline constexpr int MsgReservedText = 3219;
+inline constexpr int MsgTextTooLong = 3220;
+inline constexpr int MsgTextNotOneLine = 3221;
+inline constexpr int MsgNestedTooDeep = 3222;
+
+// A caption of an item of that kind (tag). A submenu is written as "-" and
+// its caption, so "" would read back as a separator and "-" as the end of a
+// submenu; a command's caption starting with "-" would read back as a
+// submenu; the absent marker would end the menu. Blanks at either end are
+// kept (the writer quotes them).
+int CaptionProblem(std::string_view tag, std::string_view caption);
+// A field value: one line of valid text no longer than a read gives back.
+// The absent marker stands for "no such key" and is allowed.
+int FieldProblem(RowField field, std::string_view value);
+// The whole edit: captions and fields of what it puts in, and the depth of
+// submenus it makes (MaxMenuDepth).
+int CheckEdit(const MenuDocument& doc, const MenuEdit& edit);
+
+// Submenus from the root down to node, node included when it is one.
+int SubmenuDepth(const MenuNode& node);
+// Levels of submenus in node's subtree, node included when it is one.
+int SubmenuHeight(const MenuNode& node);
+
+// A caption the program makes up (a file, folder or catalogue name) fitted to
+// what the item can carry: line breaks as blanks, leading "-" dropped from a
+// command's, cut to the longest value. Empty when nothing usable is left.
+std::string FitCaption(std::string_view tag, std::string_view caption);
+
+// Captions of the root and of separators are not edited.
 bool CanRename(const MenuNode& node);
-std::optional<SetCaption> Rename(const MenuNode& node, const std::string& text);
+// The edit of a rename; nothing when the caption is unchanged or refused,
+// and then `refusal` (when given) receives the reason (CaptionProblem).
+std::optional<SetCaption> Rename(const MenuNode& node, const std::string& text, int* refusal = nullptr);
 
 // The item to select once `node` is removed: its next sibling, else its
 // previous one, else its parent.

@@ -5,7 +5,9 @@
 
 namespace mv {
 
-std::string itemKey(long number) { return "Key_" + std::to_string(number); }
+std::string itemKey(long number) {
+    return "Key_" + std::to_string(number);
+}
 
 int MenuNode::indexInParent() const {
     if (!parent) return -1;
@@ -21,9 +23,13 @@ MenuNode* MenuNode::nextSibling() const {
     return parent->children[static_cast<std::size_t>(i) + 1].get();
 }
 
-MenuTree::MenuTree() { reset(""); }
+MenuTree::MenuTree() {
+    reset("");
+}
 
-MenuTree::~MenuTree() { dismantle(std::move(root_)); }
+MenuTree::~MenuTree() {
+    dismantle(std::move(root_));
+}
 
 void MenuTree::dismantle(std::unique_ptr<MenuNode> node) {
     std::vector<std::unique_ptr<MenuNode>> pending;
@@ -149,30 +155,51 @@ MenuNode& MenuTree::attach(MenuNode& parent, std::size_t index, std::unique_ptr<
 void ItemTable::clear() {
     rows_.clear();
     index_.clear();
+    nextOrder_ = 1;
 }
 
 ItemRow& ItemTable::add(ItemRow row) {
     if (auto* existing = find(row.key)) return *existing;
     rows_.push_back(std::move(row));
     auto it = std::prev(rows_.end());
-    index_.emplace(it->key, it);
+    index_.emplace(it->key, Entry{it, nextOrder_++});
+    return *it;
+}
+
+ItemRow& ItemTable::restore(ItemRow row, std::uint64_t order) {
+    if (order == 0 || order >= nextOrder_) return add(std::move(row));
+    if (auto* existing = find(row.key)) return *existing;
+    // Rows come back near the end as a rule: search from there.
+    auto at = rows_.end();
+    while (at != rows_.begin()) {
+        auto before = std::prev(at);
+        if (index_.at(before->key).order < order) break;
+        at = before;
+    }
+    auto it = rows_.insert(at, std::move(row));
+    index_.emplace(it->key, Entry{it, order});
     return *it;
 }
 
 ItemRow* ItemTable::find(std::string_view key) {
     auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &*it->second;
+    return it == index_.end() ? nullptr : &*it->second.row;
 }
 
 const ItemRow* ItemTable::find(std::string_view key) const {
     auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &*it->second;
+    return it == index_.end() ? nullptr : &*it->second.row;
+}
+
+std::uint64_t ItemTable::orderOf(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? 0 : it->second.order;
 }
 
 bool ItemTable::remove(std::string_view key) {
     auto it = index_.find(std::string(key));
     if (it == index_.end()) return false;
-    rows_.erase(it->second);
+    rows_.erase(it->second.row);
     index_.erase(it);
     return true;
 }

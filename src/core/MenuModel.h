@@ -32,8 +32,8 @@ inline constexpr std::string_view BrokenLink = "brokenlink";
 inline constexpr std::string_view RootKey = "root";
 inline constexpr int MenuLineBudget = 199;
 
-inline constexpr std::int32_t SystemWindowText = -2147483640;       // system colour 8
-inline constexpr std::int32_t SystemWindowBackground = -2147483643; // system colour 5
+inline constexpr std::int32_t SystemWindowText = -2147483640;        // system colour 8
+inline constexpr std::int32_t SystemWindowBackground = -2147483643;  // system colour 5
 
 // "Key_" followed by the number.
 std::string itemKey(long number);
@@ -107,7 +107,9 @@ public:
 
     // Pre-order walk, root first.
     template <class F>
-    void forEach(F&& f) const { walk(*root_, f); }
+    void forEach(F&& f) const {
+        walk(*root_, f);
+    }
     std::size_t size() const { return index_.size(); }
 
 private:
@@ -140,21 +142,33 @@ struct ItemRow {
     std::string iconic;
 };
 
-// Rows in insertion order with lookup by key.
+// Rows in insertion order with lookup by key. Each row keeps its place in
+// that order, so that a row taken out and put back (a delete undone) returns
+// to it rather than to the end.
 class ItemTable {
 public:
     void clear();
-    ItemRow& add(ItemRow row);  // replaces nothing: a key that exists is a caller error (returns the existing row)
+    ItemRow& add(
+        ItemRow row);  // replaces nothing: a key that exists is a caller error (returns the existing row)
+    // Puts a row back at the place `order` (from orderOf) in the row order.
+    ItemRow& restore(ItemRow row, std::uint64_t order);
     ItemRow* find(std::string_view key);
     const ItemRow* find(std::string_view key) const;
+    // The row's place in the order (0 when there is no such row).
+    std::uint64_t orderOf(std::string_view key) const;
     bool remove(std::string_view key);
     std::size_t size() const { return rows_.size(); }
     const std::list<ItemRow>& rows() const { return rows_; }
     std::list<ItemRow>& rows() { return rows_; }
 
 private:
+    struct Entry {
+        std::list<ItemRow>::iterator row;
+        std::uint64_t order = 0;
+    };
     std::list<ItemRow> rows_;
-    std::unordered_map<std::string, std::list<ItemRow>::iterator> index_;
+    std::unordered_map<std::string, Entry> index_;
+    std::uint64_t nextOrder_ = 1;
 };
 
 }  // namespace mv

@@ -228,6 +228,21 @@ constexpr BuiltinText kTexts[] = {
     {3213, "Browse..."},
     {3214, "Example"},
     {3215, "menu in"},
+    {3216, "A caption cannot be empty."},
+    {3217, "A submenu cannot be called \"-\": the file would read it as the end of a submenu."},
+    {3218, "A command's caption cannot start with \"-\": the file would read it as a submenu."},
+    {3219, "\"xxxx_xx_xxxx\" cannot be a caption: Total Commander reads it as the end of the menu."},
+    {3220, "A menu line holds at most 4095 characters: this text is longer."},
+    {3221, "A menu line cannot hold a line break."},
+    {3222, "Submenus cannot be nested more than 64 deep: the menu could not be read again."},
+    {3223, "This menu section holds more than the menu shown. Saving the menu removes the rest (the backup copy keeps the file as it is now):"},
+    {3224, "Lines after a gap in the numbering:"},
+    {3225, "Keys the menu does not use:"},
+    {3226, "Further sections of the same name:"},
+    {3227, "Line breaks inside values, shown and saved as blanks:"},
+    {3228, "The menu was not saved: written out, it would read back differently. The first item that differs:"},
+    {3229, "This file has been removed since it was read:"},
+    {3230, "Create a new file that holds only this menu?"},
 };
 
 constexpr bool isSorted() {

@@ -98,7 +98,7 @@ struct SaveWithBackups : ::testing::Test {
         n->text = "new";
         const std::string absent(mv::AbsentMarker);
         mv::ItemRow row{n->key, "new", absent, absent, absent, absent, absent};
-        ASSERT_TRUE(doc.apply(mv::InsertItems{"root", 0, std::move(n), {row}}));
+        ASSERT_TRUE(doc.apply(mv::InsertItems{"root", 0, std::move(n), {row}, {}}));
         doc.strCurrentFile = file;
     }
 };

@@ -144,9 +144,12 @@ TEST_F(ExchangeTest, RoundTripKeepsTheMenuAndMarksTheDocumentChanged) {
     doc.lngKeyCounter = 57;
     EXPECT_EQ(ImportMenu(doc, dir.file("menu.ini")), ImportResult::Imported);
     EXPECT_EQ(shapeOf(doc), before);
-    // Keys are numbered by line again: the counter was reset before reading.
-    EXPECT_NE(doc.tree().find("Key_9"), nullptr);
-    EXPECT_EQ(doc.lngKeyCounter, 10);
+    // Keys go on from the counter: the items taken out may come back by Undo.
+    EXPECT_NE(doc.tree().find("Key_58"), nullptr);
+    EXPECT_EQ(doc.tree().find("Key_9"), nullptr);
+    EXPECT_EQ(doc.lngKeyCounter, 57 + 7);  // one key an item; closing lines have none
+    ASSERT_NE(doc.SelectedNode, nullptr);
+    EXPECT_EQ(doc.SelectedNode->text, "Notepad");
 
     EXPECT_TRUE(doc.changed());
     EXPECT_EQ(host.changedStates.back(), true);
@@ -164,13 +167,37 @@ TEST_F(ExchangeTest, DirectoryMenuExportIsNoStartMenu) {
     EXPECT_TRUE(IniFile::fromBytes(dir.read("dirmenu.ini")).hasSection("DirMenu"));
     EXPECT_FALSE(IniFile::fromBytes(dir.read("dirmenu.ini")).hasSection("user"));
 
+    // A file without the menu of the mode is said so and changes nothing.
     doc.setProgramMode(StartMenuMode);
+    const std::vector<Shape> before = shapeOf(doc);
     host.messages.clear();
     EXPECT_EQ(ImportMenu(doc, dir.file("dirmenu.ini")), ImportResult::NoMenu);
     EXPECT_EQ(host.messageNumbers(), std::vector<int>{3062});
-    EXPECT_TRUE(doc.RootNode()->children.empty());
-    EXPECT_TRUE(doc.changed());
+    EXPECT_EQ(shapeOf(doc), before);
+    EXPECT_FALSE(doc.changed());
     EXPECT_TRUE(doc.blnAddToRecent);
+}
+
+TEST_F(ExchangeTest, ImportIsEditsThatUndoBackToTheMenuBefore) {
+    dir.write("other.ini", "[user]\r\nmenu1=-Games\r\nmenu2=Chess\r\ncmd2=chess.exe\r\nmenu3=--\r\n");
+    const std::vector<Shape> before = shapeOf(doc);
+    const std::size_t rowsBefore = doc.items().size();
+    MenuImport imported = ReadMenuImport(doc, dir.file("other.ini"));
+    ASSERT_EQ(imported.result, ImportResult::Imported);
+    EXPECT_EQ(shapeOf(doc), before);  // read, not applied
+    std::vector<MenuEdit> undo;
+    for (MenuEdit& edit : imported.edits) {
+        std::optional<MenuEdit> inverse = doc.apply(std::move(edit));
+        ASSERT_TRUE(inverse);
+        undo.push_back(std::move(*inverse));
+    }
+    ASSERT_EQ(doc.RootNode()->children.size(), 1u);
+    EXPECT_EQ(doc.RootNode()->firstChild()->key, imported.selectKey);
+    EXPECT_EQ(doc.RootNode()->firstChild()->firstChild()->text, "Chess");
+    EXPECT_EQ(doc.items().find(doc.RootNode()->firstChild()->firstChild()->key)->cmd, "chess.exe");
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) ASSERT_TRUE(doc.apply(std::move(*it)));
+    EXPECT_EQ(shapeOf(doc), before);
+    EXPECT_EQ(doc.items().size(), rowsBefore);
 }
 
 TEST_F(ExchangeTest, ImportOfAMissingFileChangesNothing) {

@@ -108,7 +108,7 @@ TEST_F(EditTest, EveryEditIsUndoneByItsInverse) {
     const Case cases[] = {
         {"insert into a submenu",
          [&] {
-             return MenuEdit(InsertItems{"Key_3", 1, command("Key_20", "New"), {}});
+             return MenuEdit(InsertItems{"Key_3", 1, command("Key_20", "New"), {}, {}});
          },
          [](EditTest& t) {
              EXPECT_EQ(t.shape("Key_3"), "Key_4,Key_20,Key_5");
@@ -182,8 +182,8 @@ TEST_F(EditTest, RefusedEditsChangeNothing) {
         MoveItem{"Key_9", "root", 2},    // where it is
         MoveItem{"Key_9", "root", 9},    // past the end
         MoveItem{"root", "Key_1", 0},
-        InsertItems{"root", 0, std::move(popup), {}},
-        InsertItems{"Key_2", 0, nullptr, {}},
+        InsertItems{"root", 0, std::move(popup), {}, {}},
+        InsertItems{"Key_2", 0, nullptr, {}, {}},
         SetCaption{"Key_9", "Explorer", std::nullopt},  // unchanged
         SetField{"Key_9", RowField::Cmd, "explorer.exe"},
     };
@@ -307,6 +307,24 @@ TEST_F(EditTest, BudgetRefusesAdditions) {
     EXPECT_EQ(host.messageNumbers(), (std::vector<int>{3054, 3053, 3053, 3053}));
 }
 
+// A menu or submenu takes two lines: it fits while 197 lines are in use, not at 198.
+TEST_F(EditTest, TwoLineItemsFitUpToTheLastTwoLines) {
+    for (int used : {196, 197, 198}) {
+        doc.ClearMenuTree();
+        doc.resetCounters();
+        for (int line = 0; line < used; ++line) {
+            doc.SelectedNode = doc.RootNode();
+            std::optional<InsertItems> e = NewItem(doc, NewItemKind::Separator);
+            ASSERT_TRUE(e) << used;
+            ASSERT_TRUE(doc.apply(std::move(*e)));
+        }
+        doc.SelectedNode = doc.RootNode();
+        EXPECT_EQ(NewItem(doc, NewItemKind::Submenu).has_value(), used < 198) << used;
+        EXPECT_EQ(NewItem(doc, NewItemKind::Menu).has_value(), used < 198) << used;
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(EditTest, AddMeAddsItsEntryAfterASeparator) {
     // Last top-level item a command: a separator first.
     auto edits = AddMeItems(doc, "C:\\Menuvane\\menuvane.exe /s");
@@ -424,6 +442,7 @@ TEST_F(EditTest, SortKeepsSeparatorsInPlace) {
     for (const char* caption : {"Zeta", "b&eta", "-", "Gamma", "alpha", "-", "Delta"}) {
         doc.SelectedNode = doc.RootNode();
         auto e = NewItem(doc, caption[0] == '-' ? NewItemKind::Separator : NewItemKind::Command);
+        ASSERT_TRUE(e);
         e->subtree->text = caption;
         doc.apply(std::move(*e));
     }
@@ -434,13 +453,29 @@ TEST_F(EditTest, SortKeepsSeparatorsInPlace) {
         return out;
     };
     std::vector<MenuEdit> undo;
-    for (MoveItem& m : SortMenu(*doc.RootNode())) undo.push_back(*doc.apply(m));
+    for (MoveItem& m : SortMenu(*doc.RootNode())) {
+        std::optional<MenuEdit> inverse = doc.apply(m);
+        ASSERT_TRUE(inverse);
+        undo.push_back(std::move(*inverse));
+    }
     EXPECT_EQ(captions(), "b&eta Zeta - alpha Gamma - Delta ");
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) doc.apply(std::move(*it));
     EXPECT_EQ(captions(), "Zeta b&eta - Gamma alpha - Delta ");
     // A sorted menu needs no moves.
     for (MoveItem& m : SortMenu(*doc.RootNode())) doc.apply(m);
     EXPECT_TRUE(SortMenu(*doc.RootNode()).empty());
+}
+
+// The default comparison ignores "&" and ASCII letter case.
+TEST(CaptionOrder, AccessKeysAndLetterCaseDoNotCount) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    for (const Case& c : {Case{"Alpha", "&Zulu", true}, Case{"&Zulu", "Alpha", false}, Case{"&beta", "Alpha", false},
+                          Case{"Pro&gram", "Progress", true}, Case{"b", "A", false}, Case{"a&", "A", false}})
+        EXPECT_EQ(PlainCaptionLess(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(ModelTest, DocumentEditsKeepNodesAndRowsTogether) {
     auto add = [&](const std::string& parent, std::size_t index, std::string_view tag, const std::string& text) {
         const std::string key = doc.nextItemKey();
         auto n = std::make_unique<MenuNode>(node(key, tag, text));
-        EXPECT_TRUE(doc.apply(InsertItems{parent, index, std::move(n), {}}));
+        EXPECT_TRUE(doc.apply(InsertItems{parent, index, std::move(n), {}, {}}));
         return doc.tree().find(key);
     };
     MenuNode& sub = *add("root", 0, tags::Popup, "Sub");

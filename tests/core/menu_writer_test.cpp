@@ -183,15 +183,19 @@ TEST_F(WriterTest, ParametersInDoubledQuotesKeepTheirMeaning) {
                            "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=. . . .\r\n");
 }
 
-TEST_F(WriterTest, CaptionStartingWithDashReadsBackAsSubmenu) {
-    const fs::path file = dir / "menu.ini";
-    MenuNode& n = add(*doc.RootNode(), tags::Command, "-Renamed");
+// A menu that no edit can make (edits refuse such captions): the save reads
+// its own section back and refuses to write what would come back different.
+TEST_F(WriterTest, MenuThatWouldReadBackDifferentlyIsNotSaved) {
+    const fs::path file = dir / "wincmd.ini";
+    spit(file, RealisticIni);
+    MenuNode& tools = add(*doc.RootNode(), tags::Popup, "Tools");
+    add(tools, tags::Command, "Editor");
+    MenuNode& n = add(tools, tags::Command, "-Renamed");
     rowOf(n).cmd = "calc.exe";
-    ASSERT_TRUE(doc.WriteMenuTo(file.string()));
-    doc.resetCounters();
-    ASSERT_TRUE(doc.ReadStartMenu(file.string()));
-    EXPECT_TRUE(doc.RootNode()->children[0]->isPopup());
-    EXPECT_EQ(doc.RootNode()->children[0]->text, "Renamed");
+    EXPECT_FALSE(doc.WriteMenuTo(file.string()));
+    EXPECT_EQ(slurp(file), RealisticIni);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("\"Tools\" > \"-Renamed\""), std::string::npos) << host.messages[0].text;
 }
 
 TEST_F(WriterTest, EmptyMenuIsNotSavedAndTheFileIsUntouched) {

@@ -37,6 +37,8 @@ constexpr int MsgSaveBeforeExport = 3051;
 constexpr int MsgSaveNow = 3052;
 constexpr int MsgFileNotFound = 3056;
 constexpr int MsgCreateFile = 3205;
+constexpr int MsgFileRemoved = 3229;
+constexpr int MsgCreateWithMenuOnly = 3230;
 
 const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.*)");
 }  // namespace
@@ -162,6 +164,16 @@ frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
 bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& onDisk) {
     if (!diskState_.changedTo(host, onDisk)) return true;
     MessageRequest question;
+    if (!onDisk.exists()) {
+        // Nothing of the file is left to keep: a save makes a new file of the menu alone.
+        question.number = MsgFileRemoved;
+        question.text = (message(MsgFileRemoved) + QStringLiteral("\n") + strCurrentFile() + QStringLiteral("\n\n") +
+                         message(MsgCreateWithMenuOnly)).toStdString();
+        question.icon = MessageIcon::Warning;
+        question.buttons = MessageButtons::YesNo;
+        question.defaultButton = Answer::No;
+        return prompt_.message(this, question) == Answer::Yes;
+    }
     question.text = (QStringLiteral(
                         "The file %1 has been changed or removed by another program since it was read.\n\n"
                         "Overwrite it with the menu being edited?\n\n"
@@ -233,7 +245,7 @@ void frmMain::mnuFileImportMenu_Click() {
     request.initialFolder = importFolder_;
     const QString chosen = prompt_.openFile(this, request);
     if (chosen.isEmpty()) return;
-    importMenuFrom(windowsPath(chosen));
+    importMenuFrom(windowsPath(chosen), mnuFileImportMenu);
 }
 
 // The copies kept of the file that holds the menu; the chosen one's menu comes
@@ -256,20 +268,25 @@ void frmMain::mnuFileRestoreBackup_Click() {
                                    languageText(1009)};
     frmRestoreBackup dialog(rows, texts, this);
     if (runOwnDialog(dialog) != QDialog::Accepted || dialog.chosenPath().isEmpty()) return;
-    importMenuFrom(windowsPath(dialog.chosenPath()));
+    importMenuFrom(windowsPath(dialog.chosenPath()), mnuFileRestoreBackup);
 }
 
-bool frmMain::importMenuFrom(const QString& file) {
-    model_->beginTreeReset();
-    const ImportResult result = ImportMenu(*doc_, file.toStdString(), [this](const std::string& path) {
+bool frmMain::importMenuFrom(const QString& file, const QAction* command) {
+    MenuImport imported = ReadMenuImport(*doc_, file.toStdString(), [this](const std::string& path) {
         return resolver_->FileExists(path);
     });
-    model_->endTreeReset();
-    // Imported, not saved: the menu is changed, and undo starts from here.
-    if (result != ImportResult::FileNotFound) editor_->startFresh(true);
-    expandFromModel();
+    // A file without this menu has been said so and changes nothing.
+    if (imported.result != ImportResult::Imported) return false;
+    // Imported, not saved: one step, which Undo takes back like any other.
+    QString step = command->text();
+    step.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+    editor_->pushAll(std::move(imported.edits), step.trimmed(), imported.selectKey);
+    if (MenuNode* first = doc_->tree().find(imported.selectKey)) {
+        SelectItem(*first);
+        TreeView1->scrollTo(TreeView1->viewIndex(first));
+    }
     setWindowTitleForFile();
-    return result == ImportResult::Imported;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -269,7 +269,8 @@ private:
     QString dialogStartFolder() const;
     // Replaces the menu by the current mode's menu of another file (Windows
     // path), as File > Import does; the document is then changed.
-    bool importMenuFrom(const QString& file);
+    // The menu of a file replaces the menu being edited, as one undoable step.
+    bool importMenuFrom(const QString& file, const QAction* command);
     void showNoRecentFiles();
     QString hostPath(const QString& windowsPath) const;
     QString windowsPath(const QString& hostPath) const;

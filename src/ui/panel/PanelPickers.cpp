@@ -85,7 +85,9 @@ void frmMain::BrowseForProgram() {
             advance = false;  // no extension: the caption stays
         else {
             if (Settings_.RemoveExtension) caption = *stem;
-            edits.emplace_back(SetCaption{key, caption, std::nullopt});
+            // "-setup.exe" would read back as a submenu: the caption loses the dash.
+            caption = FitCaption(tags::Command, caption);
+            if (!caption.empty()) edits.emplace_back(SetCaption{key, caption, std::nullopt});
         }
     }
     editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
@@ -112,7 +114,7 @@ void frmMain::BrowseForFolderLink() {
     if (Settings_.AutoChangeTitle) {
         std::string name = folder.toStdString();
         if (!name.empty() && name.back() == '\\') name.pop_back();
-        name = tc::GetFileName(name);
+        name = FitCaption(tags::Command, tc::GetFileName(name));
         if (!name.empty()) edits.emplace_back(SetCaption{key, name, std::nullopt});
     }
     editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);

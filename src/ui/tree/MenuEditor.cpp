@@ -66,7 +66,19 @@ QString MenuEditor::stepText(const QString& caption, const MenuNode* node) const
     return text;
 }
 
+bool MenuEditor::refuse(int problem) {
+    if (!problem) return false;
+    MessageRequest say;
+    say.number = problem;
+    say.text = hooks_.text(problem).toStdString();
+    say.icon = MessageIcon::Information;
+    prompt_.message(window_, say);
+    return true;
+}
+
 bool MenuEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
+    // What the file could not hold is refused here, with the reason.
+    if (refuse(CheckEdit(doc_, edit))) return false;
     std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
     if (!inverse) return false;
     auto* step = new MenuEditCommand(doc_, std::move(*inverse), text,
@@ -77,6 +89,9 @@ bool MenuEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
 }
 
 bool MenuEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey) {
+    // All or nothing: one edit the file could not hold refuses the step.
+    for (const MenuEdit& edit : edits)
+        if (refuse(CheckEdit(doc_, edit))) return false;
     auto* step = new GroupStep(text, [this, selectKey] { afterReplay(selectKey); });
     for (MenuEdit& edit : edits) {
         std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
@@ -126,6 +141,9 @@ void MenuEditor::addItem(NewItemKind kind, const QString& caption) {
 void MenuEditor::addMe(const std::string& command, const QString& caption) {
     std::vector<InsertItems> inserts = AddMeItems(doc_, command);
     if (inserts.empty()) return;
+    for (const InsertItems& insert : inserts)
+        if (refuse(CheckEdit(doc_, MenuEdit(InsertItems{insert.parentKey, insert.index, {}, insert.rows, {}}))))
+            return;
     const std::string key = inserts.back().subtree->key;
     auto* step = new QUndoCommand(stepText(caption, inserts.back().subtree.get()));
     for (InsertItems& insert : inserts) {
@@ -176,10 +194,11 @@ void MenuEditor::renameSelected() {
 bool MenuEditor::rename(MenuNode& node, const QString& typed, const QString& caption) {
     // A caption is one line of the file.
     const QString text = withoutLineBreaks(typed);
-    std::optional<SetCaption> edit = Rename(node, text.toStdString());
+    int problem = 0;
+    std::optional<SetCaption> edit = Rename(node, text.toStdString(), &problem);
     if (!edit) {
-        // Unchanged text is no refusal; anything else the user must notice.
-        if (text.toStdString() != node.text && hooks_.beep) hooks_.beep();
+        // Unchanged text is no refusal; anything else is said.
+        refuse(problem);
         return false;
     }
     const QString step = stepText(caption, &node);

@@ -57,6 +57,8 @@ public:
     bool pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey);
 
 private:
+    // Shows why an edit is refused (a CheckEdit number); false for 0.
+    bool refuse(int problem);
     QString stepText(const QString& caption, const MenuNode* node) const;
     void afterReplay(const std::string& key);
     void select(MenuNode* node);

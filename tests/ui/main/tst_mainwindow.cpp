@@ -315,8 +315,8 @@ void TestMainWindow::failedSaveKeepsChanges() {
     auto w = m.start();
     w->document().strCurrentFile = "C:\\No such folder\\wincmd.ini";
     editFirstCaption(*w, "Lost?");
-    // The file read is not there any more: asked first, then the write fails.
-    m.prompt.expectMessageContaining(ChangedOnDisk, Answer::Yes)
+    // The file read is not there any more: asked whether to make a new one, then the write fails.
+    m.prompt.expectMessage(3229, Answer::Yes)
         .expectMessage([](const MessageRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QVERIFY(w->blnChanged());
@@ -324,7 +324,7 @@ void TestMainWindow::failedSaveKeepsChanges() {
 
     // Closing then asks again; Yes with a failing save keeps the window open.
     m.prompt.expectMessage(3020, Answer::Yes)
-        .expectMessageContaining(ChangedOnDisk, Answer::Yes)
+        .expectMessage(3229, Answer::Yes)
         .expectMessage([](const MessageRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());

@@ -80,13 +80,13 @@ std::unique_ptr<MenuNode> command(const char* key, const char* text) {
 void TestMenuTreeModel::insertsReachTheViews() {
     Fixture f;
     QSignalSpy inserted(&f.model, &QAbstractItemModel::rowsInserted);
-    QVERIFY(f.doc.apply(InsertItems{"Key_1", 1, command("Key_50", "New"), {}}));
+    QVERIFY(f.doc.apply(InsertItems{"Key_1", 1, command("Key_50", "New"), {}, {}}));
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(f.model.indexOf(&f.node("Key_50")).row(), 1);
     QCOMPARE(f.model.indexOf(&f.node("Key_50")).parent(), f.model.indexOf(&f.node("Key_1")));
     QVERIFY(f.doc.items().find("Key_50"));
     QVERIFY(f.doc.changed());
-    QVERIFY(f.doc.apply(InsertItems{"root", 2, command("Key_51", "Last"), {}}));
+    QVERIFY(f.doc.apply(InsertItems{"root", 2, command("Key_51", "Last"), {}, {}}));
     QCOMPARE(f.model.rowCount(f.model.indexOf(f.doc.RootNode())), 3);
 }
 

@@ -210,10 +210,12 @@ void TestTreeEditing::renameRefusals() {
     QVERIFY(!(e.model->flags(e.model->indexOf(e.w->document().RootNode())) & Qt::ItemIsEditable));
     e.select("Key_5");
     QVERIFY(!e.w->findChild<QAction*>("mnuEditRename")->isEnabled());
-    // Captions that would read back as other lines are refused: no step.
+    // Captions that would read back as other lines are refused, saying why: no step.
     const QModelIndex command = e.model->indexOf(e.node("Key_6"));
+    e.m.prompt.expectMessage(3218, Answer::Ok).expectMessage(3216, Answer::Ok);
     QVERIFY(!e.model->setData(command, "-Missing", Qt::EditRole));
     QVERIFY(!e.model->setData(command, "", Qt::EditRole));
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
     QCOMPARE(e.stack().count(), 0);
     QVERIFY(e.model->setData(command, "Tool", Qt::EditRole));
     QCOMPARE(QString::fromStdString(e.w->document().items().find("Key_6")->menu), QString("Tool"));
