@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolBar>
 
+#include "core/IniFile.h"
 #include "core/Markers.h"
+#include "core/MenuEditing.h"
 #include "core/Text.h"
 #include "ui/main/MainWindow.h"
 #include "ui/panel/PanelText.h"
@@ -146,7 +149,14 @@ void frmMain::connectPropertyPanel() {
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& entry) { cboCommandList_Click(entry); });
 
-    for (QLineEdit* box : {commandEdit, txtParameters, txtStartPath}) box->installEventFilter(this);
+    for (QLineEdit* box : {commandEdit, txtParameters, txtStartPath}) {
+        box->installEventFilter(this);
+        // No more than a read of the file gives back; said when the box is full.
+        box->setMaxLength(static_cast<int>(MaxIniValueLength));
+        connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            if (text.size() >= box->maxLength()) statusBar()->showMessage(message(MsgTextTooLong), 10000);
+        });
+    }
     connect(commandEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString t = text.trimmed();
         strCommandPath_ = t.startsWith(QLatin1String("cd "), Qt::CaseInsensitive) ? text.mid(3) : text;
@@ -287,7 +297,9 @@ void frmMain::cboCommandList_Click(const QString& entry) {
     const std::string key = node->key;
     std::vector<MenuEdit> edits;
     edits.emplace_back(SetField{key, RowField::Cmd, entry.toStdString()});
-    if (Settings_.AutoChangeTitle) edits.emplace_back(SetCaption{key, name.toStdString(), std::nullopt});
+    if (const std::string caption = FitCaption(tags::Command, name.toStdString());
+        Settings_.AutoChangeTitle && !caption.empty())
+        edits.emplace_back(SetCaption{key, caption, std::nullopt});
     editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     cboCommandList->setEditText(entry);
 }

@@ -3,9 +3,11 @@
 // to fit, imports are steps of Undo, and what a read leaves out is told.
 #include <QApplication>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTreeView>
 #include <QUndoStack>
 
+#include "settings/BuiltinTexts.h"
 #include "support/MainWindowMachine.h"
 #include "ui/tree/MenuEditor.h"
 
@@ -54,6 +56,7 @@ private slots:
     void importOfAFileWithoutTheMenuChangesNothing();
     void linesAfterAGapAreToldAtOpen();
     void deletedFileIsNamedAsSuch();
+    void panelFieldsHoldWhatAReadGivesBack();
 };
 
 void TestReadsBack::refusedRenamesSayWhy() {
@@ -181,6 +184,20 @@ void TestReadsBack::deletedFileIsNamedAsSuch() {
     QVERIFY(readAll(m.ini()).rfind("[user]\r\nmenu1=-Programs\r\n", 0) == 0);
     QVERIFY(!w->blnChanged());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestReadsBack::panelFieldsHoldWhatAReadGivesBack() {
+    Machine m;
+    auto w = m.start();
+    w->SelectItem(*w->document().tree().find("Key_2"));
+    auto* params = child<QLineEdit>(*w, "txtParameters");
+    params->setFocus();
+    params->setText(QString(4093, QLatin1Char('p')));
+    params->end(false);
+    QTest::keyClicks(params, "xyz");
+    QCOMPARE(w->document().items().find("Key_2")->param, std::string(4093, 'p') + "xy");
+    QCOMPARE(w->statusBar()->currentMessage(), QString::fromStdString(*settings::GetBuiltinText(3220)));
+    m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
 QTEST_MAIN(TestReadsBack)
