@@ -81,10 +81,16 @@ struct EditTest : ::testing::Test {
         if (!inverse) return "refused";
         const std::string after = snapshot(doc);
         std::optional<MenuEdit> redo = doc.apply(std::move(*inverse));
-        EXPECT_TRUE(redo);
+        if (!redo) {
+            ADD_FAILURE() << "the inverse was refused";
+            return "inverse refused";
+        }
         EXPECT_EQ(snapshot(doc), before);
         std::optional<MenuEdit> undo = doc.apply(std::move(*redo));
-        EXPECT_TRUE(undo);
+        if (!undo) {
+            ADD_FAILURE() << "the inverse of the inverse was refused";
+            return "inverse of the inverse refused";
+        }
         EXPECT_EQ(snapshot(doc), after);
         if (!stayEdited && undo) doc.apply(std::move(*undo));
         return after;
@@ -225,8 +231,10 @@ TEST_F(EditTest, CommandChangeRecomputesLinkStatus) {
 
 TEST_F(EditTest, ObserversHearEachChangeAroundIt) {
     auto inverse = doc.apply(MoveItem{"Key_10", "Key_3", 0});
+    ASSERT_TRUE(inverse);
     doc.apply(std::move(*inverse));
     inverse = doc.apply(RemoveItems{"Key_3"});
+    ASSERT_TRUE(inverse);
     doc.apply(std::move(*inverse));
     doc.apply(SetCaption{"Key_4", "Calculator", std::nullopt});
     EXPECT_EQ(recorder.calls,
@@ -240,6 +248,7 @@ TEST_F(EditTest, ObserversHearEachChangeAroundIt) {
 TEST_F(EditTest, RemovedSelectionGoesToTheParent) {
     doc.SelectedNode = &node("Key_4");
     auto inverse = doc.apply(RemoveItems{"Key_3"});
+    ASSERT_TRUE(inverse);
     EXPECT_EQ(doc.SelectedNode, &node("Key_1"));
     doc.apply(std::move(*inverse));
     EXPECT_EQ(doc.items().find("Key_4")->cmd, "calc.exe");
@@ -340,6 +349,7 @@ TEST_F(EditTest, AddMeAddsItsEntryAfterASeparator) {
     // Last item a separator: only the entry. Empty top level: only the entry.
     doc.SelectedNode = doc.RootNode();
     auto sep = NewItem(doc, NewItemKind::Separator);
+    ASSERT_TRUE(sep);
     doc.apply(std::move(*sep));
     doc.setProgramMode(DirectoryMenuMode);
     edits = AddMeItems(doc, "menuvane.exe /d");
@@ -378,6 +388,7 @@ TEST_F(EditTest, DropsFollowTheirRules) {
     };
     // An empty submenu to drop into.
     auto empty = NewItem(doc, NewItemKind::Menu);
+    ASSERT_TRUE(empty);
     doc.apply(std::move(*empty));  // Key_12, last at the top level
     const Case cases[] = {
         {"Key_9", "Key_4", "Key_3:0"},    // onto a command of another submenu: right before it
