@@ -149,7 +149,8 @@ int CaptionProblem(std::string_view tag, std::string_view caption) {
             return MsgTextTooLong;
         return 0;
     }
-    if (caption.empty()) return MsgCaptionEmpty;
+    // An empty caption reads back as itself (menuN= is a command line).
+    if (caption.empty()) return 0;
     if (caption.front() == '-') return MsgCommandCaptionDash;
     if (caption == AbsentMarker) return MsgReservedText;
     if (tooLong(caption)) return MsgTextTooLong;
@@ -244,7 +245,8 @@ bool CanRename(const MenuNode& node) {
 std::optional<SetCaption> Rename(const MenuNode& node, const std::string& text, int* refusal) {
     if (refusal) *refusal = 0;
     if (!CanRename(node) || text == node.text) return std::nullopt;
-    if (const int problem = CaptionProblem(node.tag, text)) {
+    // The file could hold a command without a caption, but nobody means to make one.
+    if (const int problem = text.empty() ? MsgCaptionEmpty : CaptionProblem(node.tag, text)) {
         if (refusal) *refusal = problem;
         return std::nullopt;
     }

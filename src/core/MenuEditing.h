@@ -47,7 +47,7 @@ inline constexpr int MsgNestedTooDeep = 3222;
 // its caption, so "" would read back as a separator and "-" as the end of a
 // submenu; a command's caption starting with "-" would read back as a
 // submenu; the absent marker would end the menu. Blanks at either end are
-// kept (the writer quotes them).
+// kept (the writer quotes them). Whatever the reader makes passes.
 int CaptionProblem(std::string_view tag, std::string_view caption);
 // A field value: one line of valid text no longer than a read gives back.
 // The absent marker stands for "no such key" and is allowed.
@@ -69,7 +69,8 @@ std::string FitCaption(std::string_view tag, std::string_view caption);
 // Captions of the root and of separators are not edited.
 bool CanRename(const MenuNode& node);
 // The edit of a rename; nothing when the caption is unchanged or refused,
-// and then `refusal` (when given) receives the reason (CaptionProblem).
+// and then `refusal` (when given) receives the reason (CaptionProblem, and
+// an empty caption, which is refused here although a file may hold one).
 std::optional<SetCaption> Rename(const MenuNode& node, const std::string& text, int* refusal = nullptr);
 
 // The item to select once `node` is removed: its next sibling, else its

@@ -106,7 +106,7 @@ const CaptionCase captionCases[] = {
     {"command in quotes", "Key_5", "\". . . .\"", 0},
     {"command with = and ;", "Key_5", "a=b ;c", 0},
     {"command in Cyrillic", "Key_5", "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE", 0},
-    {"command without caption", "Key_5", "", MsgCaptionEmpty},
+    {"command without caption (as a file may hold it)", "Key_5", "", 0},
     {"command with a line break", "Key_5", "a\nb", MsgTextNotOneLine},
     {"command with a CR", "Key_5", "a\rb", MsgTextNotOneLine},
     {"command that is not UTF-8", "Key_5", "a\xFF", MsgTextNotOneLine},
@@ -120,8 +120,13 @@ TEST_P(CaptionRule, IsRefusedWithItsReasonOrReadsBackAsShown) {
     const CaptionCase& c = GetParam();
     int refusal = -1;
     std::optional<SetCaption> rename = Rename(item(c.key), c.caption, &refusal);
-    EXPECT_EQ(refusal, c.refusal);
+    // A rename to nothing is refused, although a file may hold such a command.
+    EXPECT_EQ(refusal, c.caption.empty() ? MsgCaptionEmpty : c.refusal);
     EXPECT_EQ(CheckEdit(doc, SetCaption{c.key, c.caption, std::nullopt}), c.refusal);
+    if (c.caption.empty() && !c.refusal) {
+        EXPECT_FALSE(rename);
+        rename = SetCaption{c.key, c.caption, std::nullopt};
+    }
     if (c.refusal) {
         EXPECT_FALSE(rename);
         // The document refuses it too, whoever asks.
