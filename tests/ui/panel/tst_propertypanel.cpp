@@ -87,6 +87,8 @@ private slots:
     void lineBreaksBecomeBlanks();
     void enterMovesToTheNextCommand();
     void catalogueEntryPickedAndCompleted();
+    void enterInTheCompleterListPicksForThisItemOnly_data();
+    void enterInTheCompleterListPicksForThisItemOnly();
     void duplicateCommandIsAskedWithoutCase();
     void shortcutKeyMovesAfterTheQuestion();
     void windowStatesAndUnknownValues();
@@ -233,6 +235,51 @@ void TestPropertyPanel::catalogueEntryPickedAndCompleted() {
     QCOMPARE(p.commandBox()->currentText(), QString("cm_SrcComments (Source: Show comments)"));
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cm_SrcComments (Source: Show comments)"));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::enterInTheCompleterListPicksForThisItemOnly_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestPropertyPanel::enterInTheCompleterListPicksForThisItemOnly() {
+    QFETCH(int, key);
+    Panel p(withUserSection(
+        "menu1=Alpha\r\ncmd1=notepad.exe\r\nmenu2=Beta\r\ncmd2=C:\\Nowhere\\tool.exe\r\nparam2=%P\r\n"));
+    p.select("Key_1");
+    QCompleter* completer = p.commandBox()->completer();
+    QLineEdit* command = p.commandBox()->lineEdit();
+    command->setFocus();
+    command->selectAll();
+    QTest::keyClicks(command, "cm_");
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    const QString entry = completer->popup()->currentIndex().data().toString();
+    QCOMPARE(entry, QString("cm_CompareFilesByContent (Compare by content)"));  // not the list's first
+    QTest::keyClick(completer->popup(), Qt::Key(key));
+    QVERIFY(!completer->popup()->isVisible());
+
+    // The entry goes to the item being edited, its caption too, as a mouse pick does.
+    QCOMPARE(p.field("Key_1", RowField::Cmd), entry);
+    QCOMPARE(QString::fromStdString(p.node("Key_1")->text), QString("cm_CompareFilesByContent"));
+    QCOMPARE(p.image("Key_1"), QString("internalcommand"));
+    // Then Enter moves on as it does in the box; the next item stays as it was.
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_2"));
+    QCOMPARE(QString::fromStdString(p.node("Key_2")->text), QString("Beta"));
+    QCOMPARE(p.field("Key_2", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
+    QCOMPARE(p.field("Key_2", RowField::Param), QString("%P"));
+    QCOMPARE(p.commandBox()->currentText(), QString("C:\\Nowhere\\tool.exe"));
+
+    // The text typed to find the entry and the pick are one step.
+    QCOMPARE(p.stack().count(), 1);
+    p.run("mnuEditUndo");
+    QCOMPARE(p.field("Key_1", RowField::Cmd), QString("notepad.exe"));
+    QCOMPARE(QString::fromStdString(p.node("Key_1")->text), QString("Alpha"));
+    QCOMPARE(p.field("Key_2", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
+    QVERIFY(!p.w->blnChanged());
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
 }
 
 void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
