@@ -248,6 +248,8 @@ private:
     // Enter on a highlighted entry of the command box's completer list: the
     // entry for the selected item, then on to the next command. True when taken.
     bool completerEvent(QObject* watched, QEvent* event);
+    // True (the event ignored) for the wheel over a panel list box without the focus.
+    bool wheelOverUnfocusedBox(QObject* watched, QEvent* event);
     // The selected command and its row; null when anything else is selected.
     MenuNode* selectedCommand() const;
     // One typed change of a field (typing into one field merges into one step).

@@ -151,6 +151,12 @@ void frmMain::connectPropertyPanel() {
     // Ahead of the completer's own handling of Enter in its list (see completerEvent).
     completer->popup()->installEventFilter(this);
 
+    // The wheel picks in a list box only once the user is in it.
+    for (QComboBox* box : {cboCommandList, cboShortcutKeys, cboWindowState}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
+
     for (QLineEdit* box : {commandEdit, txtParameters, txtStartPath}) box->installEventFilter(this);
     connect(commandEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString t = text.trimmed();
@@ -365,6 +371,16 @@ bool frmMain::completerEvent(QObject* watched, QEvent* event) {
         SelectNextCommand();
         cboCommandList->lineEdit()->selectAll();
     }
+    return true;
+}
+
+bool frmMain::wheelOverUnfocusedBox(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel) return false;
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (!box || (box != cboCommandList && box != cboShortcutKeys && box != cboWindowState) || box->hasFocus())
+        return false;
+    // Ignored, the wheel goes on to the widgets around the box.
+    event->ignore();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include "core/Markers.h"
 #include "support/MainWindowMachine.h"
@@ -61,6 +62,13 @@ struct Panel {
             if (a->text().startsWith(placeholder + QLatin1Char('\t'))) return a;
         return nullptr;
     }
+    // One notch of a real mouse wheel over the middle of the widget; down is towards the user.
+    static void wheel(QWidget* target, bool down) {
+        const QPointF at = QPointF(target->rect().center());
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
     QString host(const char* windows) { return QString::fromStdString(m.wine.hostPath(windows).string()); }
     // As the tree draws the item's row.
     QString image(const char* key) {
@@ -89,6 +97,8 @@ private slots:
     void catalogueEntryPickedAndCompleted();
     void enterInTheCompleterListPicksForThisItemOnly_data();
     void enterInTheCompleterListPicksForThisItemOnly();
+    void wheelOverAnUnfocusedBoxPicksNothing_data();
+    void wheelOverAnUnfocusedBoxPicksNothing();
     void duplicateCommandIsAskedWithoutCase();
     void shortcutKeyMovesAfterTheQuestion();
     void windowStatesAndUnknownValues();
@@ -280,6 +290,46 @@ void TestPropertyPanel::enterInTheCompleterListPicksForThisItemOnly() {
     QCOMPARE(p.field("Key_2", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
     QVERIFY(!p.w->blnChanged());
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+}
+
+void TestPropertyPanel::wheelOverAnUnfocusedBoxPicksNothing_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("command") << QString("cboCommandList");
+    QTest::newRow("shortcut key") << QString("cboShortcutKeys");
+    QTest::newRow("window state") << QString("cboWindowState");
+}
+
+void TestPropertyPanel::wheelOverAnUnfocusedBoxPicksNothing() {
+    QFETCH(QString, box);
+    // Alpha holds the first key: moving it to Beta would ask.
+    Panel p(withUserSection(
+        "menu1=Alpha\r\ncmd1=cm_SrcComments\r\nkey1=1\r\nmenu2=Beta\r\ncmd2=notepad.exe\r\n"));
+    p.select("Key_2");
+    auto* target = child<QComboBox>(*p.w, box);
+    QVERIFY(target);
+    QWidget* tree = child<QWidget>(*p.w, "TreeView1");
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    const ItemRow before = p.row("Key_2");
+    const int shown = target->currentIndex();
+    for (bool down : {true, true, true, false}) Panel::wheel(target, down);
+    for (RowField f : {RowField::Cmd, RowField::Shortcut, RowField::Iconic})
+        QCOMPARE(p.field("Key_2", f), QString::fromStdString(fieldOf(before, f)));
+    QCOMPARE(QString::fromStdString(p.node("Key_2")->text), QString("Beta"));
+    QCOMPARE(target->currentIndex(), shown);
+    QCOMPARE(p.stack().count(), 0);
+    QVERIFY(p.m.prompt.records().isEmpty());
+    QVERIFY(tree->hasFocus());  // the wheel gives no focus either
+    // The box the user is in still takes the wheel (a question, if any, is answered Yes).
+    if (target->isEditable())
+        QTest::mouseClick(target->lineEdit(), Qt::LeftButton);
+    else
+        target->setFocus();
+    QVERIFY(target->hasFocus());
+    p.m.prompt.answerUnexpectedMessages(Answer::Yes);
+    Panel::wheel(target, true);
+    Panel::wheel(target, true);
+    QVERIFY(p.stack().count() > 0);
 }
 
 void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
