@@ -75,6 +75,8 @@ void frmMain::buildPropertyPanel() {
 
     cmdParamList = new QPushButton(QStringLiteral("%"), Frame1);
     cmdParamList->setObjectName("cmdParamList");
+    // A click leaves the focus, and so the selection a placeholder replaces, in the box.
+    cmdParamList->setFocusPolicy(Qt::TabFocus);
     cmdBrowseForFolder = new QPushButton(Frame1);
     cmdBrowseForFolder->setObjectName("cmdBrowseForFolder");
     cmdBrowseForFolder->setIcon(toolbarIcon(QStringLiteral("Browse Folder")));

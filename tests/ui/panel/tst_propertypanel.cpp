@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -105,6 +106,7 @@ private slots:
     void programAndFolderPickers();
     void startPathBrowseAndProperties();
     void placeholdersFromThePopup();
+    void placeholderPickedByMouseAndKeysReplacesTheSelection();
     void parameterListEditor();
     void parameterListEditorFromThePopup();
     void wholeMenuFilledInAndSaved();
@@ -536,6 +538,43 @@ void TestPropertyPanel::placeholdersFromThePopup() {
     QCOMPARE(p.stack().count(), 3);
     p.run("mnuEditUndo");
     QCOMPARE(p.params()->text(), QString("%Pb"));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::placeholderPickedByMouseAndKeysReplacesTheSelection() {
+    Panel p;
+    p.select("Key_4");
+    QLineEdit* params = p.params();
+    QTest::mouseClick(params, Qt::LeftButton);
+    QVERIFY(params->hasFocus());
+    QTest::qWait(0);  // coming into the box selects its text, once the click is done
+    QTest::keyClicks(params, "a-b");
+    QTest::keyClick(params, Qt::Key_Home);
+    QTest::keyClick(params, Qt::Key_Right);
+    QTest::keyClick(params, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(params->selectedText(), QString("-"));
+    // In the popup, Down twice passes "?" to "%P"; Enter picks it.
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return;
+        if (!opened.isEmpty()) {
+            menu->close();  // the keys did not close it: fail rather than wait for ever
+            return;
+        }
+        opened = menu->objectName();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll.start(20);
+    QTest::mouseClick(child<QPushButton>(*p.w, "cmdParamList"), Qt::LeftButton);
+    poll.stop();
+    QCOMPARE(opened, QString("mnuParameters"));
+    QCOMPARE(params->text(), QString("a%Pb"));
+    QCOMPARE(p.field("Key_4", RowField::Param), QString("a%Pb"));
+    QCOMPARE(params->cursorPosition(), 3);
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
