@@ -60,7 +60,8 @@ void frmMain::buildEditing() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (panelEvent(watched, event)) return true;
+    if (panelEvent(watched, event) || completerEvent(watched, event) || wheelOverUnfocusedBox(watched, event))
+        return true;
     if (watched == txtFilter && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         txtFilter->clear();

@@ -16,8 +16,8 @@
 #include "settings/SettingsContext.h"
 #include "tc/Locate.h"
 #include "tc/TargetResolver.h"
-#include "ui/support/LanguageApply.h"
 #include "ui/main/MainFileState.h"
+#include "ui/support/LanguageApply.h"
 
 class QAction;
 class QComboBox;
@@ -245,11 +245,19 @@ private:
     void connectPropertyPanel();
     // Focus steps of the panel's boxes (from eventFilter); never swallows.
     bool panelEvent(QObject* watched, QEvent* event);
+    // Enter on a highlighted entry of the command box's completer list: the
+    // entry for the selected item, then on to the next command. True when taken.
+    bool completerEvent(QObject* watched, QEvent* event);
+    // True (the event ignored) for the wheel over a panel list box without the focus.
+    bool wheelOverUnfocusedBox(QObject* watched, QEvent* event);
     // The selected command and its row; null when anything else is selected.
     MenuNode* selectedCommand() const;
     // One typed change of a field (typing into one field merges into one step).
     void storeTypedField(RowField field, const QString& text, int stepName);
-    void cboCommandList_Click(const QString& entry);
+    // True when the entry was stored into the selected item.
+    bool cboCommandList_Click(const QString& entry);
+    // Takes back the step of the text just typed into the selected item's command box.
+    void dropTypedCommand(const std::string& key);
     void cboShortcutKeys_Click(int index);
     void cboWindowState_Click(int index);
     void cmdParamList_Click();
@@ -275,7 +283,6 @@ private:
     QString hostPath(const QString& windowsPath) const;
     QString windowsPath(const QString& hostPath) const;
 
-
     MainWindowOptions options_;
     host::Platform& platform_;
     Prompt& prompt_;
@@ -299,7 +306,7 @@ private:
     QString strTitlePrefix_;
     QString strNoRecentCaption_;
     settings::SettingsContext ctx_;
-    QStringList catalogue_;    // the internal commands offered by the command box
+    QStringList catalogue_;  // the internal commands offered by the command box
     // The example copy's Totalcmd.inc (Windows path) while the example is being edited.
     QString exampleTotalcmdInc_;
     bool firstActivationDone_ = false;

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include "core/IniFile.h"
 #include "core/Markers.h"
@@ -24,6 +26,7 @@
 #include "ui/panel/PanelText.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/Prompt.h"
+#include "ui/tree/EditCommands.h"
 #include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeView.h"
 
@@ -75,6 +78,8 @@ void frmMain::buildPropertyPanel() {
 
     cmdParamList = new QPushButton(QStringLiteral("%"), Frame1);
     cmdParamList->setObjectName("cmdParamList");
+    // A click leaves the focus, and so the selection a placeholder replaces, in the box.
+    cmdParamList->setFocusPolicy(Qt::TabFocus);
     cmdBrowseForFolder = new QPushButton(Frame1);
     cmdBrowseForFolder->setObjectName("cmdBrowseForFolder");
     cmdBrowseForFolder->setIcon(toolbarIcon(QStringLiteral("Browse Folder")));
@@ -148,6 +153,14 @@ void frmMain::connectPropertyPanel() {
     cboCommandList->setCompleter(completer);
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& entry) { cboCommandList_Click(entry); });
+    // Ahead of the completer's own handling of Enter in its list (see completerEvent).
+    completer->popup()->installEventFilter(this);
+
+    // The wheel picks in a list box only once the user is in it.
+    for (QComboBox* box : {cboCommandList, cboShortcutKeys, cboWindowState}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
 
     for (QLineEdit* box : {commandEdit, txtParameters, txtStartPath}) {
         box->installEventFilter(this);
@@ -274,27 +287,29 @@ bool frmMain::CheckDuplicateCommand(const QString& command) {
     MessageRequest ask;
     ask.number = MsgAlreadyIn;
     ask.text = (command + QLatin1Char('\n') + message(MsgAlreadyIn) + QStringLiteral("\n[") +
-               (parent ? QString::fromStdString(parent->text) : QString()) + QStringLiteral("]\n") +
-               message(MsgAddAgain)).toStdString();
+                (parent ? QString::fromStdString(parent->text) : QString()) + QStringLiteral("]\n") +
+                message(MsgAddAgain))
+                   .toStdString();
     ask.icon = MessageIcon::Question;
     ask.buttons = MessageButtons::YesNo;
     return prompt_.message(this, ask) != Answer::Yes;
 }
 
-void frmMain::cboCommandList_Click(const QString& entry) {
+bool frmMain::cboCommandList_Click(const QString& entry) {
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
     const QString name = QString::fromStdString(TextBeforeChar(entry.toStdString(), '('));
     // Headings of the catalogue are no commands.
     if (!row || !name.startsWith(QLatin1String("cm_"), Qt::CaseInsensitive)) {
         cboCommandList->setEditText(row ? fieldText(row->cmd) : QString());
-        return;
+        return false;
     }
     if (CheckDuplicateCommand(name)) {
         cboCommandList->setEditText(fieldText(row->cmd));
-        return;
+        return false;
     }
     const std::string key = node->key;
+    dropTypedCommand(key);
     std::vector<MenuEdit> edits;
     edits.emplace_back(SetField{key, RowField::Cmd, entry.toStdString()});
     if (const std::string caption = FitCaption(tags::Command, name.toStdString());
@@ -302,6 +317,16 @@ void frmMain::cboCommandList_Click(const QString& entry) {
         edits.emplace_back(SetCaption{key, caption, std::nullopt});
     editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     cboCommandList->setEditText(entry);
+    return true;
+}
+
+void frmMain::dropTypedCommand(const std::string& key) {
+    // What was typed to find the entry was a search, not a command of its
+    // own: the pick takes the place of its step.
+    QUndoStack& stack = editor_->stack();
+    if (stack.index() == 0) return;
+    const auto* typed = dynamic_cast<const MenuEditCommand*>(stack.command(stack.index() - 1));
+    if (typed && typed->typingInto(key, RowField::Cmd)) stack.undo();
 }
 
 void frmMain::cboShortcutKeys_Click(int index) {
@@ -317,9 +342,10 @@ void frmMain::cboShortcutKeys_Click(int index) {
         if (v == 0 || v != index || other.menu == menu) continue;
         MessageRequest ask;
         ask.number = MsgShortcutTaken;
-        ask.text = (message(MsgShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
-                   QStringLiteral("\n\n") + message(MsgAssignTo) + QLatin1Char('\n') +
-                   QString::fromStdString(menu)).toStdString();
+        ask.text =
+            (message(MsgShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
+             QStringLiteral("\n\n") + message(MsgAssignTo) + QLatin1Char('\n') + QString::fromStdString(menu))
+                .toStdString();
         ask.icon = MessageIcon::Warning;
         ask.buttons = MessageButtons::YesNo;
         if (prompt_.message(this, ask) == Answer::Yes) {
@@ -341,6 +367,35 @@ void frmMain::cboWindowState_Click(int index) {
     const char* values[] = {AbsentMarker.data(), "1", "-1"};
     editor_->push(SetField{node->key, RowField::Iconic, values[index]}, panelStepText(TextChangeWindowState));
     TreeView1->setFocus();
+}
+
+bool frmMain::completerEvent(QObject* watched, QEvent* event) {
+    QCompleter* completer = cboCommandList->completer();
+    if (event->type() != QEvent::KeyPress || !completer || watched != completer->popup()) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QAbstractItemView* list = completer->popup();
+    const QModelIndex entry = list->currentIndex();
+    // Without a highlighted entry Enter is the box's own.
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !list->isVisible() || !entry.isValid())
+        return false;
+    // Left to the completer, Enter would first reach the box (storing the typed
+    // text and moving on) and only then complete, into the next item.
+    list->hide();
+    if (cboCommandList_Click(entry.data(completer->completionRole()).toString())) {
+        SelectNextCommand();
+        cboCommandList->lineEdit()->selectAll();
+    }
+    return true;
+}
+
+bool frmMain::wheelOverUnfocusedBox(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel) return false;
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (!box || (box != cboCommandList && box != cboShortcutKeys && box != cboWindowState) || box->hasFocus())
+        return false;
+    // Ignored, the wheel goes on to the widgets around the box.
+    event->ignore();
+    return true;
 }
 
 bool frmMain::panelEvent(QObject* watched, QEvent* event) {

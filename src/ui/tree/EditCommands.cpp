@@ -42,6 +42,10 @@ int MenuEditCommand::id() const {
     return mergeable_ ? TypingId : -1;
 }
 
+bool MenuEditCommand::typingInto(const std::string& key, RowField field) const {
+    return mergeable_ && typedTarget(next_) == std::make_pair(key, static_cast<int>(field));
+}
+
 bool MenuEditCommand::mergeWith(const QUndoCommand* other) {
     const auto* o = dynamic_cast<const MenuEditCommand*>(other);
     if (!o || !o->mergeable_ || !mergeable_) return false;

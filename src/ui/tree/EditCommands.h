@@ -27,6 +27,8 @@ public:
 
     // Steps of typing merge; those of other commands never do.
     void setMergeable(bool mergeable) { mergeable_ = mergeable; }
+    // Whether this is the step of typing still going on into that field of that item.
+    bool typingInto(const std::string& key, RowField field) const;
 
 private:
     void replay();

@@ -8,8 +8,8 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
-#include "ui/tree/MenuTreeModel.h"
 #include "ui/support/TreeAppearance.h"
+#include "ui/tree/MenuTreeModel.h"
 
 namespace mv::ui {
 
@@ -71,7 +71,8 @@ private:
 
 }  // namespace
 
-void MenuTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void MenuTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
     const QVariant background = index.data(Qt::BackgroundRole);
     if (background.canConvert<QBrush>()) {
         const QBrush brush = background.value<QBrush>();
@@ -102,6 +103,9 @@ void MenuTreeView::setMenuModel(MenuTreeModel* model) {
     delete filter_;
     filter_ = new MenuFilter(this);
     filter_->setRecursiveFilteringEnabled(true);
+    // Matches are worked out when the text changes only: an edited item that no
+    // longer matches stays in view, and the selection with it.
+    filter_->setDynamicSortFilter(false);
     filter_->setSourceModel(model);
     filtering_ = false;
     showModel(model);
@@ -134,7 +138,10 @@ void MenuTreeView::reveal(const MenuNode* node) {
 
 void MenuTreeView::setFilterText(const QString& text) {
     if (!menu_) return;
-    MenuNode* current = currentNode();
+    // The window's selection, which may be hidden by the filter (Enter in the
+    // panel moves on to the next command whether shown or not).
+    const MenuNode* current = menu_->highlighted();
+    if (!current) current = currentNode();
     const bool filter = !text.isEmpty();
     static_cast<MenuFilter*>(filter_)->setText(text);
     if (filter != filtering_) {

@@ -11,8 +11,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include "core/Markers.h"
 #include "support/MainWindowMachine.h"
@@ -61,6 +63,13 @@ struct Panel {
             if (a->text().startsWith(placeholder + QLatin1Char('\t'))) return a;
         return nullptr;
     }
+    // One notch of a real mouse wheel over the middle of the widget; down is towards the user.
+    static void wheel(QWidget* target, bool down) {
+        const QPointF at = QPointF(target->rect().center());
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
     QString host(const char* windows) { return QString::fromStdString(m.wine.hostPath(windows).string()); }
     // As the tree draws the item's row.
     QString image(const char* key) {
@@ -87,12 +96,17 @@ private slots:
     void lineBreaksBecomeBlanks();
     void enterMovesToTheNextCommand();
     void catalogueEntryPickedAndCompleted();
+    void enterInTheCompleterListPicksForThisItemOnly_data();
+    void enterInTheCompleterListPicksForThisItemOnly();
+    void wheelOverAnUnfocusedBoxPicksNothing_data();
+    void wheelOverAnUnfocusedBoxPicksNothing();
     void duplicateCommandIsAskedWithoutCase();
     void shortcutKeyMovesAfterTheQuestion();
     void windowStatesAndUnknownValues();
     void programAndFolderPickers();
     void startPathBrowseAndProperties();
     void placeholdersFromThePopup();
+    void placeholderPickedByMouseAndKeysReplacesTheSelection();
     void parameterListEditor();
     void parameterListEditorFromThePopup();
     void wholeMenuFilledInAndSaved();
@@ -233,6 +247,91 @@ void TestPropertyPanel::catalogueEntryPickedAndCompleted() {
     QCOMPARE(p.commandBox()->currentText(), QString("cm_SrcComments (Source: Show comments)"));
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cm_SrcComments (Source: Show comments)"));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::enterInTheCompleterListPicksForThisItemOnly_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestPropertyPanel::enterInTheCompleterListPicksForThisItemOnly() {
+    QFETCH(int, key);
+    Panel p(withUserSection(
+        "menu1=Alpha\r\ncmd1=notepad.exe\r\nmenu2=Beta\r\ncmd2=C:\\Nowhere\\tool.exe\r\nparam2=%P\r\n"));
+    p.select("Key_1");
+    QCompleter* completer = p.commandBox()->completer();
+    QLineEdit* command = p.commandBox()->lineEdit();
+    command->setFocus();
+    command->selectAll();
+    QTest::keyClicks(command, "cm_");
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    const QString entry = completer->popup()->currentIndex().data().toString();
+    QCOMPARE(entry, QString("cm_CompareFilesByContent (Compare by content)"));  // not the list's first
+    QTest::keyClick(completer->popup(), Qt::Key(key));
+    QVERIFY(!completer->popup()->isVisible());
+
+    // The entry goes to the item being edited, its caption too, as a mouse pick does.
+    QCOMPARE(p.field("Key_1", RowField::Cmd), entry);
+    QCOMPARE(QString::fromStdString(p.node("Key_1")->text), QString("cm_CompareFilesByContent"));
+    QCOMPARE(p.image("Key_1"), QString("internalcommand"));
+    // Then Enter moves on as it does in the box; the next item stays as it was.
+    QCOMPARE(p.w->document().SelectedNode, p.node("Key_2"));
+    QCOMPARE(QString::fromStdString(p.node("Key_2")->text), QString("Beta"));
+    QCOMPARE(p.field("Key_2", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
+    QCOMPARE(p.field("Key_2", RowField::Param), QString("%P"));
+    QCOMPARE(p.commandBox()->currentText(), QString("C:\\Nowhere\\tool.exe"));
+
+    // The text typed to find the entry and the pick are one step.
+    QCOMPARE(p.stack().count(), 1);
+    p.run("mnuEditUndo");
+    QCOMPARE(p.field("Key_1", RowField::Cmd), QString("notepad.exe"));
+    QCOMPARE(QString::fromStdString(p.node("Key_1")->text), QString("Alpha"));
+    QCOMPARE(p.field("Key_2", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
+    QVERIFY(!p.w->blnChanged());
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+}
+
+void TestPropertyPanel::wheelOverAnUnfocusedBoxPicksNothing_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("command") << QString("cboCommandList");
+    QTest::newRow("shortcut key") << QString("cboShortcutKeys");
+    QTest::newRow("window state") << QString("cboWindowState");
+}
+
+void TestPropertyPanel::wheelOverAnUnfocusedBoxPicksNothing() {
+    QFETCH(QString, box);
+    // Alpha holds the first key: moving it to Beta would ask.
+    Panel p(withUserSection(
+        "menu1=Alpha\r\ncmd1=cm_SrcComments\r\nkey1=1\r\nmenu2=Beta\r\ncmd2=notepad.exe\r\n"));
+    p.select("Key_2");
+    auto* target = child<QComboBox>(*p.w, box);
+    QVERIFY(target);
+    QWidget* tree = child<QWidget>(*p.w, "TreeView1");
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    const ItemRow before = p.row("Key_2");
+    const int shown = target->currentIndex();
+    for (bool down : {true, true, true, false}) Panel::wheel(target, down);
+    for (RowField f : {RowField::Cmd, RowField::Shortcut, RowField::Iconic})
+        QCOMPARE(p.field("Key_2", f), QString::fromStdString(fieldOf(before, f)));
+    QCOMPARE(QString::fromStdString(p.node("Key_2")->text), QString("Beta"));
+    QCOMPARE(target->currentIndex(), shown);
+    QCOMPARE(p.stack().count(), 0);
+    QVERIFY(p.m.prompt.records().isEmpty());
+    QVERIFY(tree->hasFocus());  // the wheel gives no focus either
+    // The box the user is in still takes the wheel (a question, if any, is answered Yes).
+    if (target->isEditable())
+        QTest::mouseClick(target->lineEdit(), Qt::LeftButton);
+    else
+        target->setFocus();
+    QVERIFY(target->hasFocus());
+    p.m.prompt.answerUnexpectedMessages(Answer::Yes);
+    Panel::wheel(target, true);
+    Panel::wheel(target, true);
+    QVERIFY(p.stack().count() > 0);
 }
 
 void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
@@ -439,6 +538,43 @@ void TestPropertyPanel::placeholdersFromThePopup() {
     QCOMPARE(p.stack().count(), 3);
     p.run("mnuEditUndo");
     QCOMPARE(p.params()->text(), QString("%Pb"));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::placeholderPickedByMouseAndKeysReplacesTheSelection() {
+    Panel p;
+    p.select("Key_4");
+    QLineEdit* params = p.params();
+    QTest::mouseClick(params, Qt::LeftButton);
+    QVERIFY(params->hasFocus());
+    QTest::qWait(0);  // coming into the box selects its text, once the click is done
+    QTest::keyClicks(params, "a-b");
+    QTest::keyClick(params, Qt::Key_Home);
+    QTest::keyClick(params, Qt::Key_Right);
+    QTest::keyClick(params, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(params->selectedText(), QString("-"));
+    // In the popup, Down twice passes "?" to "%P"; Enter picks it.
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return;
+        if (!opened.isEmpty()) {
+            menu->close();  // the keys did not close it: fail rather than wait for ever
+            return;
+        }
+        opened = menu->objectName();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll.start(20);
+    QTest::mouseClick(child<QPushButton>(*p.w, "cmdParamList"), Qt::LeftButton);
+    poll.stop();
+    QCOMPARE(opened, QString("mnuParameters"));
+    QCOMPARE(params->text(), QString("a%Pb"));
+    QCOMPARE(p.field("Key_4", RowField::Param), QString("a%Pb"));
+    QCOMPARE(params->cursorPosition(), 3);
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 

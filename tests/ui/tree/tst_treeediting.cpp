@@ -3,6 +3,7 @@
 // data, each change one step of undo and redo, the saved state the clean one.
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "support/MainWindowMachine.h"
 #include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
 
 using namespace mv;
 using namespace mv::ui;
@@ -70,6 +72,8 @@ private slots:
     void undoAfterSaveIsAChangeAgain();
     void emptiedMenuIsNotSaved();
     void filterShowsMatchesWithTheirMenus();
+    void clearingTheFilterStaysOnTheItemChosenWhileFiltering_data();
+    void clearingTheFilterStaysOnTheItemChosenWhileFiltering();
     void rightButtonSelectsFirst();
     void typingInOneFieldIsOneStep();
     void dragsStayInsideTheTree();
@@ -334,6 +338,81 @@ void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
     QCOMPARE(e.tree->model(), static_cast<QAbstractItemModel*>(e.model));
     QCOMPARE(e.model->rowCount(e.model->indexOf(e.w->document().RootNode())), 4);
     e.m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestTreeEditing::clearingTheFilterStaysOnTheItemChosenWhileFiltering_data() {
+    QTest::addColumn<QString>("filterText");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("edited");  // the item the panel is on at the end
+    const struct {
+        const char* name;
+        const char* filterText;
+        const char* edit;
+        const char* edited;
+    } cases[] = {
+        // Beta is chosen in the filtered tree, then changed so that it no longer matches.
+        {"command typed", "tools", "command", "Key_2"},
+        {"caption renamed", "eta", "caption", "Key_2"},
+        // Enter in a field moves on to a command the filter hides.
+        {"Enter to a hidden command", "tools", "enter", "Key_3"},
+    };
+    for (const auto& c : cases)
+        QTest::newRow(c.name) << QString(c.filterText) << QString(c.edit) << QString(c.edited);
+}
+
+void TestTreeEditing::clearingTheFilterStaysOnTheItemChosenWhileFiltering() {
+    QFETCH(QString, filterText);
+    QFETCH(QString, edit);
+    QFETCH(QString, edited);
+    Editing e(
+        withUserSection("menu1=Alpha\r\ncmd1=C:\\Tools\\a.exe\r\nmenu2=Beta\r\ncmd2=C:\\Tools\\b.exe\r\n"
+                        "menu3=Other\r\ncmd3=x.exe\r\n"));
+    auto* view = static_cast<MenuTreeView*>(e.tree);
+    auto* filter = e.w->findChild<QLineEdit*>("txtFilter");
+    QLineEdit* command = e.w->findChild<QComboBox*>("cboCommandList")->lineEdit();
+    auto* params = e.w->findChild<QLineEdit*>("txtParameters");
+    e.select("Key_1");
+    e.tree->setFocus();
+    QTest::keyClick(e.tree, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(filter->hasFocus());
+    QTest::keyClicks(filter, filterText);
+    const QModelIndex beta = view->viewIndex(e.node("Key_2"));
+    QVERIFY(beta.isValid());
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, e.tree->visualRect(beta).center());
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_2"));
+
+    if (edit == "command") {
+        QTest::mouseClick(command, Qt::LeftButton);
+        QTest::keyClick(command, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(command, "D:\\b.exe");
+    } else if (edit == "caption") {
+        QTest::keyClick(e.tree, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && e.tree->isAncestorOf(editor));
+        QTest::keyClicks(editor, "Zed");
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(params, Qt::LeftButton);
+        QTest::keyClicks(params, "%P");
+        QTest::keyClick(params, Qt::Key_Return);
+    }
+    MenuNode* target = e.node(qPrintable(edited));
+    const ItemRow& row = *e.w->document().items().find(target->key);
+    // Nothing moves under the user while the filter is on.
+    QCOMPARE(e.w->document().SelectedNode, target);
+
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Escape);
+    QVERIFY(filter->text().isEmpty());
+    QCOMPARE(e.w->document().SelectedNode, target);
+    QCOMPARE(e.tree->currentIndex(), e.model->indexOf(target));
+    QCOMPARE(command->text(), QString::fromStdString(row.cmd));
+    QCOMPARE(e.w->document().items().find("Key_1")->cmd, std::string("C:\\Tools\\a.exe"));
+    QCOMPARE(e.node("Key_1")->text, std::string("Alpha"));
+    if (edit == "command") QCOMPARE(row.cmd, std::string("D:\\b.exe"));
+    if (edit == "caption") QCOMPARE(target->text, std::string("Zed"));
+    if (edit == "enter") QCOMPARE(e.w->document().items().find("Key_2")->param, std::string("%P"));
+    e.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
 void TestTreeEditing::rightButtonSelectsFirst() {
