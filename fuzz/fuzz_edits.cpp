@@ -503,7 +503,7 @@ public:
                     const std::string text = script.text();
                     if (auto rename = mv::Rename(node, text, &refusal))
                         FUZZ_CHECK(edit(std::move(*rename)));
-                    else if (refusal)
+                    else if (refusal && !text.empty())  // a rename to nothing is refused by Rename alone
                         FUZZ_CHECK(!edit(mv::SetCaption{node.key, text, std::nullopt}));
                     break;
                 }
