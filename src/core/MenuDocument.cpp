@@ -111,7 +111,9 @@ CommandKind kindOfCommand(const std::string& cmd) {
         return {LinkStatus{std::string(images::ExternalCommand), false, {}}, {}, false};
     std::string c = TextBeforeChar(std::string(command), '/');
     const std::string prefix = toLowerAscii(std::string_view(c).substr(0, 3));
-    if (prefix == "cm_") return {LinkStatus{std::string(images::InternalCommand), false, {}}, {}, false};
+    // "em_" names a user command of usercmd.ini: the file manager runs it like its own.
+    if (prefix == "cm_" || prefix == "em_")
+        return {LinkStatus{std::string(images::InternalCommand), false, {}}, {}, false};
     if (isAbsent(c)) return {LinkStatus{std::string(images::BrokenLink), true, {}}, {}, false};
     if (prefix == "cd ") {
         // Shell namespaces and plugin folders exist only inside the file manager.

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/IniFile.h"
 #include <algorithm>
+#include <tuple>
 
+#include "core/IniFile.h"
 #include "core/Markers.h"
-#include "core/Text.h"
 #include "core/MenuDocument.h"
+#include "core/Text.h"
 #include "support/FakeHost.h"
 
 namespace mv {
@@ -49,16 +50,17 @@ TEST_F(ReaderTest, TenLinesGiveNextKeyTwelve) {
 }
 
 TEST_F(ReaderTest, KindsOfLineAndNesting) {
-    ASSERT_TRUE(read("[User]\n"
-                     "MENU1=-Sub\n"
-                     "menu2=inner\ncmd2=cm_Copy\n"
-                     "menu3=--\n"
-                     "menu4=--Dashed\n"
-                     "menu5=--\n"
-                     "menu6=- \ncmd6=ignored\n"
-                     "menu7=\"Quoted caption\"\n"
-                     "menu8=-Open at end\n"
-                     "menu9=last\n"));
+    ASSERT_TRUE(
+        read("[User]\n"
+             "MENU1=-Sub\n"
+             "menu2=inner\ncmd2=cm_Copy\n"
+             "menu3=--\n"
+             "menu4=--Dashed\n"
+             "menu5=--\n"
+             "menu6=- \ncmd6=ignored\n"
+             "menu7=\"Quoted caption\"\n"
+             "menu8=-Open at end\n"
+             "menu9=last\n"));
     MenuNode& sub = at({0});
     EXPECT_EQ(sub.text, "Sub");
     EXPECT_EQ(sub.tag, "popup");
@@ -89,8 +91,8 @@ TEST_F(ReaderTest, AMendedMenuStartsChanged) {
     // What the writer would save is numbered differently from the file, so
     // the menu must be saved before its numbers are exported.
     const std::pair<const char*, bool> cases[] = {
-        {"[user]\nmenu1=a\nmenu2=--\nmenu3=b\n", true},          // stray closing line dropped
-        {"[user]\nmenu1=-Open\nmenu2=a\n", true},                 // submenu left open, closed on save
+        {"[user]\nmenu1=a\nmenu2=--\nmenu3=b\n", true},               // stray closing line dropped
+        {"[user]\nmenu1=-Open\nmenu2=a\n", true},                     // submenu left open, closed on save
         {"[user]\nmenu1=-Sub\nmenu2=a\nmenu3=--\nmenu4=b\n", false},  // as the writer writes it
     };
     for (const auto& [text, changed] : cases) {
@@ -133,13 +135,14 @@ TEST_F(ReaderTest, AValueWithANulByteIsReadUpToIt) {
 }
 
 TEST_F(ReaderTest, CommandsTheFileManagerRunsAreNotBroken) {
-    ASSERT_TRUE(read("[user]\n"
-                     "menu1=admin shell\ncmd1=*C:\\Tools\\x.exe /k\n"
-                     "menu2=web\ncmd2=https://example.org/a/b\n"
-                     "menu3=computer\ncmd3=cd ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\n"
-                     "menu4=registry plugin\ncmd4=cd \\\\\\Registry\n"
-                     "menu5=admin missing\ncmd5=*C:\\gone.exe\n"
-                     "menu6=network share\ncmd6=cd \\\\server\\share\n"));
+    ASSERT_TRUE(
+        read("[user]\n"
+             "menu1=admin shell\ncmd1=*C:\\Tools\\x.exe /k\n"
+             "menu2=web\ncmd2=https://example.org/a/b\n"
+             "menu3=computer\ncmd3=cd ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\n"
+             "menu4=registry plugin\ncmd4=cd \\\\\\Registry\n"
+             "menu5=admin missing\ncmd5=*C:\\gone.exe\n"
+             "menu6=network share\ncmd6=cd \\\\server\\share\n"));
     const std::pair<int, const char*> cases[] = {{0, "externalcommand"}, {1, "externalcommand"},
                                                  {2, "folderlink"},      {3, "folderlink"},
                                                  {4, "brokenlink"},      {5, "brokenlink"}};
@@ -149,7 +152,8 @@ TEST_F(ReaderTest, CommandsTheFileManagerRunsAreNotBroken) {
     }
     // The program is looked up without its "*"; the others never touch the disk.
     const auto& req = lookup.requests;
-    EXPECT_NE(std::find(req.begin(), req.end(), std::make_pair(std::string("C:\\Tools\\x.exe"), true)), req.end());
+    EXPECT_NE(std::find(req.begin(), req.end(), std::make_pair(std::string("C:\\Tools\\x.exe"), true)),
+              req.end());
     for (const auto& r : req) {
         EXPECT_EQ(r.first.find("::"), std::string::npos);
         EXPECT_EQ(r.first.find("Registry"), std::string::npos);
@@ -171,15 +175,16 @@ TEST_F(ReaderTest, EmptyCaptionIsACommandItem) {
 }
 
 TEST_F(ReaderTest, CommandsAreClassified) {
-    ASSERT_TRUE(read("[user]\n"
-                     "menu1=internal\ncmd1=CM_SrcComments\n"
-                     "menu2=no command\n"
-                     "menu3=folder\ncmd3=CD C:\\Windows\n"
-                     "menu4=missing folder\ncmd4=cd C:\\Nowhere\n"
-                     "menu5=program with switch\ncmd5=  C:\\Tools\\x.exe /s /q  \n"
-                     "menu6=missing program\ncmd6=C:\\gone.exe\n"
-                     "menu7=empty command\ncmd7=\n"
-                     "menu8=internal with text\ncmd8=cm_Copy (Copy files)\n"));
+    ASSERT_TRUE(
+        read("[user]\n"
+             "menu1=internal\ncmd1=CM_SrcComments\n"
+             "menu2=no command\n"
+             "menu3=folder\ncmd3=CD C:\\Windows\n"
+             "menu4=missing folder\ncmd4=cd C:\\Nowhere\n"
+             "menu5=program with switch\ncmd5=  C:\\Tools\\x.exe /s /q  \n"
+             "menu6=missing program\ncmd6=C:\\gone.exe\n"
+             "menu7=empty command\ncmd7=\n"
+             "menu8=internal with text\ncmd8=cm_Copy (Copy files)\n"));
     struct Case {
         int index;
         std::string image;
@@ -187,13 +192,13 @@ TEST_F(ReaderTest, CommandsAreClassified) {
     };
     const std::int32_t normal = doc.look.foregroundColor, broken = doc.look.brokenLinkForeColor;
     for (const Case& c : std::vector<Case>{{0, "internalcommand", normal},
-                                            {1, "brokenlink", broken},
-                                            {2, "folderlink", normal},
-                                            {3, "brokenlink", broken},
-                                            {4, "externalcommand", normal},
-                                            {5, "brokenlink", broken},
-                                            {6, "brokenlink", broken},
-                                            {7, "internalcommand", normal}}) {
+                                           {1, "brokenlink", broken},
+                                           {2, "folderlink", normal},
+                                           {3, "brokenlink", broken},
+                                           {4, "externalcommand", normal},
+                                           {5, "brokenlink", broken},
+                                           {6, "brokenlink", broken},
+                                           {7, "internalcommand", normal}}) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(at({c.index}).image, c.image);
         EXPECT_EQ(at({c.index}).foreground, c.colour);
@@ -203,10 +208,34 @@ TEST_F(ReaderTest, CommandsAreClassified) {
     EXPECT_EQ(row("Key_2").cmd, AbsentMarker);
     EXPECT_EQ(row("Key_7").cmd, "");
     const auto& req = lookup.requests;
-    EXPECT_NE(std::find(req.begin(), req.end(), std::make_pair(std::string("C:\\Tools\\x.exe"), true)), req.end());
-    EXPECT_NE(std::find(req.begin(), req.end(), std::make_pair(std::string("C:\\Windows"), false)), req.end());
+    EXPECT_NE(std::find(req.begin(), req.end(), std::make_pair(std::string("C:\\Tools\\x.exe"), true)),
+              req.end());
+    EXPECT_NE(std::find(req.begin(), req.end(), std::make_pair(std::string("C:\\Windows"), false)),
+              req.end());
     // Internal commands and absent commands are never looked up.
     for (const auto& r : req) EXPECT_NE(toLowerAscii(r.first.substr(0, 3)), "cm_");
+}
+
+TEST_F(ReaderTest, UserCommandsAreInternalCommands) {
+    ASSERT_TRUE(
+        read("[user]\r\n"
+             "menu1=Edit usercmd.ini\r\ncmd1=em_EditUserCmd\r\n"
+             "menu2=Pack to 7z\r\ncmd2=EM_pack7z\r\nparam2=%S\r\n"
+             "menu3=With a switch\r\ncmd3=em_Backup /quiet\r\n"
+             "menu4=Program named em\r\ncmd4=em.exe\r\n"));
+    const std::int32_t normal = doc.look.foregroundColor, broken = doc.look.brokenLinkForeColor;
+    const std::tuple<int, const char*, std::int32_t> cases[] = {{0, "internalcommand", normal},
+                                                                {1, "internalcommand", normal},
+                                                                {2, "internalcommand", normal},
+                                                                {3, "brokenlink", broken}};
+    for (const auto& [index, image, colour] : cases) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(at({index}).image, image);
+        EXPECT_EQ(at({index}).foreground, colour);
+    }
+    for (const auto& r : lookup.requests) EXPECT_NE(toLowerAscii(r.first.substr(0, 3)), "em_");
+    // The writer drops a description only after "cm_" commands.
+    EXPECT_EQ(WrittenCommand("em_pack7z (Pack)"), "em_pack7z (Pack)");
 }
 
 TEST_F(ReaderTest, LinkStatusOnDemandMatchesTheFullRead) {
@@ -306,10 +335,11 @@ TEST_F(ReaderTest, NoMenuShowsTheModesMessageAndChangesNothingElse) {
         int mode;
         int message;
     };
-    for (const Case& c : std::vector<Case>{{"[user]\nmenu2=gap first\n", StartMenuMode, 3062},
-                                            {"[other]\nmenu1=x\n", StartMenuMode, 3062},
-                                            {"", DirectoryMenuMode, 3061},
-                                            {"[user]\nmenu1=only the start menu\n", DirectoryMenuMode, 3061}}) {
+    for (const Case& c :
+         std::vector<Case>{{"[user]\nmenu2=gap first\n", StartMenuMode, 3062},
+                           {"[other]\nmenu1=x\n", StartMenuMode, 3062},
+                           {"", DirectoryMenuMode, 3061},
+                           {"[user]\nmenu1=only the start menu\n", DirectoryMenuMode, 3061}}) {
         SCOPED_TRACE(c.text);
         host.messages.clear();
         host.recentFiles.clear();
