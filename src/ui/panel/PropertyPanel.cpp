@@ -276,7 +276,8 @@ bool frmMain::CheckDuplicateCommand(const QString& command) {
     if (wanted.empty()) return false;
     const ItemRow* found = nullptr;
     for (const ItemRow& row : doc_->items().rows()) {
-        for (const std::string* f : {&row.menu, &row.cmd, &row.param, &row.path, &row.shortcut})
+        // The five command fields; a caption is no command, even one named after it.
+        for (const std::string* f : {&row.cmd, &row.param, &row.path, &row.shortcut, &row.iconic})
             if (toLowerAscii(commandPart(*f)) == wanted) found = &row;
         if (found) break;
     }

@@ -101,6 +101,8 @@ private slots:
     void wheelOverAnUnfocusedBoxPicksNothing_data();
     void wheelOverAnUnfocusedBoxPicksNothing();
     void duplicateCommandIsAskedWithoutCase();
+    void duplicateCommandLooksAtCommandsNotCaptions_data();
+    void duplicateCommandLooksAtCommandsNotCaptions();
     void shortcutKeyMovesAfterTheQuestion();
     void windowStatesAndUnknownValues();
     void programAndFolderPickers();
@@ -360,6 +362,66 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     QVERIFY(!p.w->CheckDuplicateCommand("cm_CompareFilesByContent"));
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::duplicateCommandLooksAtCommandsNotCaptions_data() {
+    // The item being edited is always the last one, "Other" (notepad.exe).
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("menuNamed");  // empty: no question
+    QTest::newRow("caption only")
+        << QString(
+               "menu1=-Tools\r\nmenu2=cm_CompareFilesByContent\r\ncmd2=notepad.exe\r\n"
+               "iconic2=1\r\nmenu3=--\r\nmenu4=Other\r\ncmd4=notepad.exe\r\n")
+        << QString();
+    QTest::newRow("caption before the command")
+        << QString(
+               "menu1=-Tools\r\nmenu2=cm_CompareFilesByContent\r\ncmd2=notepad.exe\r\nmenu3=--\r\n"
+               "menu4=-Compare\r\nmenu5=By "
+               "content\r\ncmd5=cm_CompareFilesByContent\r\niconic5=1\r\nmenu6=--\r\n"
+               "menu7=Other\r\ncmd7=notepad.exe\r\n")
+        << QString("Compare");
+    QTest::newRow("same command, other window state")
+        << QString(
+               "menu1=-Compare\r\nmenu2=Minimized\r\ncmd2=cm_CompareFilesByContent\r\niconic2=1\r\nmenu3=--"
+               "\r\n"
+               "menu4=Other\r\ncmd4=notepad.exe\r\n")
+        << QString("Compare");
+}
+
+void TestPropertyPanel::duplicateCommandLooksAtCommandsNotCaptions() {
+    QFETCH(QString, section);
+    QFETCH(QString, menuNamed);
+    Panel p(withUserSection(section.toStdString()));
+    MenuNode* last = p.w->document().RootNode()->children.back().get();
+    QVERIFY(last);
+    const std::string key = last->key;
+    p.w->SelectItem(*last);
+    if (!menuNamed.isEmpty())
+        p.m.prompt.expectMessage(
+            [menuNamed](const MessageRequest& r) {
+                return r.number == 3057 && QString::fromStdString(r.text) ==
+                                               "cm_CompareFilesByContent\nis already exist in :\n[" +
+                                                   menuNamed + "]\nDo you want to add it again?";
+            },
+            Answer::No);
+    QCompleter* completer = p.commandBox()->completer();
+    QLineEdit* command = p.commandBox()->lineEdit();
+    command->setFocus();
+    command->selectAll();
+    QTest::keyClicks(command, "cm_CompareFilesByContent");
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    // Declined, the pick changes nothing: what was typed stays, the caption too.
+    const QString cmd = p.field(key.c_str(), RowField::Cmd);
+    if (menuNamed.isEmpty()) {
+        QCOMPARE(cmd, QString("cm_CompareFilesByContent (Compare by content)"));
+        QCOMPARE(QString::fromStdString(p.node(key.c_str())->text), QString("cm_CompareFilesByContent"));
+    } else {
+        QCOMPARE(cmd, QString("cm_CompareFilesByContent"));
+        QCOMPARE(QString::fromStdString(p.node(key.c_str())->text), QString("Other"));
+    }
 }
 
 void TestPropertyPanel::shortcutKeyMovesAfterTheQuestion() {
