@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/MenuDocument.h"
+#include "host/Platform.h"
 #include "settings/BuiltinTexts.h"
 
 namespace mv::cli {
@@ -16,14 +17,24 @@ public:
         ++messages;
         // Nobody to ask: questions are declined.
         switch (request.buttons) {
-            case MessageButtons::Ok: return Answer::Ok;
-            case MessageButtons::YesNo: return Answer::No;
-            case MessageButtons::YesNoCancel: return Answer::Cancel;
+            case MessageButtons::Ok:
+                return Answer::Ok;
+            case MessageButtons::YesNo:
+                return Answer::No;
+            case MessageButtons::YesNoCancel:
+                return Answer::Cancel;
         }
         return Answer::Ok;
     }
 
+    // A stored name may be a Windows path or, through a variable such as
+    // COMMANDER_PATH, a host path written with "\": the platform maps both.
+    std::string toHostPath(const std::string& path) const override {
+        return platform ? platform->toHostPath(path) : path;
+    }
+
     int messages = 0;
+    const host::Platform* platform = nullptr;
 };
 
 }  // namespace mv::cli

@@ -104,6 +104,7 @@ struct Session {
     explicit Session(bool directoryMenu, bool withLinkStatus = true)
         : linkStatus(withLinkStatus),
           doc(host, withLinkStatus ? static_cast<TargetLookup&>(resolver) : noLinkStatus) {
+        host.platform = platform.get();
         doc.setProgramMode(directoryMenu ? DirectoryMenuMode : StartMenuMode);
         doc.look.rootCaption =
             directoryMenu ? "Total Commander Directory Menu" : "Total Commander Start Menu";

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -72,15 +71,18 @@ TEST(Cli, ShowJsonHasEveryRowField) {
     const CliRun r = cli(dir, {"show", Example, "--json"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("{\"file\": ", 0), 0u);
-    EXPECT_NE(r.out.find("\"kind\": \"submenu\", \"caption\": \"Programs\", \"menu\": \"-Programs\""), std::string::npos)
+    EXPECT_NE(r.out.find("\"kind\": \"submenu\", \"caption\": \"Programs\", \"menu\": \"-Programs\""),
+              std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"cmd\": \"*%comspec% /k\", \"param\": null, \"path\": \"%P\", \"key_value\": \"5\""),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find("\"cmd\": \"*%comspec% /k\", \"param\": null, \"path\": \"%P\", \"key_value\": \"5\""),
+        std::string::npos);
 }
 
 TEST(Cli, CheckListsOnlyBrokenLinks) {
     TempDir dir;
-    const std::string ini = dir.write("wincmd.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\nmenu2=gone\r\ncmd2=C:\\gone.exe\r\n");
+    const std::string ini =
+        dir.write("wincmd.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\nmenu2=gone\r\ncmd2=C:\\gone.exe\r\n");
     const CliRun r = cli(dir, {"check", ini});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "[broken] gone  =>  C:\\gone.exe\n");
@@ -182,8 +184,7 @@ TEST(Cli, CommandsPrintsTheCatalogueAndItsFormatError) {
 struct InstalledPrefix {
     mv::test::WinePrefix wine;
     InstalledPrefix() {
-        wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC",
-                       "[_____Misc_____]=0\r\ncm_Exit=24340;Exit\r\n");
+        wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", "[_____Misc_____]=0\r\ncm_Exit=24340;Exit\r\n");
         wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini",
                        "[user]\r\nmenu1=Notepad\r\ncmd1=%windir%\\notepad.exe\r\n"
                        "menu2=Tools\r\ncmd2=cd %COMMANDER_PATH%\\..\\Portable\r\n[left]\r\npath=C:\\\r\n");
@@ -201,11 +202,14 @@ TEST(Cli, LocateFindsTheInstallationThroughTheRegistry) {
     InstalledPrefix tc;
     const CliRun r = cli(dir, {"locate"}, tc.prefix());
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("Totalcmd.inc: C:\\Tools\\TotalCmd\\Totalcmd.inc  (registry (HKEY_CURRENT_USER InstallDir))"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "Totalcmd.inc: C:\\Tools\\TotalCmd\\Totalcmd.inc  (registry (HKEY_CURRENT_USER InstallDir))"),
+        std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("wincmd.ini: C:\\Tools\\TotalCmd\\wincmd.ini  (registry (HKEY_CURRENT_USER IniFileName))"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("wincmd.ini: C:\\Tools\\TotalCmd\\wincmd.ini  (registry (HKEY_CURRENT_USER IniFileName))"),
+        std::string::npos)
         << r.out;
 
     const CliRun env = cli(dir, {"locate"}, tc.prefix(), "COMMANDER_PATH='C:\\Tools\\TotalCmd'");
@@ -284,7 +288,8 @@ TEST(Cli, BadInputGetsAMessageNeverACrash) {
 TEST(Cli, SavesKeepABackupThatBackupsLists) {
     TempDir dir;
     const std::string src = dir.write("src.ini", "[user]\r\nmenu1=New\r\n");
-    const std::string dest = dir.write("dest.ini", "[user]\r\nmenu1=a\r\nmenu2=-b\r\nmenu3=c\r\nmenu4=--\r\n");
+    const std::string dest =
+        dir.write("dest.ini", "[user]\r\nmenu1=a\r\nmenu2=-b\r\nmenu3=c\r\nmenu4=--\r\n");
     CliRun r = cli(dir, {"backups", dest});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("No backups"), std::string::npos) << r.out;
@@ -303,17 +308,45 @@ TEST(Cli, SavesKeepABackupThatBackupsLists) {
 TEST(Cli, MenusKeptInAnotherFileAreFollowed) {
     TempDir dir;
     dir.write("DirMenu.ini", "[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\n");
-    const std::string ini = dir.write("wincmd.ini", "[DirMenu]\r\nRedirectSection=" + dir.file("DirMenu.ini") + "\r\n");
+    const std::string ini =
+        dir.write("wincmd.ini", "[DirMenu]\r\nRedirectSection=" + dir.file("DirMenu.ini") + "\r\n");
     const CliRun r = cli(dir, {"show", ini, "--dir"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Home  =>  cd C:\\"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("DirMenu.ini"), std::string::npos) << r.err;
 }
 
+TEST(Cli, MenusKeptBesideTheProgramAreFoundThroughItsVariable) {
+    // COMMANDER_PATH names a Linux folder; the file manager's "\" still separates.
+    TempDir dir;
+    InstalledPrefix tc;
+    dir.write("tc/dirmenu.ini", "[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\n");
+    dir.write("tc/Menus/DirMenu.ini", "[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\n");
+    tc.wine.writeFile("C:\\Tools\\TotalCmd\\dirmenu.ini", "[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"%COMMANDER_PATH%\\dirmenu.ini", "COMMANDER_PATH"},
+        {"%commander_path%\\Menus\\DirMenu.ini", "COMMANDER_PATH"},
+        {"%COMMANDER_PATH%\\dirmenu.ini", "Commander_Path"},
+        {"C:\\Tools\\TotalCmd\\dirmenu.ini", "COMMANDER_PATH"},  // a Windows path of the prefix
+    };
+    for (const auto& [redirect, variable] : cases) {
+        SCOPED_TRACE(redirect);
+        const std::string ini =
+            dir.write("tc/wincmd.ini", std::string("[Configuration]\r\nSetEncoding=\xE4\xF6.do.not.remove\r\n"
+                                                   "[DirMenu]\r\nRedirectSection=") +
+                                           redirect + "\r\n[left]\r\npath=C:\\\r\n");
+        const CliRun r = cli(dir, {"show", ini, "--dir"}, tc.prefix(),
+                             std::string(variable) + "=" + quote(dir.file("tc")));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Home  =>  cd C:\\"), std::string::npos) << r.out;
+    }
+}
+
 TEST(Cli, UsesTheSettingsOfTheEditorBuiltBesideIt) {
 #ifdef MENUVANE_EDITOR_FOLDER
     // Run from the build, the tool names the editor's settings file, not one of its own.
-    const std::string cmd = "env -u COMMANDER_PATH WINEPREFIX=/nonexistent " + quote(MENUVANE_CLI) + " locate 2>/dev/null";
+    const std::string cmd =
+        "env -u COMMANDER_PATH WINEPREFIX=/nonexistent " + quote(MENUVANE_CLI) + " locate 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string out;
@@ -338,7 +371,8 @@ TEST(Cli, UsesTheSettingsOfTheEditorBesideIt) {
     fs::create_directories(dir.file("bin"));
     fs::copy_file(MENUVANE_CLI, dir.file("bin/menuvane-cli"));
     dir.write("bin/menuvane", "");
-    dir.write("bin/veltrix editors.ini", "[Common]\r\nLastFile=" + tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini") + "\r\n");
+    dir.write("bin/veltrix editors.ini",
+              "[Common]\r\nLastFile=" + tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini") + "\r\n");
     std::string cmd = "env -u COMMANDER_PATH WINEPREFIX=" + quote(dir.file("no-prefix")) + " " +
                       quote(dir.file("bin/menuvane-cli")) + " locate 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
@@ -347,7 +381,8 @@ TEST(Cli, UsesTheSettingsOfTheEditorBesideIt) {
     char buf[4096];
     for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
     pclose(pipe);
-    EXPECT_NE(out.find("wincmd.ini: " + tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini") + "  (remembered file (LastFile))"),
+    EXPECT_NE(out.find("wincmd.ini: " + tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini") +
+                       "  (remembered file (LastFile))"),
               std::string::npos)
         << out;
 }
