@@ -37,8 +37,11 @@ IconFileKind ClassifyIconFile(const std::string& hostPath) {
             case ExecutableKind::Dos:
                 return IconFileKind::DosProgram;
             case ExecutableKind::NotExecutable:
-                // A ".com" program has no header at all.
-                return ext == "com" ? IconFileKind::DosProgram : IconFileKind::Ordinary;
+                // A ".com" program has no header at all. The shell still calls an
+                // ".exe" without one (or one it cannot read) a program without a
+                // Windows version: sharing "k" + "exe" would hand its picture to
+                // every real program met later.
+                return ext == "scr" ? IconFileKind::Ordinary : IconFileKind::DosProgram;
         }
     }
     return IconFileKind::Ordinary;

@@ -1,11 +1,14 @@
 // The executable-icon reader and the icon keys of target files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 
 #include "support/PeBuilder.h"
+#include "support/Privileges.h"
 #include "support/TempDir.h"
 #include "tc/ExeIcon.h"
 #include "tc/FileIconKey.h"
@@ -198,9 +201,67 @@ TEST(FileIconKey, ClassifiesFilesByNameAndHeader) {
     EXPECT_EQ(ClassifyIconFile(write("WIN2.EXE", buildPe({}))), IconFileKind::WindowsProgram);
     EXPECT_EQ(ClassifyIconFile(write("dos.exe", buildDosProgram())), IconFileKind::DosProgram);
     EXPECT_EQ(ClassifyIconFile(write("tiny.com", {0xCD, 0x20})), IconFileKind::DosProgram);
-    EXPECT_EQ(ClassifyIconFile(write("fake.exe", {'#', '!'})), IconFileKind::Ordinary);
+    // The shell calls every ".exe" a program; one without a header carries no Windows version.
+    EXPECT_EQ(ClassifyIconFile(write("fake.exe", {'#', '!'})), IconFileKind::DosProgram);
     EXPECT_EQ(ClassifyIconFile(write("link.lnk", {0x4C, 0, 0, 0})), IconFileKind::Shortcut);
     EXPECT_EQ(ClassifyIconFile(write("pic.ico", {0, 0, 1, 0})), IconFileKind::IconFile);
     EXPECT_EQ(ClassifyIconFile(write("notes.txt", {'a'})), IconFileKind::Ordinary);
     EXPECT_EQ(ClassifyIconFile(write("tool.bat", {'@'})), IconFileKind::Ordinary);
+}
+
+TEST(FileIconKey, ANonProgramExeLeavesLaterProgramsTheirOwnImages) {
+    struct Case {
+        const char* what;
+        const char* name;
+        ByteVector bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"script renamed", "setup.exe", {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'}, true},
+        {"empty", "EMPTY.EXE", {}, true},
+        {"half downloaded", "tool.exe", {'P', 'K', 3, 4}, true},
+        {"unreadable", "locked.exe", buildPe({}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mv::test::TempDir dir;
+        mv::test::giveToUnprivileged(dir.path());
+        auto write = [&](const std::string& name, const ByteVector& bytes) {
+            const std::string path = (dir.path() / name).string();
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+            return path;
+        };
+        const std::string odd = write(c.name, c.bytes);
+        if (!c.readable) std::filesystem::permissions(odd, std::filesystem::perms::none);
+        const std::string win = write("TOTALCMD.EXE", twoIconProgram());
+        const std::string win64 = write("notepad.exe", twoIconProgram(true));
+        const std::string dos = write("edit.exe", buildDosProgram());
+        const bool ok = mv::test::runUnprivileged([&] {
+            FileIconKeys keys;
+            std::set<std::string> images;
+            auto get = [&](const std::string& path, const std::string& name) {
+                const auto key =
+                    keys.GetFileIconKey(name, ClassifyIconFile(path),
+                                        [&images](const std::string& k) { return images.count(k) > 0; });
+                if (key.makeImage) images.insert(key.key);
+                return key.key;
+            };
+            const std::pair<std::string, std::string> expected[] = {
+                {get(odd, c.name), DosExeIconKey},
+                {get(win, "TOTALCMD.EXE"), "k1TOTALCMD.EXEexelnkfile"},
+                {get(win64, "notepad.exe"), "k2notepad.exeexelnkfile"},
+                {get(dos, "edit.exe"), DosExeIconKey},
+            };
+            bool same = true;
+            for (const auto& [got, want] : expected) {
+                if (got == want) continue;
+                std::fprintf(stderr, "%s: got %s, expected %s\n", c.what, got.c_str(), want.c_str());
+                same = false;
+            }
+            return same && images.count("kexe") == 0;
+        });
+        EXPECT_TRUE(ok);
+    }
 }
