@@ -169,7 +169,9 @@ void MenuTreeView::setFilterText(const QString& text) {
 }
 
 void MenuTreeView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    // The keypad's Del is the same key, only flagged as coming from the keypad.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
         emit deleteRequested();
         return;
     }

@@ -66,6 +66,7 @@ private slots:
     void editUndoEverythingRedoSave();
     void budgetRefusesWithoutAStep();
     void deleteAsksForAFullMenuOnly();
+    void keypadDelDeletesToo();
     void renameRefusals();
     void keyboardMovesAndSort();
     void addMeIsOneStep();
@@ -204,6 +205,17 @@ void TestTreeEditing::deleteAsksForAFullMenuOnly() {
     QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
     QCOMPARE(e.stack().count(), 1);
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+    e.m.prompt.expectMessage(3020, Answer::No);
+}
+
+void TestTreeEditing::keypadDelDeletesToo() {
+    Editing e;
+    e.select("Key_4");
+    e.tree->setFocus();
+    QTest::keyClick(e.tree, Qt::Key_Delete, Qt::KeypadModifier);
+    QVERIFY(!e.node("Key_4"));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
+    QCOMPARE(e.stack().count(), 1);
     e.m.prompt.expectMessage(3020, Answer::No);
 }
 
