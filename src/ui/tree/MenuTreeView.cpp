@@ -175,6 +175,14 @@ void MenuTreeView::keyPressEvent(QKeyEvent* event) {
         emit deleteRequested();
         return;
     }
+    // Alt and an arrow are the Edit menu's moves; one that reaches the tree was
+    // refused (its entry is off) and must not move the selection instead.
+    if (modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                                         event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

@@ -69,6 +69,8 @@ private slots:
     void keypadDelDeletesToo();
     void renameRefusals();
     void keyboardMovesAndSort();
+    void refusedKeyMoveKeepsTheSelection_data();
+    void refusedKeyMoveKeepsTheSelection();
     void addMeIsOneStep();
     void undoAfterSaveIsAChangeAgain();
     void emptiedMenuIsNotSaved();
@@ -266,6 +268,38 @@ void TestTreeEditing::keyboardMovesAndSort() {
     QCOMPARE(e.stack().count(), 1);
     e.run("mnuEditUndo");
     QCOMPARE(e.items("root"), QString("Key_1,Key_4,Key_5,Key_6"));
+    QVERIFY(!e.w->blnChanged());
+}
+
+void TestTreeEditing::refusedKeyMoveKeepsTheSelection_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("down from a menu's last item") << "Key_2" << int(Qt::Key_Down) << "mnuEditMoveDown";
+    QTest::newRow("down from the last item") << "Key_6" << int(Qt::Key_Down) << "mnuEditMoveDown";
+    QTest::newRow("up from the first item") << "Key_1" << int(Qt::Key_Up) << "mnuEditMoveUp";
+    QTest::newRow("up from a menu's only item") << "Key_2" << int(Qt::Key_Up) << "mnuEditMoveUp";
+    QTest::newRow("out of the top level") << "Key_4" << int(Qt::Key_Left) << "mnuEditMoveOut";
+    QTest::newRow("in with no menu above") << "Key_1" << int(Qt::Key_Right) << "mnuEditMoveIn";
+    QTest::newRow("down from the root") << "root" << int(Qt::Key_Down) << "mnuEditMoveDown";
+}
+
+void TestTreeEditing::refusedKeyMoveKeepsTheSelection() {
+    QFETCH(QString, key);
+    QFETCH(int, arrow);
+    QFETCH(QString, entry);
+    Editing e;
+    MenuNode* node = e.node(qPrintable(key));
+    QVERIFY(node);
+    e.w->SelectItem(*node);
+    e.tree->setFocus();
+    const QModelIndex before = e.tree->currentIndex();
+    QCOMPARE(before, e.model->indexOf(node));
+    QVERIFY(!e.w->findChild<QAction*>(entry)->isEnabled());
+    QTest::keyClick(e.tree, Qt::Key(arrow), Qt::AltModifier);
+    QCOMPARE(e.tree->currentIndex(), before);
+    QCOMPARE(e.w->document().SelectedNode, node);
+    QCOMPARE(e.stack().count(), 0);
     QVERIFY(!e.w->blnChanged());
 }
 
