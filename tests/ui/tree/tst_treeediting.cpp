@@ -72,6 +72,8 @@ private slots:
     void refusedKeyMoveKeepsTheSelection_data();
     void refusedKeyMoveKeepsTheSelection();
     void addMeIsOneStep();
+    void ampersandInCaptionIsNoAccelerator_data();
+    void ampersandInCaptionIsNoAccelerator();
     void undoAfterSaveIsAChangeAgain();
     void emptiedMenuIsNotSaved();
     void filterShowsMatchesWithTheirMenus();
@@ -317,6 +319,38 @@ void TestTreeEditing::addMeIsOneStep() {
     e.run("mnuEditUndo");
     QCOMPARE(root->children.size(), std::size_t(4));
     QVERIFY(!e.w->blnChanged());
+}
+
+void TestTreeEditing::ampersandInCaptionIsNoAccelerator_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("delete") << "delete"
+                            << "Delete \"Comp&are\"";
+    QTest::newRow("rename") << "rename"
+                            << "Rename \"Comp&are\"";
+}
+
+void TestTreeEditing::ampersandInCaptionIsNoAccelerator() {
+    QFETCH(QString, edit);
+    QFETCH(QString, step);
+    Editing e(
+        withUserSection("menu1=Comp&are\r\ncmd1=cm_CompareFilesByContent\r\nmenu2=Other\r\ncmd2=x.exe\r\n"));
+    e.select("Key_1");
+    if (edit == "delete") {
+        e.tree->setFocus();
+        QTest::keyClick(e.tree, Qt::Key_Delete);
+        QVERIFY(!e.node("Key_1"));
+    } else {
+        QVERIFY(e.model->setData(e.model->indexOf(e.node("Key_1")), "Compare", Qt::EditRole));
+    }
+    // The step itself reads as the caption; the menu entry shows the "&" as it is.
+    QCOMPARE(e.stack().undoText(), step);
+    QString shown = step;
+    shown.replace("&", "&&");
+    QCOMPARE(e.undoText(), "&Undo " + shown);
+    e.run("mnuEditUndo");
+    QCOMPARE(e.w->findChild<QAction*>("mnuEditRedo")->text(), "R&edo " + shown);
+    e.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
 void TestTreeEditing::undoAfterSaveIsAChangeAgain() {
