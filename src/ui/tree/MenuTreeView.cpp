@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -95,6 +96,12 @@ MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setAutoExpandDelay(1200);  // a closed submenu under the mouse opens
+    openTimer_.setSingleShot(true);
+    connect(&openTimer_, &QTimer::timeout, this, [this] {
+        if (state() != DraggingState) return;
+        const QModelIndex i = indexAt(dragPos_);
+        if (i.isValid() && !isExpanded(i)) expand(i);
+    });
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
@@ -210,6 +217,27 @@ bool MenuTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
         return false;
     }
     return QTreeView::edit(index, trigger, event);
+}
+
+void MenuTreeView::dragMoveEvent(QDragMoveEvent* event) {
+    // Qt's own opening toggles the item under the mouse: resting on an open
+    // submenu would close it, on the root the whole tree, and with them every
+    // place to drop on. This timer only ever opens.
+    if (autoExpandDelay() >= 0) {
+        dragPos_ = event->position().toPoint();
+        openTimer_.start(autoExpandDelay());
+    }
+    QAbstractItemView::dragMoveEvent(event);
+}
+
+void MenuTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
+    openTimer_.stop();
+    QTreeView::dragLeaveEvent(event);
+}
+
+void MenuTreeView::dropEvent(QDropEvent* event) {
+    openTimer_.stop();
+    QTreeView::dropEvent(event);
 }
 
 // The lines between levels (when the settings ask for them) under the expand arrows.

@@ -4,6 +4,7 @@
 // inside this tree only, a closed submenu under the mouse opens after a
 // while; Delete, the right button and the menu key ask for the Edit commands;
 // a filter shows only the items that match, with their menus.
+#include <QTimer>
 #include <QTreeView>
 
 #include "core/MenuModel.h"
@@ -47,10 +48,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // A row's own background (the selection's and the current menu's colours)
     // spans the whole row, indentation and branch area included, so that
     // marked rows are full bars that line up.
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     // The lines between levels (when the settings ask for them) under the expand arrows.
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
@@ -60,6 +65,9 @@ private:
     MenuTreeModel* menu_ = nullptr;
     QSortFilterProxyModel* filter_ = nullptr;
     bool filtering_ = false;
+    // Opens the closed submenu the mouse rests on during a drag.
+    QTimer openTimer_;
+    QPoint dragPos_;
 };
 
 }  // namespace mv::ui

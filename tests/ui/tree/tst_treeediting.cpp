@@ -4,6 +4,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
@@ -82,6 +84,8 @@ private slots:
     void rightButtonSelectsFirst();
     void typingInOneFieldIsOneStep();
     void dragsStayInsideTheTree();
+    void restingOverAnOpenItemKeepsItOpen_data();
+    void restingOverAnOpenItemKeepsItOpen();
 };
 
 void TestTreeEditing::editUndoEverythingRedoSave() {
@@ -536,6 +540,51 @@ void TestTreeEditing::dragsStayInsideTheTree() {
     std::unique_ptr<QMimeData> data(other.model->mimeData({other.model->indexOf(other.node("Key_4"))}));
     QVERIFY(!e.model->canDropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_6"))));
     QVERIFY(!e.model->dropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_6"))));
+    QCOMPARE(e.stack().count(), 0);
+}
+
+void TestTreeEditing::restingOverAnOpenItemKeepsItOpen_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("openBefore");
+    QTest::newRow("closed submenu opens") << "Key_1" << false;
+    QTest::newRow("open submenu stays open") << "Key_1" << true;
+    QTest::newRow("the root stays open") << "root" << true;
+}
+
+void TestTreeEditing::restingOverAnOpenItemKeepsItOpen() {
+    QFETCH(QString, target);
+    QFETCH(bool, openBefore);
+    Editing e;
+    const QModelIndex root = e.model->indexOf(e.w->document().RootNode());
+    const QModelIndex programs = e.model->indexOf(e.node("Key_1"));
+    e.tree->expand(root);
+    e.tree->setExpanded(programs, openBefore);
+    const QModelIndex over = e.model->indexOf(e.node(qPrintable(target)));
+    QCOMPARE(e.tree->isExpanded(over), openBefore);
+
+    // Compare by content dragged; the mouse rests over the target past the delay.
+    std::unique_ptr<QMimeData> data(e.model->mimeData({e.model->indexOf(e.node("Key_4"))}));
+    QWidget* viewport = e.tree->viewport();
+    // Offscreen has no real drag, so the events carry no source: the view's
+    // check that a move comes from itself is lifted while they are sent.
+    e.tree->setDragDropMode(QAbstractItemView::DragDrop);
+    const QPoint at = e.tree->visualRect(over).center();
+    QCursor::setPos(viewport->mapToGlobal(at));
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::qWait(e.tree->autoExpandDelay() + 400);
+    QVERIFY(e.tree->isExpanded(over));
+    QVERIFY(e.tree->isExpanded(root));
+    // A second rest changes nothing either.
+    QApplication::sendEvent(viewport, &move);
+    QTest::qWait(e.tree->autoExpandDelay() + 400);
+    QVERIFY(e.tree->isExpanded(over));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    e.tree->setDragDropMode(QAbstractItemView::InternalMove);
     QCOMPARE(e.stack().count(), 0);
 }
 
