@@ -102,7 +102,14 @@ MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
         const QModelIndex i = indexAt(dragPos_);
         if (i.isValid() && !isExpanded(i)) expand(i);
     });
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // Qt's SelectedClicked renames on a quick second click as well; the slow
+    // one is told apart here.
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    renameTimer_.setSingleShot(true);
+    connect(&renameTimer_, &QTimer::timeout, this, [this] {
+        if (renameIndex_.isValid() && renameIndex_ == currentIndex() && state() == NoState)
+            edit(renameIndex_);
+    });
 }
 
 void MenuTreeView::setMenuModel(MenuTreeModel* model) {
@@ -193,7 +200,46 @@ void MenuTreeView::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
+bool MenuTreeView::event(QEvent* event) {
+    // Keys the window's shortcuts take (Ctrl+Z) come by here first.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) renameTimer_.stop();
+    return QTreeView::event(event);
+}
+
+void MenuTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool pressedOnCurrent = pressOnCurrent_;
+    pressOnCurrent_ = false;
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex i = indexAt(event->position().toPoint());
+    // A click on the expand arrow opens or closes the menu, nothing more.
+    if (!i.isValid() || i != pressIndex_ || !visualRect(i).contains(event->position().toPoint())) return;
+    // Wall time: the clicks' own time stamps are not always real ones.
+    const int interval = QApplication::doubleClickInterval();
+    const bool slow = i != lastClickIndex_ || !lastClick_.isValid() || lastClick_.elapsed() >= interval;
+    lastClickIndex_ = i;
+    lastClick_.restart();
+    if (pressedOnCurrent && slow && (model()->flags(i) & Qt::ItemIsEditable)) {
+        renameIndex_ = i;
+        renameTimer_.start(interval);
+    }
+}
+
+void MenuTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    renameTimer_.stop();
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void MenuTreeView::focusOutEvent(QFocusEvent* event) {
+    renameTimer_.stop();
+    QTreeView::focusOutEvent(event);
+}
+
 void MenuTreeView::mousePressEvent(QMouseEvent* event) {
+    renameTimer_.stop();
+    pressIndex_ = indexAt(event->position().toPoint());
+    pressOnCurrent_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                      pressIndex_.isValid() && pressIndex_ == currentIndex();
     // The context menu acts on the item the user pointed at.
     if (event->button() == Qt::RightButton) {
         const QModelIndex i = indexAt(event->position().toPoint());

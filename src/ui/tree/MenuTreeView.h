@@ -4,6 +4,8 @@
 // inside this tree only, a closed submenu under the mouse opens after a
 // while; Delete, the right button and the menu key ask for the Edit commands;
 // a filter shows only the items that match, with their menus.
+#include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QTimer>
 #include <QTreeView>
 
@@ -44,8 +46,12 @@ signals:
     void editRefused();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -68,6 +74,15 @@ private:
     // Opens the closed submenu the mouse rests on during a drag.
     QTimer openTimer_;
     QPoint dragPos_;
+    // A slow second click on the selected item renames it, once the time for
+    // a double click has passed without one; a key or another click first
+    // cancels it.
+    QTimer renameTimer_;
+    QPersistentModelIndex renameIndex_;
+    QPersistentModelIndex pressIndex_;
+    bool pressOnCurrent_ = false;
+    QPersistentModelIndex lastClickIndex_;
+    QElapsedTimer lastClick_;
 };
 
 }  // namespace mv::ui

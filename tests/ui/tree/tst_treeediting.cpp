@@ -85,6 +85,9 @@ private slots:
     void typingInOneFieldIsOneStep();
     void dragsStayInsideTheTree();
     void restingOverAnOpenItemKeepsItOpen_data();
+    void quickSecondClickDoesNotRename_data();
+    void quickSecondClickDoesNotRename();
+    void slowSecondClickRenames();
     void restingOverAnOpenItemKeepsItOpen();
 };
 
@@ -586,6 +589,65 @@ void TestTreeEditing::restingOverAnOpenItemKeepsItOpen() {
     QApplication::sendEvent(viewport, &leave);
     e.tree->setDragDropMode(QAbstractItemView::InternalMove);
     QCOMPARE(e.stack().count(), 0);
+}
+
+void TestTreeEditing::quickSecondClickDoesNotRename_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Del on a command") << "Key_2"
+                                      << "delete";
+    QTest::newRow("Del on a full menu") << "Key_1"
+                                        << "delete";
+    QTest::newRow("Ctrl+Z") << "Key_4"
+                            << "undo";
+}
+
+void TestTreeEditing::quickSecondClickDoesNotRename() {
+    QFETCH(QString, key);
+    QFETCH(QString, then);
+    Editing e;
+    QVERIFY(e.model->setData(e.model->indexOf(e.node("Key_6")), "Tool", Qt::EditRole));
+    e.w->SelectItem(*e.w->document().RootNode());
+    e.tree->expandAll();
+    e.tree->setFocus();
+    const QPoint at = e.tree->visualRect(e.model->indexOf(e.node(qPrintable(key)))).center();
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(e.w->document().SelectedNode, e.node(qPrintable(key)));
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    // The key comes a moment later, past the time for a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    if (then == "delete") {
+        if (key == "Key_1") e.m.prompt.expectMessage(3011, Answer::Yes);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QVERIFY(!e.node(qPrintable(key)));
+        QCOMPARE(e.stack().count(), 2);
+    } else {
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.node("Key_6")->text, std::string("Missing tool"));
+        QCOMPARE(e.stack().index(), 0);
+    }
+    QTest::qWait(2 * QApplication::doubleClickInterval() + 100);
+    QVERIFY(!e.tree->viewport()->findChild<QLineEdit*>());
+    QVERIFY(e.tree->hasFocus());
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+    e.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestTreeEditing::slowSecondClickRenames() {
+    Editing e;
+    e.w->SelectItem(*e.w->document().RootNode());
+    e.tree->setFocus();
+    const QPoint at = e.tree->visualRect(e.model->indexOf(e.node("Key_4"))).center();
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(!e.tree->viewport()->findChild<QLineEdit*>());
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(e.tree->viewport()->findChild<QLineEdit*>());
+    auto* editor = e.tree->viewport()->findChild<QLineEdit*>();
+    QCOMPARE(editor->text(), QString("Compare by content"));
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestTreeEditing)
