@@ -143,7 +143,10 @@ void frmMain::updateActions() {
     const QUndoStack& stack = editor_->stack();
     auto stepCaption = [this](int number, const QString& step) {
         const QString base = message(number);
-        return step.isEmpty() ? base : base + QLatin1Char(' ') + step;
+        // A caption's "&" is a letter here, not the entry's accelerator.
+        return step.isEmpty()
+                   ? base
+                   : base + QLatin1Char(' ') + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
     };
     mnuEditUndo->setEnabled(stack.canUndo());
     mnuEditUndo->setText(stepCaption(125, stack.undoText()));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -95,7 +96,20 @@ MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setAutoExpandDelay(1200);  // a closed submenu under the mouse opens
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    openTimer_.setSingleShot(true);
+    connect(&openTimer_, &QTimer::timeout, this, [this] {
+        if (state() != DraggingState) return;
+        const QModelIndex i = indexAt(dragPos_);
+        if (i.isValid() && !isExpanded(i)) expand(i);
+    });
+    // Qt's SelectedClicked renames on a quick second click as well; the slow
+    // one is told apart here.
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    renameTimer_.setSingleShot(true);
+    connect(&renameTimer_, &QTimer::timeout, this, [this] {
+        if (renameIndex_.isValid() && renameIndex_ == currentIndex() && state() == NoState)
+            edit(renameIndex_);
+    });
 }
 
 void MenuTreeView::setMenuModel(MenuTreeModel* model) {
@@ -169,14 +183,63 @@ void MenuTreeView::setFilterText(const QString& text) {
 }
 
 void MenuTreeView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    // The keypad's Del is the same key, only flagged as coming from the keypad.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
         emit deleteRequested();
+        return;
+    }
+    // Alt and an arrow are the Edit menu's moves; one that reaches the tree was
+    // refused (its entry is off) and must not move the selection instead.
+    if (modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                                         event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        QApplication::beep();
+        event->accept();
         return;
     }
     QTreeView::keyPressEvent(event);
 }
 
+bool MenuTreeView::event(QEvent* event) {
+    // Keys the window's shortcuts take (Ctrl+Z) come by here first.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) renameTimer_.stop();
+    return QTreeView::event(event);
+}
+
+void MenuTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool pressedOnCurrent = pressOnCurrent_;
+    pressOnCurrent_ = false;
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex i = indexAt(event->position().toPoint());
+    // A click on the expand arrow opens or closes the menu, nothing more.
+    if (!i.isValid() || i != pressIndex_ || !visualRect(i).contains(event->position().toPoint())) return;
+    // Wall time: the clicks' own time stamps are not always real ones.
+    const int interval = QApplication::doubleClickInterval();
+    const bool slow = i != lastClickIndex_ || !lastClick_.isValid() || lastClick_.elapsed() >= interval;
+    lastClickIndex_ = i;
+    lastClick_.restart();
+    if (pressedOnCurrent && slow && (model()->flags(i) & Qt::ItemIsEditable)) {
+        renameIndex_ = i;
+        renameTimer_.start(interval);
+    }
+}
+
+void MenuTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    renameTimer_.stop();
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void MenuTreeView::focusOutEvent(QFocusEvent* event) {
+    renameTimer_.stop();
+    QTreeView::focusOutEvent(event);
+}
+
 void MenuTreeView::mousePressEvent(QMouseEvent* event) {
+    renameTimer_.stop();
+    pressIndex_ = indexAt(event->position().toPoint());
+    pressOnCurrent_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                      pressIndex_.isValid() && pressIndex_ == currentIndex();
     // The context menu acts on the item the user pointed at.
     if (event->button() == Qt::RightButton) {
         const QModelIndex i = indexAt(event->position().toPoint());
@@ -200,6 +263,27 @@ bool MenuTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
         return false;
     }
     return QTreeView::edit(index, trigger, event);
+}
+
+void MenuTreeView::dragMoveEvent(QDragMoveEvent* event) {
+    // Qt's own opening toggles the item under the mouse: resting on an open
+    // submenu would close it, on the root the whole tree, and with them every
+    // place to drop on. This timer only ever opens.
+    if (autoExpandDelay() >= 0) {
+        dragPos_ = event->position().toPoint();
+        openTimer_.start(autoExpandDelay());
+    }
+    QAbstractItemView::dragMoveEvent(event);
+}
+
+void MenuTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
+    openTimer_.stop();
+    QTreeView::dragLeaveEvent(event);
+}
+
+void MenuTreeView::dropEvent(QDropEvent* event) {
+    openTimer_.stop();
+    QTreeView::dropEvent(event);
 }
 
 // The lines between levels (when the settings ask for them) under the expand arrows.

@@ -4,6 +4,9 @@
 // inside this tree only, a closed submenu under the mouse opens after a
 // while; Delete, the right button and the menu key ask for the Edit commands;
 // a filter shows only the items that match, with their menus.
+#include <QElapsedTimer>
+#include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeView>
 
 #include "core/MenuModel.h"
@@ -43,14 +46,22 @@ signals:
     void editRefused();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // A row's own background (the selection's and the current menu's colours)
     // spans the whole row, indentation and branch area included, so that
     // marked rows are full bars that line up.
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     // The lines between levels (when the settings ask for them) under the expand arrows.
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
@@ -60,6 +71,18 @@ private:
     MenuTreeModel* menu_ = nullptr;
     QSortFilterProxyModel* filter_ = nullptr;
     bool filtering_ = false;
+    // Opens the closed submenu the mouse rests on during a drag.
+    QTimer openTimer_;
+    QPoint dragPos_;
+    // A slow second click on the selected item renames it, once the time for
+    // a double click has passed without one; a key or another click first
+    // cancels it.
+    QTimer renameTimer_;
+    QPersistentModelIndex renameIndex_;
+    QPersistentModelIndex pressIndex_;
+    bool pressOnCurrent_ = false;
+    QPersistentModelIndex lastClickIndex_;
+    QElapsedTimer lastClick_;
 };
 
 }  // namespace mv::ui

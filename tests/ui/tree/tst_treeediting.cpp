@@ -4,6 +4,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
@@ -66,9 +68,14 @@ private slots:
     void editUndoEverythingRedoSave();
     void budgetRefusesWithoutAStep();
     void deleteAsksForAFullMenuOnly();
+    void keypadDelDeletesToo();
     void renameRefusals();
     void keyboardMovesAndSort();
+    void refusedKeyMoveKeepsTheSelection_data();
+    void refusedKeyMoveKeepsTheSelection();
     void addMeIsOneStep();
+    void ampersandInCaptionIsNoAccelerator_data();
+    void ampersandInCaptionIsNoAccelerator();
     void undoAfterSaveIsAChangeAgain();
     void emptiedMenuIsNotSaved();
     void filterShowsMatchesWithTheirMenus();
@@ -77,6 +84,11 @@ private slots:
     void rightButtonSelectsFirst();
     void typingInOneFieldIsOneStep();
     void dragsStayInsideTheTree();
+    void restingOverAnOpenItemKeepsItOpen_data();
+    void quickSecondClickDoesNotRename_data();
+    void quickSecondClickDoesNotRename();
+    void slowSecondClickRenames();
+    void restingOverAnOpenItemKeepsItOpen();
 };
 
 void TestTreeEditing::editUndoEverythingRedoSave() {
@@ -207,6 +219,17 @@ void TestTreeEditing::deleteAsksForAFullMenuOnly() {
     e.m.prompt.expectMessage(3020, Answer::No);
 }
 
+void TestTreeEditing::keypadDelDeletesToo() {
+    Editing e;
+    e.select("Key_4");
+    e.tree->setFocus();
+    QTest::keyClick(e.tree, Qt::Key_Delete, Qt::KeypadModifier);
+    QVERIFY(!e.node("Key_4"));
+    QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
+    QCOMPARE(e.stack().count(), 1);
+    e.m.prompt.expectMessage(3020, Answer::No);
+}
+
 void TestTreeEditing::renameRefusals() {
     Editing e;
     const QModelIndex separator = e.model->indexOf(e.node("Key_5"));
@@ -257,6 +280,38 @@ void TestTreeEditing::keyboardMovesAndSort() {
     QVERIFY(!e.w->blnChanged());
 }
 
+void TestTreeEditing::refusedKeyMoveKeepsTheSelection_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("down from a menu's last item") << "Key_2" << int(Qt::Key_Down) << "mnuEditMoveDown";
+    QTest::newRow("down from the last item") << "Key_6" << int(Qt::Key_Down) << "mnuEditMoveDown";
+    QTest::newRow("up from the first item") << "Key_1" << int(Qt::Key_Up) << "mnuEditMoveUp";
+    QTest::newRow("up from a menu's only item") << "Key_2" << int(Qt::Key_Up) << "mnuEditMoveUp";
+    QTest::newRow("out of the top level") << "Key_4" << int(Qt::Key_Left) << "mnuEditMoveOut";
+    QTest::newRow("in with no menu above") << "Key_1" << int(Qt::Key_Right) << "mnuEditMoveIn";
+    QTest::newRow("down from the root") << "root" << int(Qt::Key_Down) << "mnuEditMoveDown";
+}
+
+void TestTreeEditing::refusedKeyMoveKeepsTheSelection() {
+    QFETCH(QString, key);
+    QFETCH(int, arrow);
+    QFETCH(QString, entry);
+    Editing e;
+    MenuNode* node = e.node(qPrintable(key));
+    QVERIFY(node);
+    e.w->SelectItem(*node);
+    e.tree->setFocus();
+    const QModelIndex before = e.tree->currentIndex();
+    QCOMPARE(before, e.model->indexOf(node));
+    QVERIFY(!e.w->findChild<QAction*>(entry)->isEnabled());
+    QTest::keyClick(e.tree, Qt::Key(arrow), Qt::AltModifier);
+    QCOMPARE(e.tree->currentIndex(), before);
+    QCOMPARE(e.w->document().SelectedNode, node);
+    QCOMPARE(e.stack().count(), 0);
+    QVERIFY(!e.w->blnChanged());
+}
+
 void TestTreeEditing::addMeIsOneStep() {
     Editing e;
     e.run("mnuEditAddMe");
@@ -271,6 +326,38 @@ void TestTreeEditing::addMeIsOneStep() {
     e.run("mnuEditUndo");
     QCOMPARE(root->children.size(), std::size_t(4));
     QVERIFY(!e.w->blnChanged());
+}
+
+void TestTreeEditing::ampersandInCaptionIsNoAccelerator_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("delete") << "delete"
+                            << "Delete \"Comp&are\"";
+    QTest::newRow("rename") << "rename"
+                            << "Rename \"Comp&are\"";
+}
+
+void TestTreeEditing::ampersandInCaptionIsNoAccelerator() {
+    QFETCH(QString, edit);
+    QFETCH(QString, step);
+    Editing e(
+        withUserSection("menu1=Comp&are\r\ncmd1=cm_CompareFilesByContent\r\nmenu2=Other\r\ncmd2=x.exe\r\n"));
+    e.select("Key_1");
+    if (edit == "delete") {
+        e.tree->setFocus();
+        QTest::keyClick(e.tree, Qt::Key_Delete);
+        QVERIFY(!e.node("Key_1"));
+    } else {
+        QVERIFY(e.model->setData(e.model->indexOf(e.node("Key_1")), "Compare", Qt::EditRole));
+    }
+    // The step itself reads as the caption; the menu entry shows the "&" as it is.
+    QCOMPARE(e.stack().undoText(), step);
+    QString shown = step;
+    shown.replace("&", "&&");
+    QCOMPARE(e.undoText(), "&Undo " + shown);
+    e.run("mnuEditUndo");
+    QCOMPARE(e.w->findChild<QAction*>("mnuEditRedo")->text(), "R&edo " + shown);
+    e.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
 void TestTreeEditing::undoAfterSaveIsAChangeAgain() {
@@ -457,6 +544,110 @@ void TestTreeEditing::dragsStayInsideTheTree() {
     QVERIFY(!e.model->canDropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_6"))));
     QVERIFY(!e.model->dropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_6"))));
     QCOMPARE(e.stack().count(), 0);
+}
+
+void TestTreeEditing::restingOverAnOpenItemKeepsItOpen_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("openBefore");
+    QTest::newRow("closed submenu opens") << "Key_1" << false;
+    QTest::newRow("open submenu stays open") << "Key_1" << true;
+    QTest::newRow("the root stays open") << "root" << true;
+}
+
+void TestTreeEditing::restingOverAnOpenItemKeepsItOpen() {
+    QFETCH(QString, target);
+    QFETCH(bool, openBefore);
+    Editing e;
+    const QModelIndex root = e.model->indexOf(e.w->document().RootNode());
+    const QModelIndex programs = e.model->indexOf(e.node("Key_1"));
+    e.tree->expand(root);
+    e.tree->setExpanded(programs, openBefore);
+    const QModelIndex over = e.model->indexOf(e.node(qPrintable(target)));
+    QCOMPARE(e.tree->isExpanded(over), openBefore);
+
+    // Compare by content dragged; the mouse rests over the target past the delay.
+    std::unique_ptr<QMimeData> data(e.model->mimeData({e.model->indexOf(e.node("Key_4"))}));
+    QWidget* viewport = e.tree->viewport();
+    // Offscreen has no real drag, so the events carry no source: the view's
+    // check that a move comes from itself is lifted while they are sent.
+    e.tree->setDragDropMode(QAbstractItemView::DragDrop);
+    const QPoint at = e.tree->visualRect(over).center();
+    QCursor::setPos(viewport->mapToGlobal(at));
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::qWait(e.tree->autoExpandDelay() + 400);
+    QVERIFY(e.tree->isExpanded(over));
+    QVERIFY(e.tree->isExpanded(root));
+    // A second rest changes nothing either.
+    QApplication::sendEvent(viewport, &move);
+    QTest::qWait(e.tree->autoExpandDelay() + 400);
+    QVERIFY(e.tree->isExpanded(over));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    e.tree->setDragDropMode(QAbstractItemView::InternalMove);
+    QCOMPARE(e.stack().count(), 0);
+}
+
+void TestTreeEditing::quickSecondClickDoesNotRename_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Del on a command") << "Key_2"
+                                      << "delete";
+    QTest::newRow("Del on a full menu") << "Key_1"
+                                        << "delete";
+    QTest::newRow("Ctrl+Z") << "Key_4"
+                            << "undo";
+}
+
+void TestTreeEditing::quickSecondClickDoesNotRename() {
+    QFETCH(QString, key);
+    QFETCH(QString, then);
+    Editing e;
+    QVERIFY(e.model->setData(e.model->indexOf(e.node("Key_6")), "Tool", Qt::EditRole));
+    e.w->SelectItem(*e.w->document().RootNode());
+    e.tree->expandAll();
+    e.tree->setFocus();
+    const QPoint at = e.tree->visualRect(e.model->indexOf(e.node(qPrintable(key)))).center();
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(e.w->document().SelectedNode, e.node(qPrintable(key)));
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    // The key comes a moment later, past the time for a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    if (then == "delete") {
+        if (key == "Key_1") e.m.prompt.expectMessage(3011, Answer::Yes);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QVERIFY(!e.node(qPrintable(key)));
+        QCOMPARE(e.stack().count(), 2);
+    } else {
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.node("Key_6")->text, std::string("Missing tool"));
+        QCOMPARE(e.stack().index(), 0);
+    }
+    QTest::qWait(2 * QApplication::doubleClickInterval() + 100);
+    QVERIFY(!e.tree->viewport()->findChild<QLineEdit*>());
+    QVERIFY(e.tree->hasFocus());
+    QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
+    e.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestTreeEditing::slowSecondClickRenames() {
+    Editing e;
+    e.w->SelectItem(*e.w->document().RootNode());
+    e.tree->setFocus();
+    const QPoint at = e.tree->visualRect(e.model->indexOf(e.node("Key_4"))).center();
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(!e.tree->viewport()->findChild<QLineEdit*>());
+    QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(e.tree->viewport()->findChild<QLineEdit*>());
+    auto* editor = e.tree->viewport()->findChild<QLineEdit*>();
+    QCOMPARE(editor->text(), QString("Compare by content"));
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestTreeEditing)
