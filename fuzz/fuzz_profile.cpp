@@ -9,43 +9,13 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzLines.h"
 #include "core/IniFile.h"
 
 namespace {
 
 constexpr std::string_view Section = "user";
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-// The lines that do not belong to a section named Section, each with its line
-// end, read independently of the parser: lines end at LF, a header is a line
-// whose first non-space character is "[", named up to "]" (or the line end).
-std::string linesOutsideSection(std::string_view bytes) {
-    std::string kept;
-    bool inside = false;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        end = end == std::string_view::npos ? bytes.size() : end + 1;
-        const std::string_view line = bytes.substr(start, end - start);
-        std::string_view body = line;
-        if (body.ends_with('\n')) body.remove_suffix(1);
-        if (body.ends_with('\r') && line.ends_with('\n')) body.remove_suffix(1);
-        const std::size_t first = body.find_first_not_of(' ');
-        if (first != std::string_view::npos && body[first] == '[') {
-            std::string_view name = body.substr(first + 1);
-            name = name.substr(0, name.find(']'));
-            while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-            while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-            std::string lower(name);
-            for (char& c : lower)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            inside = lower == Section;
-        }
-        if (!inside) kept.append(line);
-        start = end;
-    }
-    return kept;
-}
 
 }  // namespace
 
@@ -82,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before.remove_prefix(Utf8Bom.size());
         after.remove_prefix(Utf8Bom.size());
     }
-    FUZZ_CHECK(after.starts_with(linesOutsideSection(before)));
+    FUZZ_CHECK(after.starts_with(fuzz::linesOutsideSection(before, Section)));
     return 0;
 }
