@@ -224,6 +224,9 @@ TEST(FileIconKey, ANonProgramExeLeavesLaterProgramsTheirOwnImages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+#ifdef _WIN32
+        if (!c.readable) continue;  // no permission bits make a file unreadable there
+#endif
         mv::test::TempDir dir;
         mv::test::giveToUnprivileged(dir.path());
         auto write = [&](const std::string& name, const ByteVector& bytes) {
