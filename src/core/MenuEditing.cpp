@@ -131,12 +131,6 @@ bool oneLineOfText(std::string_view text) {
            encoding::isValidUtf8(text);
 }
 
-// The command as the writer writes it.
-std::string writtenCommand(std::string_view cmd) {
-    const std::string_view trimmed = trimBlanks(cmd);
-    if (startsWithIgnoreCase(trimmed, "cm_")) return TextBeforeChar(trimmed, '(');
-    return std::string(trimmed);
-}
 }  // namespace
 
 int CaptionProblem(std::string_view tag, std::string_view caption) {
@@ -160,7 +154,7 @@ int CaptionProblem(std::string_view tag, std::string_view caption) {
 int FieldProblem(RowField field, std::string_view value) {
     if (value == AbsentMarker) return 0;
     if (!oneLineOfText(value)) return MsgTextNotOneLine;
-    if (tooLong(field == RowField::Cmd ? writtenCommand(value) : value)) return MsgTextTooLong;
+    if (tooLong(field == RowField::Cmd ? WrittenCommand(value) : value)) return MsgTextTooLong;
     return 0;
 }
 
