@@ -204,7 +204,6 @@ void CopyMenu(benchmark::State& state, const Case* c) {
         mv::BackupStore store(backups);
         mv::MenuDocument doc(host, lookup);
         doc.backups = &store;
-        doc.blnAddToRecent = false;
         if (!doc.ReadStartMenu(target.string()) || !doc.WriteMenuTo(target.string()))
             state.SkipWithError("cannot copy the menu");
     }

@@ -108,7 +108,6 @@ struct Session {
         doc.setProgramMode(directoryMenu ? DirectoryMenuMode : StartMenuMode);
         doc.look.rootCaption =
             directoryMenu ? "Total Commander Directory Menu" : "Total Commander Start Menu";
-        doc.blnAddToRecent = false;
         doc.backups = &backups;
     }
 
@@ -131,7 +130,7 @@ struct Session {
         // A menu kept in another file may name it with the file manager's variables.
         if (linkStatus || ini.value(doc.strSection, "RedirectSection"))
             useCommanderContext(resolver, *platform, file);
-        const bool loaded = doc.ReadStartMenu(ini, file);
+        const bool loaded = doc.ReadStartMenu(ini, file).loaded;
         if (!doc.strMenuFile.empty())
             std::cerr << "[" << doc.strSection << "] is kept in " << doc.strMenuFile << '\n';
         lastRead = std::move(ini);

@@ -51,7 +51,6 @@ MenuImport ReadMenuImport(MenuDocument& doc, const std::string& fileName,
     file.setProgramMode(doc.intProgramMode);
     file.look = doc.look;
     file.setLinkStatusOnDemand(doc.linkStatusOnDemand());
-    file.blnAddToRecent = false;
     if (!file.ReadStartMenu(fileName)) return imported;
 
     // The new-item counters start again, as after any read; keys go on, since

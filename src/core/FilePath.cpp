@@ -1,5 +1,7 @@
 #include "core/FilePath.h"
 
+#include <system_error>
+
 namespace mv {
 
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
@@ -18,6 +20,12 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
 #else
     return std::fopen(path.c_str(), mode);
 #endif
+}
+
+std::string sameFileKey(const std::string& hostPath) {
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(pathFromUtf8(hostPath), ec);
+    return ec ? pathToUtf8(pathFromUtf8(hostPath).lexically_normal()) : pathToUtf8(canonical);
 }
 
 }  // namespace mv

@@ -13,6 +13,9 @@ namespace mv {
 std::filesystem::path pathFromUtf8(std::string_view utf8);
 std::string pathToUtf8(const std::filesystem::path& path);
 
+// One spelling of a host path for telling whether two names are one file.
+std::string sameFileKey(const std::string& hostPath);
+
 // std::fopen for a UTF-8 name (mode as for fopen, e.g. "rb", "wbx").
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/Backup.h"
+#include "core/FilePath.h"
 #include "core/Markers.h"
 #include "core/Text.h"
 
@@ -46,13 +47,6 @@ bool isAbsoluteStoredPath(const std::string& path) {
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// One spelling of a host path for comparing files.
-std::string sameFileKey(const std::string& hostPath) {
-    std::error_code ec;
-    const auto canonical = std::filesystem::weakly_canonical(hostPath, ec);
-    return ec ? std::filesystem::path(hostPath).lexically_normal().string() : canonical.string();
 }
 
 // The file manager reads a section holding RedirectSection from the file that
@@ -146,11 +140,6 @@ MenuDocument::MenuDocument(DocumentHost& host, TargetLookup& lookup) : host_(hos
     ClearMenuTree();
 }
 
-void MenuDocument::setChanged(bool changed) {
-    blnChanged_ = changed;
-    host_.changedStateChanged(changed);
-}
-
 void MenuDocument::setProgramMode(int mode) {
     intProgramMode = mode == DirectoryMenuMode ? DirectoryMenuMode : StartMenuMode;
     strSection = menuSectionOf(intProgramMode);
@@ -168,7 +157,6 @@ void MenuDocument::ClearMenuTree() {
     MenuNode& root = tree_.reset(look.rootCaption);
     SelectedNode = &root;
     AddItemRow(root.key, look.rootCaption);
-    host_.selectItem(root);
     root.image = std::string(images::Root);
 }
 
@@ -198,12 +186,12 @@ int MenuDocument::CountMenuKeys(const IniFile& ini) const {
     return found + 3;
 }
 
-bool MenuDocument::ReadStartMenu(const std::string& strFileName) {
+ReadResult MenuDocument::ReadStartMenu(const std::string& strFileName) {
     auto [ini, status] = IniFile::load(host_.toHostPath(strFileName));
     if (!status) {
         ClearMenuTree();
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
-        return false;
+        return {};
     }
     return ReadStartMenu(ini, strFileName);
 }
@@ -233,20 +221,20 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
     return Status::success();
 }
 
-bool MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileName) {
+ReadResult MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileName) {
     strMenuFile.clear();
     if (!ini.value(strSection, "RedirectSection")) return readSection(ini, strFileName);
     MenuFile found;
     if (Status status = FindMenuFile(strFileName, ini, found); !status) {
         ClearMenuTree();
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
-        return false;
+        return {};
     }
     strMenuFile = found.name;
     return readSection(found.ini, strFileName);
 }
 
-bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileName) {
+ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strFileName) {
     ClearMenuTree();
     readLook_ = look;
     MenuNode* parent = tree_.root();
@@ -308,7 +296,7 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
                                              MessageIcon::Error,
                                              MessageButtons::Ok,
                                              {}});
-                return false;
+                return {};
             }
             node.text = menu.substr(1);
             node.tag = std::string(tags::Popup);
@@ -330,7 +318,7 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
         }
     }
 
-    bool loaded = false;
+    ReadResult result;
     if (empty) {
         host_.hideProgress();
         host_.message(MsgNoMenuDirectory + intProgramMode, MessageIcon::Information);
@@ -340,13 +328,13 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
         root->expanded = true;
         // Only closing lines were read: nothing to select but the root.
         SelectedNode = root->children.empty() ? root : root->firstChild();
-        host_.selectItem(*SelectedNode);
         if (SelectedNode->isPopup()) SelectedNode->image = std::string(images::OpenedMenu);
-        if (blnAddToRecent) host_.addRecentFile(strFileName);
+        result.selectKey = SelectedNode->key;
         // A submenu left open is closed by the writer: the lines move as well.
-        setChanged(mended || depth > 0);
+        result.mended = mended || depth > 0;
+        setChanged(result.mended);
         blnMenuLoaded = true;
-        loaded = true;
+        result.loaded = true;
         host_.hideProgress();
         if (std::string left = notPartOfMenu(ini, lngKeyCounter - 1, lineBreaks); !left.empty())
             host_.message(MessageRequest{MsgNotPartOfMenu,
@@ -355,7 +343,7 @@ bool MenuDocument::readSection(const IniFile& ini, const std::string& strFileNam
                                          MessageButtons::Ok,
                                          {}});
     }
-    return loaded;
+    return result;
 }
 
 namespace {
@@ -577,7 +565,6 @@ Status MenuDocument::CheckWrittenMenu(const IniFile& written) const {
     MenuDocument back(quiet, none);
     back.setProgramMode(intProgramMode);
     back.setLinkStatusOnDemand(true);
-    back.blnAddToRecent = false;
     back.readSection(written.sectionCopy(strSection), {});
     // Both trees side by side, in the order the lines are written.
     const MenuNode* differs = nullptr;
@@ -604,15 +591,6 @@ Status MenuDocument::CheckWrittenMenu(const IniFile& written) const {
     if (!differs) return Status::success();
     return Status::failure(host_.text(MsgSaveWouldDiffer) + "\n" +
                            (differs->isRoot() ? std::string("[") + strSection + "]" : itemPath(differs)));
-}
-
-Status MenuDocument::SaveMenu() {
-    Status status = WriteMenuTo(strCurrentFile);
-    if (!status) return status;
-    setChanged(false);
-    blnMenuLoaded = true;
-    host_.addRecentFile(strCurrentFile);
-    return status;
 }
 
 }  // namespace mv

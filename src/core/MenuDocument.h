@@ -76,16 +76,22 @@ public:
     }
 };
 
-// Everything the document asks of the window around it. Defaults do nothing.
+// Everything the document asks of the program around it: the user (messages,
+// texts, progress) and the machine's paths.
 class DocumentHost : public Feedback {
 public:
-    // The property panel's selection routine; the document has already set SelectedNode.
-    virtual void selectItem(MenuNode& /*node*/) {}
-    virtual void addRecentFile(const std::string& /*path*/) {}
-    // blnChanged changed: the Save commands follow it.
-    virtual void changedStateChanged(bool /*changed*/) {}
     // Path of a stored (Windows) file name on this machine.
     virtual std::string toHostPath(const std::string& path) const { return path; }
+};
+
+// What a read of a menu section gives back besides the menu itself.
+struct ReadResult {
+    bool loaded = false;  // a menu was read (false: none in the section, or the file unreadable)
+    // The reader mended the menu (a stray closing line dropped, a submenu left
+    // open closed): what is shown differs from the file until it is saved.
+    bool mended = false;
+    std::string selectKey;  // the item to select first: the first item, else the root
+    explicit operator bool() const { return loaded; }
 };
 
 // A command as the writer writes it: blanks trimmed (the reader trims them),
@@ -117,7 +123,6 @@ public:
     int intNewSubmenuCount = 0;
     int intMenuKeyCount = 0;
     bool blnMenuLoaded = false;
-    bool blnAddToRecent = true;
     MenuLook look;
     // Set when the file's menu section sends the menu to another file
     // (RedirectSection): that file as a stored path. The menu is read from and
@@ -137,7 +142,7 @@ public:
     MenuNode* SelectedNode = nullptr;
 
     bool changed() const { return blnChanged_; }
-    void setChanged(bool changed);
+    void setChanged(bool changed) { blnChanged_ = changed; }
 
     // Sets the mode and the section that goes with it.
     void setProgramMode(int mode);
@@ -171,10 +176,10 @@ public:
     // submenu left open closed) starts changed, so that what is saved and
     // exported is numbered alike. Menus nested deeper than MaxMenuDepth are
     // refused.
-    bool ReadStartMenu(const std::string& strFileName);
+    ReadResult ReadStartMenu(const std::string& strFileName);
     // Same, on the file already loaded (string-input entry point); files a
     // redirection names are loaded from disk.
-    bool ReadStartMenu(const IniFile& ini, const std::string& strFileName);
+    ReadResult ReadStartMenu(const IniFile& ini, const std::string& strFileName);
     int CountMenuKeys(const IniFile& ini) const;
 
     // --- link status ---------------------------------------------------------
@@ -220,8 +225,6 @@ public:
     // will read it, against this document: tree shape, captions and every
     // field a save writes. Fails naming the first item that differs.
     Status CheckWrittenMenu(const IniFile& written) const;
-    // Saves into strCurrentFile; clears the dirty flag only when the write succeeded.
-    Status SaveMenu();
 
     // The file that really holds strSection of fileName, following
     // RedirectSection lines from the file as loaded: its stored path (fileName
@@ -234,7 +237,7 @@ public:
     Status FindMenuFile(const std::string& fileName, IniFile ini, MenuFile& found) const;
 
 private:
-    bool readSection(const IniFile& ini, const std::string& strFileName);
+    ReadResult readSection(const IniFile& ini, const std::string& strFileName);
     // What the section holds that the menu read from it (lines lines) leaves out.
     std::string notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const;
     void WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,

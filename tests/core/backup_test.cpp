@@ -107,8 +107,8 @@ struct SaveWithBackups : ::testing::Test {
 TEST_F(SaveWithBackups, TheFileAsItWasIsCopiedBeforeItsFirstSave) {
     BackupStore store(dir.file("backups"));
     doc.backups = &store;
-    ASSERT_TRUE(doc.SaveMenu());
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     const auto copies = store.list(file);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(TempDir::readFile(copies[0].path), "[user]\r\nmenu1=old\r\n");
@@ -121,7 +121,7 @@ TEST_F(SaveWithBackups, ABackupThatFailsStopsTheSaveUnlessTheUserSaysSo) {
     BackupStore store(dir.file("backups"));
     doc.backups = &store;
     host.answers = {mv::Answer::No};
-    const mv::Status refused = doc.SaveMenu();
+    const mv::Status refused = doc.WriteMenuTo(doc.strCurrentFile);
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.error.find("backup"), std::string::npos) << refused.error;
     ASSERT_EQ(host.messageNumbers(), std::vector<int>{mv::MsgBackupFailed});
@@ -130,6 +130,6 @@ TEST_F(SaveWithBackups, ABackupThatFailsStopsTheSaveUnlessTheUserSaysSo) {
     EXPECT_TRUE(doc.changed());
 
     host.answers = {mv::Answer::Yes};
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(TempDir::readFile(file), "[user]\r\nmenu1=new\r\n");
 }

@@ -76,8 +76,6 @@ struct ExchangeTest : ::testing::Test {
         doc.strCurrentFile = current;
         ASSERT_TRUE(doc.ReadStartMenu(current));
         host.messages.clear();
-        host.recentFiles.clear();
-        host.changedStates.clear();
     }
 };
 
@@ -96,8 +94,6 @@ TEST_F(ExchangeTest, ExportWritesTheSectionIntoAnotherFile) {
     // The document is the one being edited still, unchanged.
     EXPECT_EQ(doc.strCurrentFile, current);
     EXPECT_FALSE(doc.changed());
-    EXPECT_TRUE(host.changedStates.empty());
-    EXPECT_TRUE(host.recentFiles.empty());
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -152,9 +148,6 @@ TEST_F(ExchangeTest, RoundTripKeepsTheMenuAndMarksTheDocumentChanged) {
     EXPECT_EQ(doc.SelectedNode->text, "Notepad");
 
     EXPECT_TRUE(doc.changed());
-    EXPECT_EQ(host.changedStates.back(), true);
-    EXPECT_TRUE(host.recentFiles.empty());
-    EXPECT_TRUE(doc.blnAddToRecent);
     EXPECT_EQ(doc.strCurrentFile, current);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -175,7 +168,6 @@ TEST_F(ExchangeTest, DirectoryMenuExportIsNoStartMenu) {
     EXPECT_EQ(host.messageNumbers(), std::vector<int>{3062});
     EXPECT_EQ(shapeOf(doc), before);
     EXPECT_FALSE(doc.changed());
-    EXPECT_TRUE(doc.blnAddToRecent);
 }
 
 TEST_F(ExchangeTest, ImportIsEditsThatUndoBackToTheMenuBefore) {
@@ -217,15 +209,12 @@ TEST_F(ExchangeTest, ImportOfAMissingFileChangesNothing) {
     EXPECT_EQ(host.messageNumbers(), std::vector<int>{3056});
 }
 
-TEST_F(ExchangeTest, ImportMapsThePathAndKeepsAnOffRecentFlag) {
+TEST_F(ExchangeTest, ImportMapsThePath) {
     host.hostPath = [&](const std::string& p) { return p == "C:\\menus\\a.ini" ? dir.file("a.ini") : p; };
     dir.write("a.ini", "[USER]\r\nmenu1=Only\r\ncmd1=cm_About\r\n");
-    doc.blnAddToRecent = false;
     EXPECT_EQ(ImportMenu(doc, "C:\\menus\\a.ini"), ImportResult::Imported);
     ASSERT_EQ(doc.RootNode()->children.size(), 1u);
     EXPECT_EQ(doc.RootNode()->firstChild()->text, "Only");
-    EXPECT_FALSE(doc.blnAddToRecent);
-    EXPECT_TRUE(host.recentFiles.empty());
 }
 
 TEST_F(ExchangeTest, ImportFollowsTheEditorsRuleForWhetherTheFileExists) {

@@ -69,7 +69,7 @@ struct FormatTest : ::testing::Test {
 
     // Saves, reads the file again in a second document and gives what that shows.
     std::string saveAndReadBack() {
-        EXPECT_TRUE(doc.SaveMenu());
+        EXPECT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
         test::FakeHost otherHost;
         MenuDocument other(otherHost, lookup);
         EXPECT_TRUE(other.ReadStartMenu(file));
@@ -179,7 +179,7 @@ TEST_P(FieldRule, IsRefusedWithItsReasonOrReadsBackAsShown) {
     ASSERT_TRUE(doc.ReadStartMenu(file));
     ASSERT_TRUE(doc.apply(SetCaption{"Key_5", "Calc again", std::nullopt}));
     ASSERT_TRUE(doc.apply(SetCaption{"Key_5", "Calc", std::nullopt}));
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(IniFile::fromBytes(dir.read("wincmd.ini")).sectionCopy("user").toBytes(), once);
 }
 
@@ -189,7 +189,7 @@ TEST_F(FormatTest, QuotedValuesOfTheFileKeepTheirBlanks) {
     // param5="jjs -cp x -- " as the file holds it, and a caption in quotes with a blank.
     EXPECT_EQ(doc.items().find("Key_5")->param, "jjs -cp x -- ");
     ASSERT_TRUE(doc.apply(SetCaption{"Key_5", ". . . . ", std::nullopt}));
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     const std::string saved = dir.read("wincmd.ini");
     EXPECT_NE(saved.find("param5=\"jjs -cp x -- \"\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("menu5=\". . . . \"\r\n"), std::string::npos) << saved;
@@ -244,7 +244,7 @@ TEST_F(FormatTest, NoEditNestsSubmenusDeeperThanTheReaderReads) {
 TEST_F(FormatTest, SaveRefusesASectionThatWouldReadBackDifferently) {
     // Only edits that bypass the rules can make such a menu: the last line of defence.
     item("Key_5").text = "xxxx_xx_xxxx";
-    EXPECT_FALSE(doc.SaveMenu());
+    EXPECT_FALSE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(dir.read("wincmd.ini"), Wincmd);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find(host.text(MsgSaveWouldDiffer)), std::string::npos);
@@ -253,7 +253,7 @@ TEST_F(FormatTest, SaveRefusesASectionThatWouldReadBackDifferently) {
     item("Key_5").text = "Calc";
     doc.items().find("Key_2")->param = std::string(MaxIniValueLength + 1, 'p');
     host.messages.clear();
-    EXPECT_FALSE(doc.SaveMenu());
+    EXPECT_FALSE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(dir.read("wincmd.ini"), Wincmd);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find("\"Tools\" > \"Notepad\""), std::string::npos)
@@ -326,7 +326,7 @@ TEST_P(LeftOut, IsToldAtOpenAndTheSaveReadsBackAsShown) {
     EXPECT_FALSE(doc.changed());
     const std::string before = shown(doc);
     doc.setChanged(true);
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     test::FakeHost again;
     MenuDocument reread{again, lookup};
     ASSERT_TRUE(reread.ReadStartMenu(doc.strCurrentFile));

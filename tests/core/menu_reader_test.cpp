@@ -17,7 +17,7 @@ struct ReaderTest : ::testing::Test {
     test::FakeLookup lookup{{"C:\\Windows\\notepad.exe", "C:\\Tools\\x.exe"}, {"C:\\Windows", "D:\\Data"}};
     MenuDocument doc{host, lookup};
 
-    bool read(const std::string& text, int mode = StartMenuMode) {
+    ReadResult read(const std::string& text, int mode = StartMenuMode) {
         doc.setProgramMode(mode);
         doc.resetCounters();
         return doc.ReadStartMenu(IniFile::fromBytes(text), "C:\\tc\\wincmd.ini");
@@ -319,11 +319,12 @@ TEST_F(ReaderTest, AbsentMarkerAsValueEndsTheMenu) {
 
 TEST_F(ReaderTest, AfterAReadTheFirstItemIsSelectedAndTheDocumentClean) {
     doc.setChanged(true);
-    ASSERT_TRUE(read("[user]\nmenu1=-Sub\nmenu2=--\n"));
+    const ReadResult result = read("[user]\nmenu1=-Sub\nmenu2=--\n");
+    ASSERT_TRUE(result);
     EXPECT_EQ(doc.SelectedNode, &at({0}));
     EXPECT_EQ(at({0}).image, "openedmenu");
-    EXPECT_EQ(host.selectedKeys.back(), "Key_1");
-    EXPECT_EQ(host.recentFiles, (std::vector<std::string>{"C:\\tc\\wincmd.ini"}));
+    EXPECT_EQ(result.selectKey, "Key_1");
+    EXPECT_FALSE(result.mended);
     EXPECT_FALSE(doc.changed());
     EXPECT_TRUE(doc.blnMenuLoaded);
     EXPECT_EQ(host.progressHidden, 1);
@@ -342,7 +343,6 @@ TEST_F(ReaderTest, NoMenuShowsTheModesMessageAndChangesNothingElse) {
                            {"[user]\nmenu1=only the start menu\n", DirectoryMenuMode, 3061}}) {
         SCOPED_TRACE(c.text);
         host.messages.clear();
-        host.recentFiles.clear();
         doc.setChanged(true);
         doc.blnMenuLoaded = false;
         EXPECT_FALSE(read(c.text, c.mode));
@@ -351,7 +351,6 @@ TEST_F(ReaderTest, NoMenuShowsTheModesMessageAndChangesNothingElse) {
         EXPECT_TRUE(doc.RootNode()->children.empty());
         EXPECT_TRUE(doc.changed());
         EXPECT_FALSE(doc.blnMenuLoaded);
-        EXPECT_TRUE(host.recentFiles.empty());
     }
 }
 

@@ -128,7 +128,7 @@ TEST_F(WriterTest, UnchangedMenuRoundTripsWithTheDocumentedDifferences) {
     doc.resetCounters();
     ASSERT_TRUE(doc.ReadStartMenu(file.string()));
     doc.strCurrentFile = file.string();
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
 
     const std::string expected =
         "[Configuration]\r\n"
@@ -160,10 +160,8 @@ TEST_F(WriterTest, UnchangedMenuRoundTripsWithTheDocumentedDifferences) {
     // A second read and save changes nothing more.
     doc.resetCounters();
     ASSERT_TRUE(doc.ReadStartMenu(file.string()));
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(slurp(file), expected);
-    EXPECT_FALSE(doc.changed());
-    EXPECT_EQ(host.recentFiles.back(), file.string());
 }
 
 TEST_F(WriterTest, ParametersInDoubledQuotesKeepTheirMeaning) {
@@ -177,7 +175,7 @@ TEST_F(WriterTest, ParametersInDoubledQuotesKeepTheirMeaning) {
     ASSERT_TRUE(doc.ReadStartMenu(file.string()));
     EXPECT_EQ(rowOf(*doc.RootNode()->children[0]).param, "\"%L\" \"%T\\\"");
     doc.strCurrentFile = file.string();
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     // The caption in one pair of quotes reads the same without them.
     EXPECT_EQ(slurp(file), "[user]\r\nmenu1=Compare\r\ncmd1=%COMMANDER_PATH%\\diff.exe\r\n"
                            "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=. . . .\r\n");
@@ -203,7 +201,7 @@ TEST_F(WriterTest, EmptyMenuIsNotSavedAndTheFileIsUntouched) {
     spit(file, RealisticIni);
     doc.strCurrentFile = file.string();
     doc.setChanged(true);
-    EXPECT_FALSE(doc.SaveMenu());
+    EXPECT_FALSE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(host.messageNumbers(), std::vector<int>{3008});
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(slurp(file), RealisticIni);
@@ -214,13 +212,12 @@ TEST_F(WriterTest, FailedSaveIsReportedAndLeavesTheDocumentDirty) {
     add(*doc.RootNode(), tags::Command, "x");
     doc.strCurrentFile = (dir / "missing-folder" / "wincmd.ini").string();
     doc.setChanged(true);
-    const Status st = doc.SaveMenu();
+    const Status st = doc.WriteMenuTo(doc.strCurrentFile);
     EXPECT_FALSE(st);
     EXPECT_FALSE(st.error.empty());
     EXPECT_TRUE(doc.changed());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
-    EXPECT_TRUE(host.recentFiles.empty());
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
 }
 
@@ -250,13 +247,13 @@ TEST_F(WriterTest, MenuKeptInAnotherFileIsReadAndSavedThere) {
 
     add(*doc.RootNode(), tags::Command, "Temp");
     doc.strCurrentFile = file.string();
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(slurp(file), before);
     EXPECT_EQ(slurp(other), "[Other]\r\nkept=1\r\n[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\nmenu2=Temp\r\n");
 
     // The Start Menu of the same file is written as usual.
     doc.setProgramMode(StartMenuMode);
-    EXPECT_TRUE(doc.SaveMenu());
+    EXPECT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(slurp(file), before + "[user]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\nmenu2=Temp\r\n");
 }
 
@@ -269,7 +266,7 @@ TEST_F(WriterTest, RedirectionToAFileNotYetThereCreatesItOnSave) {
     EXPECT_EQ(doc.strMenuFile, (dir / "usermenu.ini").string());
     add(*doc.RootNode(), tags::Command, "New");
     doc.strCurrentFile = file.string();
-    ASSERT_TRUE(doc.SaveMenu());
+    ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(slurp(file), before);
     EXPECT_EQ(slurp(dir / "usermenu.ini"), "[user]\r\nmenu1=New\r\n");
 }
@@ -292,7 +289,7 @@ TEST_F(WriterTest, RedirectionsThatLoopAreRefused) {
         add(*doc.RootNode(), tags::Command, "x");
         doc.strCurrentFile = file.string();
         host.messages.clear();
-        const Status st = doc.SaveMenu();
+        const Status st = doc.WriteMenuTo(doc.strCurrentFile);
         EXPECT_FALSE(st);
         EXPECT_NE(st.error.find(host.text(MsgRedirectLoop)), std::string::npos);
         EXPECT_EQ(host.messages.size(), 1u);

@@ -31,9 +31,6 @@ public:
 
     // Everything recorded.
     std::vector<MessageRequest> messages;
-    std::vector<std::string> recentFiles;
-    std::vector<bool> changedStates;
-    std::vector<std::string> selectedKeys;
     std::vector<std::pair<std::string, int>> progressShown;  // caption, maximum
     std::vector<int> progressValues;
     int progressHidden = 0;
@@ -58,9 +55,6 @@ public:
     void setProgress(int value) override { progressValues.push_back(value); }
     void hideProgress() override { ++progressHidden; }
 
-    void selectItem(MenuNode& node) override { selectedKeys.push_back(node.key); }
-    void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
-    void changedStateChanged(bool changed) override { changedStates.push_back(changed); }
     std::string toHostPath(const std::string& path) const override { return hostPath ? hostPath(path) : path; }
 
     // Numbers of the messages shown, in order.

@@ -29,6 +29,7 @@ void frmMain::buildEditing() {
     editor_ = new MenuEditor(*doc_, *TreeView1, prompt_, this, hooks, this);
     QUndoStack& stack = editor_->stack();
     connect(&stack, &QUndoStack::indexChanged, this, [this] { updateActions(); });
+    connect(&stack, &QUndoStack::cleanChanged, this, [this] { updateActions(); });
     connect(mnuEditUndo, &QAction::triggered, &stack, &QUndoStack::undo);
     connect(mnuEditRedo, &QAction::triggered, &stack, &QUndoStack::redo);
 

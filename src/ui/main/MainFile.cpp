@@ -17,7 +17,6 @@
 #include "tc/Catalogue.h"
 #include "tc/ExportInc.h"
 #include "ui/dialogs/RestoreBackupDialog.h"
-#include "ui/main/DocumentBridge.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
 #include "ui/tree/MenuTreeModel.h"
@@ -47,32 +46,21 @@ const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.
 // Reading
 
 bool frmMain::ReadStartMenu(const QString& file) {
-    const QString host = hostPath(file);
     useDemoDriveFor(file);
     // %COMMANDER_PATH% and friends, as the file manager sets them, for commands
     // and for a menu kept in another file.
     const std::string installDir = installFolder();
     resolver_->setCommanderContext(resolver_->FolderExists(installDir) ? installDir : std::string(),
                                    file.toStdString());
-    auto [ini, status] = IniFile::load(host.toStdString());
     model_->beginTreeReset();
-    bool loaded = false;
-    if (status) {
-        loaded = doc_->ReadStartMenu(ini, file.toStdString());
-    } else {
-        doc_->ClearMenuTree();
-    }
+    const ReadResult read = workspace_->read(file.toStdString());
     model_->endTreeReset();
     // What was read is the saved state (unless the reader had to mend it): undo starts from here.
-    editor_->startFresh(loaded && doc_->changed());
-    if (!status) {
-        reportFailure(status);
-    } else if (file == strCurrentFile()) {
-        diskState_ = FileFingerprint::of(host, std::move(ini));
-    }
+    editor_->startFresh(read.loaded && read.mended);
+    updateActions();
     expandFromModel();
     setWindowTitleForFile();  // a menu kept in another file is named there
-    return loaded;
+    return read.loaded;
 }
 
 void frmMain::expandFromModel() {
@@ -132,37 +120,14 @@ QString frmMain::dialogStartFolder() const {
 // Saving
 
 frmMain::SaveResult frmMain::SaveMenu() {
-    const QString file = strCurrentFile();
-    const SaveResult result = writeMenuSection(file);
-    if (result != SaveResult::Saved) return result;
-    editor_->markSaved();
-    doc_->blnMenuLoaded = true;
-    AddRecentFile(file);
+    const SaveResult result =
+        workspace_->save([this](const IniFile& onDisk) { return confirmOverwriteChangedFile(onDisk); });
+    if (result == SaveResult::Saved) editor_->markSaved();
+    updateActions();
     return result;
 }
 
-frmMain::SaveResult frmMain::writeMenuSection(const QString& file) {
-    // The document's writer refuses an empty menu (message 3008) before it reads anything.
-    const QString host = hostPath(file);
-    const bool edited = QFileInfo(host) == QFileInfo(hostPath(strCurrentFile()));
-    bool declined = false;
-    MenuDocument::OverwriteCheck mayOverwrite;
-    if (edited)
-        mayOverwrite = [&](const IniFile& onDisk) {
-            declined = !confirmOverwriteChangedFile(host, onDisk);
-            return !declined;
-        };
-    IniFile written;
-    const Status status = edited ? doc_->WriteMenuTo(file.toStdString(), mayOverwrite, &written)
-                                 : ExportMenu(*doc_, file.toStdString(), mayOverwrite, &written);
-    if (declined) return SaveResult::Kept;
-    if (!status) return doc_->RootNode()->children.empty() ? SaveResult::NothingToSave : SaveResult::Failed;
-    if (edited) diskState_ = FileFingerprint::of(host, std::move(written));
-    return SaveResult::Saved;
-}
-
-bool frmMain::confirmOverwriteChangedFile(const QString& host, const IniFile& onDisk) {
-    if (!diskState_.changedTo(host, onDisk)) return true;
+bool frmMain::confirmOverwriteChangedFile(const IniFile& onDisk) {
     MessageRequest question;
     if (!onDisk.exists()) {
         // Nothing of the file is left to keep: a save makes a new file of the menu alone.
@@ -234,7 +199,8 @@ void frmMain::mnuFileExportMenu_Click() {
         if (prompt_.message(this, ask) != Answer::Yes) return;
     }
     // The document stays as it was: dirty, with its own file and title.
-    writeMenuSection(windowsPath(chosen));
+    workspace_->writeTo(windowsPath(chosen).toStdString(),
+                        [this](const IniFile& onDisk) { return confirmOverwriteChangedFile(onDisk); });
 }
 
 void frmMain::mnuFileImportMenu_Click() {
@@ -251,8 +217,7 @@ void frmMain::mnuFileImportMenu_Click() {
 // The copies kept of the file that holds the menu; the chosen one's menu comes
 // in as an import, to be saved by the user.
 void frmMain::mnuFileRestoreBackup_Click() {
-    const QString file = QString::fromStdString(doc_->strMenuFile.empty() ? doc_->strCurrentFile : doc_->strMenuFile);
-    const std::vector<BackupInfo> copies = backups_->list(hostPath(file).toStdString());
+    const std::vector<BackupInfo> copies = workspace_->backupsOfMenuFile();
     if (copies.empty()) {
         prompt_.message(this, messageBox(3207, message(3207), MessageIcon::Information, MessageButtons::Ok, {}, Answer::None));
         return;
@@ -272,7 +237,7 @@ void frmMain::mnuFileRestoreBackup_Click() {
 }
 
 bool frmMain::importMenuFrom(const QString& file, const QAction* command) {
-    MenuImport imported = ReadMenuImport(*doc_, file.toStdString(), [this](const std::string& path) {
+    MenuImport imported = workspace_->importFrom(file.toStdString(), [this](const std::string& path) {
         return resolver_->FileExists(path);
     });
     // A file without this menu has been said so and changes nothing.
@@ -337,12 +302,6 @@ void frmMain::LoadTCinternalCommands(const QString& host) {
 // ---------------------------------------------------------------------------
 // Recent files
 
-void frmMain::AddRecentFile(const QString& path) {
-    settings::PutRecentFileFirst(ctx_.strRecentFiles, path.toStdString());
-    RefreshRecentMenus();
-    reportSettingsFailure(settings::SaveRecentFiles(ctx_));
-}
-
 void frmMain::RefreshRecentMenus() {
     for (int i = 1; i <= settings::RecentFileCount; ++i) {
         const std::string& path = ctx_.strRecentFiles[i];
@@ -404,7 +363,7 @@ void frmMain::DropMissingRecentFile(int position) {
     const MessageRequest box = messageBox(3021, QString::fromStdString(settings::MissingRecentFileText(Messages_, path)),
                           MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None);
     prompt_.message(this, box);
-    reportSettingsFailure(settings::DropMissingRecentFile(ctx_, position));
+    workspace_->dropRecentFile(position);
     RebuildRecentMenus();
 }
 
@@ -412,7 +371,7 @@ void frmMain::mnuFileRecentClearList_Click() {
     const MessageRequest ask = messageBox(MsgAreYouSure, message(MsgAreYouSure), MessageIcon::Question, MessageButtons::YesNo, {},
                           Answer::None);
     if (prompt_.message(this, ask) != Answer::Yes) return;
-    reportSettingsFailure(settings::ClearRecentFiles(ctx_));
+    workspace_->clearRecentFiles();
     showNoRecentFiles();
 }
 

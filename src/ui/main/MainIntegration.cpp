@@ -13,7 +13,7 @@
 #include "tc/TargetResolver.h"
 #include "tc/Locate.h"
 #include "ui/dialogs/AboutDialog.h"
-#include "ui/main/DocumentBridge.h"
+#include "ui/support/WindowFeedback.h"
 #include "ui/dialogs/DonateDialog.h"
 #include "ui/dialogs/ExportDialog.h"
 #include "ui/dialogs/InstallFolderDialog.h"
@@ -153,10 +153,10 @@ QString frmMain::locateTotalcmdInc() {
                 const QString chosen = prompt_.pickFolder(this, message(3213).remove(QStringLiteral("...")), start);
                 return chosen.isEmpty() ? QString() : windowsPath(chosen);
             });
-        found = where.LocateTotalcmdInc(*bridge_, question);
+        found = where.LocateTotalcmdInc(*feedback_, question);
         installFolderAsked_ = asked;
     } else {
-        QuietSearch quiet(*bridge_);
+        QuietSearch quiet(*feedback_);
         found = where.LocateTotalcmdInc(quiet, quiet);
     }
     Settings_.TCInstallDir = where.TCInstallDir;

@@ -28,7 +28,6 @@
 #include "settings/ParametersList.h"
 #include "settings/RecentFiles.h"
 #include "settings/SettingNumbers.h"
-#include "ui/main/DocumentBridge.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/TreeAppearance.h"
 #include "ui/support/TreeImages.h"
@@ -36,6 +35,7 @@
 #include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/support/ProgressPanel.h"
+#include "ui/support/WindowFeedback.h"
 #include "ui/support/Prompt.h"
 
 namespace mv::ui {
@@ -108,16 +108,22 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     lookupPlatform_ = std::make_unique<SwitchablePlatform>(platform_);
     ilsTreeView_ = std::make_unique<TreeImageList>();
     resolver_ = std::make_unique<WindowTargetLookup>(*lookupPlatform_, *ilsTreeView_);
-    bridge_ = std::make_unique<DocumentBridge>(*this, prompt_, platform_);
 
     buildMenus();
     buildCentralWidgets();
     // Smaller, the tree and the mode list would no longer be of use.
     setMinimumSize(420, 300);
-    doc_ = std::make_unique<MenuDocument>(*bridge_, *resolver_);
+    feedback_ = std::make_unique<WindowFeedback>(
+        *this, prompt_, [this](int number) { return message(number); }, *picProgressBar, *TreeView1);
+    workspace_ = std::make_unique<MenuWorkspace>(*feedback_, platform_, *resolver_);
+    doc_ = &workspace_->document();
     backups_ = std::make_unique<BackupStore>(options_.backupFolder.isEmpty() ? BackupStore::defaultFolder()
                                                                               : options_.backupFolder.toStdString());
-    doc_->backups = backups_.get();
+    workspace_->setBackups(backups_.get());
+    workspace_->setRecentFiles(&ctx_, [this](const Status& saved) {
+        RefreshRecentMenus();
+        reportSettingsFailure(saved);
+    });
     // Targets are looked up as the tree draws their rows, not all at the read.
     doc_->setLinkStatusOnDemand(true);
     model_ = new MenuTreeModel(*doc_, this);
@@ -162,7 +168,6 @@ QString frmMain::windowsPath(const QString& hostPath) const {
 // Start-up
 
 void frmMain::Form_Load() {
-    doc_->blnAddToRecent = true;
     strSettingsFile_ = options_.settingsFile.isEmpty()
                            ? QString::fromStdString(settings::ChooseSettingsFile(options_.programFolder.toStdString()))
                            : options_.settingsFile;
@@ -199,7 +204,7 @@ void frmMain::Form_Load() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Toolbar1->addWidget(spacer);
     cboProgramModeAction = Toolbar1->addWidget(cboProgramMode);
-    changedStateChanged(doc_->changed());  // nothing read yet: the Save commands start disabled
+    updateActions();  // nothing read yet: the Save commands start disabled
 
     ApplyProgramMode();
 
@@ -539,7 +544,7 @@ void frmMain::onTreeClicked(const QModelIndex& index) {
 }
 
 void frmMain::SelectItem(MenuNode& node) {
-    if (!doc_ || !model_ || !editor_) return;  // the document's constructor selects its first root
+    if (!model_ || !editor_) return;
     doc_->SelectedNode = &node;
     // The marks of the selection and the current menu follow it when drawn.
     model_->setHighlight(&node);
@@ -553,24 +558,6 @@ void frmMain::SelectItem(MenuNode& node) {
 void frmMain::ResetHighlight() { model_->setHighlight(nullptr); }
 
 void frmMain::ResetMenuImages() { model_->clearCurrentMenu(); }
-
-void frmMain::changedStateChanged(bool) { updateActions(); }
-
-// ---------------------------------------------------------------------------
-// Progress panel
-
-void frmMain::ShowProgressPanel(const QString& caption, int maximum) {
-    TreeView1->hide();
-    picProgressBar->ShowProgressPanel(caption, maximum);
-}
-
-void frmMain::setProgressValue(int value) { picProgressBar->setValue(value); }
-
-void frmMain::HideProgressPanel() {
-    picProgressBar->HideProgressPanel();
-    TreeView1->show();
-    TreeView1->setFocus();
-}
 
 // ---------------------------------------------------------------------------
 // Shutdown

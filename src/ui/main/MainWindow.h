@@ -16,7 +16,7 @@
 #include "settings/SettingsContext.h"
 #include "tc/Locate.h"
 #include "tc/TargetResolver.h"
-#include "ui/main/MainFileState.h"
+#include "workspace/MenuWorkspace.h"
 #include "ui/support/LanguageApply.h"
 
 class QAction;
@@ -40,13 +40,13 @@ class Platform;
 
 namespace mv::ui {
 
-class DocumentBridge;
 class MenuEditor;
 class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
 class Prompt;
 class TreeImageList;
+class WindowFeedback;
 struct OptionsEnvironment;
 
 // What the window needs from outside; tests give temporary folders.
@@ -101,7 +101,7 @@ public:
     // Reads the current mode's section of a file (Windows path); the file's
     // state on disk is remembered for the save.
     bool ReadStartMenu(const QString& file);
-    enum class SaveResult { Saved, NothingToSave, Kept, Failed };
+    using SaveResult = MenuWorkspace::SaveResult;
     SaveResult SaveMenu();
     Answer AskToSaveChanges();
     // The selection routine: the item the commands act on, the current menu,
@@ -131,7 +131,6 @@ public:
     void mnuEditProperties_Click();
 
     // --- recent files ------------------------------------------------------
-    void AddRecentFile(const QString& path);
     void RefreshRecentMenus();
     void RebuildRecentMenus();
     void OpenRecentFile(const QString& path, int position);
@@ -141,12 +140,6 @@ public:
     void Form_Resize();
     // Twips of this screen (15 per pixel at 96 dots per inch).
     double twipsPerPixel() const;
-
-    // --- progress panel (used by the document bridge) -----------------------
-    void ShowProgressPanel(const QString& caption, int maximum);
-    void setProgressValue(int value);
-    void HideProgressPanel();
-    void changedStateChanged(bool changed);
 
 signals:
     // The start-up found no file and the user cancelled the open dialog: the
@@ -187,8 +180,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class DocumentBridge;
-
     // Form_Load and its parts.
     void Form_Load();
     void buildMenus();
@@ -266,11 +257,8 @@ private:
     void refreshCommandCompleter();
     QString PickFolder(const QString& title, const QString& initialFolder);
     QString panelStepText(int number) const;
-    // Writes the menu into the mode's section of a file (Windows path), as a
-    // save and a menu export do: message 3008 for an empty menu, one read, the
-    // changed-on-disk question when it is the edited file, one atomic write.
-    SaveResult writeMenuSection(const QString& file);
-    bool confirmOverwriteChangedFile(const QString& hostPath, const IniFile& onDisk);
+    // Asked when another program changed the edited file since it was read or saved.
+    bool confirmOverwriteChangedFile(const IniFile& onDisk);
     void ExportToTotalcmdInc(bool showDialog);
     bool openFileWithDialog();
     std::string installFolder() const;
@@ -290,13 +278,13 @@ private:
     std::unique_ptr<host::Platform> demoPlatform_;    // the bundled example's demo drive, once made
     std::unique_ptr<TreeImageList> ilsTreeView_;
     std::unique_ptr<tc::TargetResolver> resolver_;
-    std::unique_ptr<DocumentBridge> bridge_;
-    std::unique_ptr<MenuDocument> doc_;
+    std::unique_ptr<WindowFeedback> feedback_;
+    std::unique_ptr<MenuWorkspace> workspace_;
+    MenuDocument* doc_ = nullptr;  // the workspace's document
     MenuEditor* editor_ = nullptr;
     std::unique_ptr<BackupStore> backups_;
     settings::Settings Settings_;
     settings::MessageTable Messages_;
-    FileFingerprint diskState_;  // the current file as last read or saved
 
     std::unique_ptr<settings::LanguageTexts> language_;
     QString commandLineFile_;  // a file named on the command line (Windows path)

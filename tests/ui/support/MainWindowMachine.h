@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 #include "support/WinePrefix.h"
 #include "ui/main/MainWindow.h"
+#include "ui/tree/MenuEditor.h"
 
 namespace mv::ui::test {
 
@@ -130,8 +131,8 @@ inline QString caption(frmMain& w, int row) {
 
 // Changes the first item's caption as an edit would.
 inline void editFirstCaption(frmMain& w, const std::string& text) {
-    w.document().RootNode()->children.front()->text = text;
-    w.document().setChanged(true);
+    QVERIFY(w.editor().rename(*w.document().RootNode()->children.front(), QString::fromStdString(text),
+                              QStringLiteral("Rename")));
 }
 
 inline const QString ChangedOnDisk = QStringLiteral("by another program since it was read");
