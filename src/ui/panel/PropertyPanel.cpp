@@ -167,7 +167,7 @@ void frmMain::connectPropertyPanel() {
         // No more than a read of the file gives back; said when the box is full.
         box->setMaxLength(static_cast<int>(MaxIniValueLength));
         connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
-            if (text.size() >= box->maxLength()) statusBar()->showMessage(message(MsgTextTooLong), 10000);
+            if (text.size() >= box->maxLength()) statusBar()->showMessage(message(textNumber(TextId::TextTooLong)), 10000);
         });
     }
     connect(commandEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
