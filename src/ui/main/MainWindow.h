@@ -79,6 +79,7 @@ public:
     settings::Settings& settings() { return Settings_; }
     const settings::MessageTable& Messages() const { return Messages_; }
     QString message(int number) const;
+    QString message(TextId id) const { return message(textNumber(id)); }
     // Tells the user why a file operation failed (nothing when it succeeded).
     void reportFailure(const Status& status);
     // Tells the user, once a run, that the settings file cannot be written.
@@ -230,6 +231,7 @@ private:
     void loadExampleCatalogue();
     void showDonationDialog();
     QString languageText(int number) const;
+    QString languageText(TextId id) const { return languageText(textNumber(id)); }
     LanguageHook languageHook();
     // What the options dialog needs of the window; Apply goes through it.
     OptionsEnvironment optionsEnvironment();
@@ -267,7 +269,7 @@ private:
     QString PickFolder(const QString& title, const QString& initialFolder);
     QString panelStepText(int number) const;
     // Writes the menu into the mode's section of a file (Windows path), as a
-    // save and a menu export do: message 3008 for an empty menu, one read, the
+    // save and a menu export do: message NothingToSave for an empty menu, one read, the
     // changed-on-disk question when it is the edited file, one atomic write.
     SaveResult writeMenuSection(const QString& file);
     bool confirmOverwriteChangedFile(const QString& hostPath, const IniFile& onDisk);
