@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks language files against the program's text numbers.
 
-Every number the program uses (the built-in text table, and every number the
-windows give their captions, tags and tool tips) must have a built-in text and
+Every number the program uses (the built-in text table, the named texts of
+src/core/TextId.h, and every number the windows give their captions, tags
+and tool tips) must have a built-in text and
 a text in each language file; a language file must not hold numbers the
 program does not know. Usage: check-language.py SOURCE_ROOT [FILE.lng ...]
 (default: every lang/*.lng of the source tree). Exit status 1 on any problem.
@@ -40,6 +41,11 @@ def ui_numbers(root):
     return numbers
 
 
+def text_id_numbers(root):
+    text = (root / "src/core/TextId.h").read_text(encoding="utf-8")
+    return {int(n): "src/core/TextId.h" for n in re.findall(r"\bX\(\w+,\s*(\d+)\)", text)}
+
+
 def language_keys(path):
     data = path.read_bytes()
     try:
@@ -66,6 +72,8 @@ def main(argv):
     problems = []
     builtin = builtin_numbers(root)
     used = ui_numbers(root)
+    for n, where in text_id_numbers(root).items():
+        used.setdefault(n, where)
     for n, where in sorted(used.items()):
         if n not in builtin and n != 9999:
             problems.append(f"{where}: text number {n} has no built-in text")

@@ -11,6 +11,7 @@ namespace mv::cli {
 class CliHost : public DocumentHost {
 public:
     std::string text(int number) const override { return settings::GetBuiltinText(number).value_or(""); }
+    using Feedback::text;
 
     Answer message(const MessageRequest& request) override {
         std::cerr << request.text << '\n';

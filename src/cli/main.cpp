@@ -399,7 +399,7 @@ int cmdExportInc(const Args& a) {
     } else {
         const std::string located = locateTotalcmdInc(*s.platform);
         if (located.empty()) {
-            std::cerr << s.host.text(3047) << '\n';
+            std::cerr << s.host.text(TextId::TotalcmdIncNotFound) << '\n';
             return 1;
         }
         inc = s.platform->toHostPath(located);

@@ -42,7 +42,7 @@ MenuImport ReadMenuImport(MenuDocument& doc, const std::string& fileName,
                           const std::function<bool(const std::string&)>& exists) {
     MenuImport imported;
     if (exists ? !exists(fileName) : !fileExists(doc.host().toHostPath(fileName))) {
-        doc.host().message(MsgFileNotFound, MessageIcon::Error);
+        doc.host().message(TextId::FileNotFound, MessageIcon::Error);
         imported.result = ImportResult::FileNotFound;
         return imported;
     }

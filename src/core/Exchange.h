@@ -12,11 +12,9 @@
 
 namespace mv {
 
-inline constexpr int MsgFileNotFound = 3056;  // "File not found."
-
 // File > Export...: writes the menu into section strSection of fileName
 // through the section writer; the file's other sections stay as they were.
-// An empty menu gives message 3008 and leaves the file untouched. The dirty
+// An empty menu gives message NothingToSave and leaves the file untouched. The dirty
 // flag, the recent files and strCurrentFile are as before in every case.
 // mayOverwrite and written are those of MenuDocument::WriteMenuTo.
 Status ExportMenu(MenuDocument& doc, const std::string& fileName,
@@ -26,7 +24,7 @@ enum class ImportResult {
     Imported,      // the file's menu replaces the menu being edited
     NoMenu,        // the file had no menu of the current mode (or could not be read): message shown, nothing
                    // changed
-    FileNotFound,  // message 3056 shown; nothing changed
+    FileNotFound,  // message FileNotFound shown; nothing changed
 };
 
 // The file's menu as edits that replace the menu being edited: the items of

@@ -3,6 +3,8 @@
 // The editor implements it with real dialogs; tests script it.
 #include <string>
 
+#include "core/TextId.h"
+
 namespace mv {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
@@ -24,6 +26,7 @@ public:
 
     // Text of a number in the current language (the message table).
     virtual std::string text(int number) const = 0;
+    std::string text(TextId id) const { return text(textNumber(id)); }
 
     virtual Answer message(const MessageRequest& request) = 0;
 
@@ -35,6 +38,9 @@ public:
     // Convenience: a plain message by number.
     Answer message(int number, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok) {
         return message(MessageRequest{number, text(number), icon, buttons, {}});
+    }
+    Answer message(TextId id, MessageIcon icon, MessageButtons buttons = MessageButtons::Ok) {
+        return message(textNumber(id), icon, buttons);
     }
 };
 

@@ -14,11 +14,6 @@
 namespace mv {
 
 namespace {
-constexpr int MsgNothingToSave = 3008;
-constexpr int MsgSavingMenu = 3026;
-constexpr int MsgReadingMenu = 3027;
-constexpr int MsgMenuFullDirectory = 3053;  // + mode
-constexpr int MsgNoMenuDirectory = 3061;    // + mode
 
 bool isAbsent(const std::string& v) {
     return v == AbsentMarker;
@@ -172,7 +167,7 @@ bool MenuDocument::MenuIsFull() {
         intMenuKeyCount = sum - 1;
         return false;
     }
-    host_.message(MsgMenuFullDirectory + intProgramMode, MessageIcon::Information);
+    host_.message(textNumber(TextId::DirectoryMenuFull) + intProgramMode, MessageIcon::Information);
     return true;
 }
 
@@ -208,7 +203,7 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
         chain.push_back(next);
         const std::string hostPath = host_.toHostPath(next);
         if (step >= MaxRedirections || !seen.insert(sameFileKey(hostPath)).second) {
-            std::string text = host_.text(MsgRedirectLoop) + "\n[" + strSection + "]";
+            std::string text = host_.text(TextId::RedirectLoop) + "\n[" + strSection + "]";
             for (const std::string& file : chain) text += "\n  " + file;
             return Status::failure(text);
         }
@@ -242,7 +237,7 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
     bool mended = false;
     int depth = 0;
     int lineBreaks = 0;
-    host_.showProgress(host_.text(MsgReadingMenu), CountMenuKeys(ini));
+    host_.showProgress(host_.text(TextId::ReadingMenu), CountMenuKeys(ini));
 
     const std::string absent(AbsentMarker);
     for (int probe = 1;; ++probe) {
@@ -291,8 +286,8 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
             if (++depth > MaxMenuDepth) {
                 host_.hideProgress();
                 ClearMenuTree();
-                host_.message(MessageRequest{MsgMenuTooDeep,
-                                             host_.text(MsgMenuTooDeep) + "\n" + strFileName,
+                host_.message(MessageRequest{textNumber(TextId::MenuTooDeep),
+                                             host_.text(TextId::MenuTooDeep) + "\n" + strFileName,
                                              MessageIcon::Error,
                                              MessageButtons::Ok,
                                              {}});
@@ -321,7 +316,7 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
     ReadResult result;
     if (empty) {
         host_.hideProgress();
-        host_.message(MsgNoMenuDirectory + intProgramMode, MessageIcon::Information);
+        host_.message(textNumber(TextId::NoDirectoryMenu) + intProgramMode, MessageIcon::Information);
         ClearMenuTree();
     } else {
         MenuNode* root = tree_.root();
@@ -337,8 +332,8 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         result.loaded = true;
         host_.hideProgress();
         if (std::string left = notPartOfMenu(ini, lngKeyCounter - 1, lineBreaks); !left.empty())
-            host_.message(MessageRequest{MsgNotPartOfMenu,
-                                         host_.text(MsgNotPartOfMenu) + "\n" + strFileName + left,
+            host_.message(MessageRequest{textNumber(TextId::NotPartOfMenu),
+                                         host_.text(TextId::NotPartOfMenu) + "\n" + strFileName + left,
                                          MessageIcon::Information,
                                          MessageButtons::Ok,
                                          {}});
@@ -389,14 +384,14 @@ std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int line
     }
     // Keys on lines after the gap go with their lines.
     std::string text;
-    auto add = [&](int number, std::size_t count) {
-        if (count) text += "\n  " + host_.text(number) + " " + std::to_string(count);
+    auto add = [&](TextId id, std::size_t count) {
+        if (count) text += "\n  " + host_.text(id) + " " + std::to_string(count);
     };
-    add(MsgLinesAfterGap, linesAfterGap.size());
-    add(MsgOtherKeys, static_cast<std::size_t>(otherKeys));
+    add(TextId::LinesAfterGap, linesAfterGap.size());
+    add(TextId::OtherKeys, static_cast<std::size_t>(otherKeys));
     const std::size_t sections = ini.sectionCount(strSection);
-    add(MsgFurtherSections, sections > 1 ? sections - 1 : 0);
-    add(MsgLineBreaksInValues, static_cast<std::size_t>(lineBreaks));
+    add(TextId::FurtherSections, sections > 1 ? sections - 1 : 0);
+    add(TextId::LineBreaksInValues, static_cast<std::size_t>(lineBreaks));
     return text;
 }
 
@@ -471,8 +466,8 @@ Status MenuDocument::ReplaceMenuSection(IniFile& ini,
 Status MenuDocument::WriteMenuTo(const std::string& fileName, const OverwriteCheck& mayOverwrite,
                                  IniFile* written) {
     if (tree_.root()->children.empty()) {
-        host_.message(MsgNothingToSave, MessageIcon::Error);
-        return Status::failure(host_.text(MsgNothingToSave));
+        host_.message(TextId::NothingToSave, MessageIcon::Error);
+        return Status::failure(host_.text(TextId::NothingToSave));
     }
     // One read: the check and the base of the write are the same bytes.
     auto [ini, status] = IniFile::load(host_.toHostPath(fileName));
@@ -486,8 +481,8 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, const OverwriteChe
 Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const OverwriteCheck& mayOverwrite,
                                  IniFile* written) {
     if (tree_.root()->children.empty()) {
-        host_.message(MsgNothingToSave, MessageIcon::Error);
-        return Status::failure(host_.text(MsgNothingToSave));
+        host_.message(TextId::NothingToSave, MessageIcon::Error);
+        return Status::failure(host_.text(TextId::NothingToSave));
     }
     if (mayOverwrite && !mayOverwrite(ini)) return Status::failure({});
     const bool redirected = ini.value(strSection, "RedirectSection").has_value();
@@ -501,17 +496,17 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     // The file as it is on disk goes to the backups before it is first replaced.
     if (status && backups && target.ini.exists()) {
         if (Status copied = backups->backupOnce(hostPath, target.ini.bytesAsRead()); !copied) {
-            MessageRequest ask{
-                MsgBackupFailed,
-                host_.text(MsgBackupFailed) + "\n" + copied.error + "\n\n" + host_.text(MsgSaveWithoutBackup),
-                MessageIcon::Warning,
-                MessageButtons::YesNo,
-                {}};
+            MessageRequest ask{textNumber(TextId::BackupFailed),
+                               host_.text(TextId::BackupFailed) + "\n" + copied.error + "\n\n" +
+                                   host_.text(TextId::SaveWithoutBackup),
+                               MessageIcon::Warning,
+                               MessageButtons::YesNo,
+                               {}};
             if (host_.message(ask) != Answer::Yes) return copied;
         }
     }
 
-    host_.showProgress("   " + host_.text(MsgSavingMenu), static_cast<int>(tree_.size()) + 2);
+    host_.showProgress("   " + host_.text(TextId::SavingMenu), static_cast<int>(tree_.size()) + 2);
     const auto entries = MenuSectionEntries();
     host_.setProgress(static_cast<int>(tree_.size()) + 1);
     // Never write over a file that could not be read: its other sections would be lost.
@@ -589,7 +584,7 @@ Status MenuDocument::CheckWrittenMenu(const IniFile& written) const {
             stack.emplace_back(shown->children[i].get(), read->children[i].get());
     }
     if (!differs) return Status::success();
-    return Status::failure(host_.text(MsgSaveWouldDiffer) + "\n" +
+    return Status::failure(host_.text(TextId::SaveWouldDiffer) + "\n" +
                            (differs->isRoot() ? std::string("[") + strSection + "]" : itemPath(differs)));
 }
 

@@ -23,22 +23,6 @@ class BackupStore;
 // go nowhere near it; deeper files are refused rather than read.
 inline constexpr int MaxMenuDepth = 64;
 
-// Texts of this program beyond the file manager's message table.
-inline constexpr int MsgMenuTooDeep = 3201;
-inline constexpr int MsgRedirectLoop = 3202;
-inline constexpr int MsgBackupFailed = 3203;
-inline constexpr int MsgSaveWithoutBackup = 3204;
-
-// What a menu section holds beyond the menu read from it, which a save
-// removes: told to the user when the menu is read.
-inline constexpr int MsgNotPartOfMenu = 3223;
-inline constexpr int MsgLinesAfterGap = 3224;
-inline constexpr int MsgOtherKeys = 3225;
-inline constexpr int MsgFurtherSections = 3226;
-inline constexpr int MsgLineBreaksInValues = 3227;
-// A save whose section would not read back as the menu shown.
-inline constexpr int MsgSaveWouldDiffer = 3228;
-
 // Section of a mode: "user" or "DirMenu".
 std::string menuSectionOf(int programMode);
 
@@ -152,7 +136,7 @@ public:
     // --- model operations --------------------------------------------------
     void ClearMenuTree();
     ItemRow& AddItemRow(const std::string& key, const std::string& text);
-    // True (after message 3053/3054) when no line can be added.
+    // True (after message DirectoryMenuFull/StartMenuFull) when no line can be added.
     bool MenuIsFull();
     // Next key for a new item ("Key_" + raised counter).
     std::string nextItemKey();
@@ -169,7 +153,7 @@ public:
 
     // --- reading -----------------------------------------------------------
     // Reads strSection of the file. Returns false when the section held no menu
-    // (message 3061/3062 shown) or the file could not be read (reason shown).
+    // (message NoDirectoryMenu/NoStartMenu shown) or the file could not be read (reason shown).
     // A section that holds RedirectSection is read from the file it names
     // (strMenuFile); a file named there that does not exist gives an empty
     // menu. A menu the reader had to mend (a stray closing line dropped, a
@@ -207,7 +191,7 @@ public:
     // over (the editor asks when another program changed them).
     using OverwriteCheck = std::function<bool(const IniFile& onDisk)>;
     // Writes the menu into strSection of a file (one read, one atomic write).
-    // Nothing written and message 3008 shown when the menu is empty; nothing
+    // Nothing written and message NothingToSave shown when the menu is empty; nothing
     // written, silently, when mayOverwrite declines. A section that holds
     // RedirectSection is written into the file it names (created when
     // missing), the file itself staying as it is; a redirection that loops is

@@ -10,7 +10,6 @@
 namespace mv {
 
 namespace {
-constexpr int MsgMenuFullDirectory = 3053;  // + mode
 
 std::unique_ptr<MenuNode> newNode(const std::string& key, const std::string& text, std::string_view tag,
                                   std::string_view image) {
@@ -100,7 +99,8 @@ std::vector<InsertItems> AddMeItems(MenuDocument& doc, const std::string& comman
     if (doc.MenuIsFull()) return edits;
     if (separatorFirst && doc.intMenuKeyCount > MenuLineBudget - 2) {
         // The entry itself would not fit after its separator: neither is added.
-        doc.host().message(MsgMenuFullDirectory + doc.intProgramMode, MessageIcon::Information);
+        doc.host().message(textNumber(TextId::DirectoryMenuFull) + doc.intProgramMode,
+                           MessageIcon::Information);
         return edits;
     }
     MenuNode* keepSelected = doc.SelectedNode;
@@ -135,26 +135,27 @@ bool oneLineOfText(std::string_view text) {
 
 int CaptionProblem(std::string_view tag, std::string_view caption) {
     if (tag == tags::Root || tag == tags::Separator) return 0;  // not written as they stand
-    if (!oneLineOfText(caption)) return MsgTextNotOneLine;
+    if (!oneLineOfText(caption)) return textNumber(TextId::TextNotOneLine);
     if (tag == tags::Popup) {
-        if (caption.empty()) return MsgCaptionEmpty;
-        if (caption == "-") return MsgSubmenuCaptionDash;
+        if (caption.empty()) return textNumber(TextId::CaptionEmpty);
+        if (caption == "-") return textNumber(TextId::SubmenuCaptionDash);
         if (caption.size() + 1 > MaxIniValueLength && tooLong("-" + std::string(caption)))
-            return MsgTextTooLong;
+            return textNumber(TextId::TextTooLong);
         return 0;
     }
     // An empty caption reads back as itself (menuN= is a command line).
     if (caption.empty()) return 0;
-    if (caption.front() == '-') return MsgCommandCaptionDash;
-    if (caption == AbsentMarker) return MsgReservedText;
-    if (tooLong(caption)) return MsgTextTooLong;
+    if (caption.front() == '-') return textNumber(TextId::CommandCaptionDash);
+    if (caption == AbsentMarker) return textNumber(TextId::ReservedCaption);
+    if (tooLong(caption)) return textNumber(TextId::TextTooLong);
     return 0;
 }
 
 int FieldProblem(RowField field, std::string_view value) {
     if (value == AbsentMarker) return 0;
-    if (!oneLineOfText(value)) return MsgTextNotOneLine;
-    if (tooLong(field == RowField::Cmd ? WrittenCommand(value) : value)) return MsgTextTooLong;
+    if (!oneLineOfText(value)) return textNumber(TextId::TextNotOneLine);
+    if (tooLong(field == RowField::Cmd ? WrittenCommand(value) : value))
+        return textNumber(TextId::TextTooLong);
     return 0;
 }
 
@@ -190,14 +191,14 @@ int CheckEdit(const MenuDocument& doc, const MenuEdit& edit) {
         const MenuNode* node = tree.find(e->key);
         const MenuNode* parent = tree.find(e->parentKey);
         if (node && parent && SubmenuDepth(*parent) + SubmenuHeight(*node) > MaxMenuDepth)
-            return MsgNestedTooDeep;
+            return textNumber(TextId::NestedTooDeep);
         return 0;
     }
     if (const auto* e = std::get_if<InsertItems>(&edit)) {
         if (!e->subtree) return 0;
         const MenuNode* parent = tree.find(e->parentKey);
         if (parent && SubmenuDepth(*parent) + SubmenuHeight(*e->subtree) > MaxMenuDepth)
-            return MsgNestedTooDeep;
+            return textNumber(TextId::NestedTooDeep);
         int problem = 0;
         std::vector<const MenuNode*> stack{e->subtree.get()};
         while (!stack.empty() && !problem) {
@@ -240,7 +241,8 @@ std::optional<SetCaption> Rename(const MenuNode& node, const std::string& text, 
     if (refusal) *refusal = 0;
     if (!CanRename(node) || text == node.text) return std::nullopt;
     // The file could hold a command without a caption, but nobody means to make one.
-    if (const int problem = text.empty() ? MsgCaptionEmpty : CaptionProblem(node.tag, text)) {
+    if (const int problem =
+            text.empty() ? textNumber(TextId::CaptionEmpty) : CaptionProblem(node.tag, text)) {
         if (refusal) *refusal = problem;
         return std::nullopt;
     }

@@ -34,14 +34,8 @@ std::vector<InsertItems> AddMeItems(MenuDocument& doc, const std::string& comman
 // --- What a menu section can hold ------------------------------------------
 // Every edit goes through CheckEdit (MenuDocument::apply refuses what it
 // refuses), so that what a save writes reads back as the same menu. Each
-// check gives 0 or the number of the text that says why the edit is refused.
-inline constexpr int MsgCaptionEmpty = 3216;
-inline constexpr int MsgSubmenuCaptionDash = 3217;
-inline constexpr int MsgCommandCaptionDash = 3218;
-inline constexpr int MsgReservedText = 3219;
-inline constexpr int MsgTextTooLong = 3220;
-inline constexpr int MsgTextNotOneLine = 3221;
-inline constexpr int MsgNestedTooDeep = 3222;
+// check gives 0 or the number of the text that says why the edit is refused
+// (textNumber of CaptionEmpty ... NestedTooDeep).
 
 // A caption of an item of that kind (tag). A submenu is written as "-" and
 // its caption, so "" would read back as a separator and "-" as the end of a

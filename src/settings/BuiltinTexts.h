@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/TextId.h"
+
 namespace mv::settings {
 
 // One entry of the built-in string table.
@@ -22,6 +24,9 @@ std::span<const BuiltinText> BuiltinTextTable();
 
 // The built-in text of a number; nullopt when the number has none.
 std::optional<std::string> GetBuiltinText(int number);
+inline std::optional<std::string> GetBuiltinText(TextId id) {
+    return GetBuiltinText(textNumber(id));
+}
 
 inline constexpr int FirstMessageNumber = 3000;
 inline constexpr int MessageCount = 101;
@@ -34,6 +39,9 @@ MessageTable BuiltinMessages();
 
 // Text of message `number` (3000..3100) in a table; empty outside that range.
 const std::string& MessageText(const MessageTable& table, int number);
+inline const std::string& MessageText(const MessageTable& table, TextId id) {
+    return MessageText(table, textNumber(id));
+}
 
 // Shown when the chosen language file is missing. It is fixed English text:
 // the message table cannot be trusted before a language has been applied.

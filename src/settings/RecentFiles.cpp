@@ -101,7 +101,8 @@ std::string RecentFileCaption(int position, const std::string& path) {
 }
 
 std::string MissingRecentFileText(const MessageTable& messages, const std::string& path) {
-    return MessageText(messages, 3021) + " \n" + path + "\n\n" + MessageText(messages, 3022);
+    return MessageText(messages, TextId::CannotFindFile) + " \n" + path + "\n\n" +
+           MessageText(messages, TextId::VerifyPathAndName);
 }
 
 }  // namespace mv::settings

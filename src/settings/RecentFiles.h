@@ -47,7 +47,7 @@ Status ClearRecentFiles(SettingsContext& ctx);
 // Caption of a filled position in the menus: "&", the digit, a blank and the
 // path, its own "&" doubled so that they show instead of marking access keys.
 std::string RecentFileCaption(int position, const std::string& path);
-// Message 3021, a blank, a line feed, the path, two line feeds, message 3022.
+// CannotFindFile, a blank, a line feed, the path, two line feeds, VerifyPathAndName.
 std::string MissingRecentFileText(const MessageTable& messages, const std::string& path);
 
 }  // namespace mv::settings

@@ -6,6 +6,7 @@
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
 #include "core/Text.h"
+#include "core/TextId.h"
 #include "settings/BuiltinTexts.h"
 
 namespace mv::tc {
@@ -139,8 +140,8 @@ Catalogue LoadTCinternalCommands(const std::string& hostPath) {
 std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName,
                                const std::function<std::string(int)>& text) {
     // A file that could not be read at all shows why in place of the line.
-    return text(MsgErrorInFile) + fileName + "\n" + text(MsgLine) + std::to_string(error.lineNumber) + "\n" +
-           (error.line.empty() ? error.reason : error.line) + "\n";
+    return text(textNumber(TextId::ErrorInFile)) + fileName + "\n" + text(textNumber(TextId::LineLabel)) +
+           std::to_string(error.lineNumber) + "\n" + (error.line.empty() ? error.reason : error.line) + "\n";
 }
 
 std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName) {

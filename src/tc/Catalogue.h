@@ -14,9 +14,6 @@ namespace mv::tc {
 inline constexpr std::string_view CommandImage = "internalcommand";
 inline constexpr std::string_view CommentImage = "comment";
 
-inline constexpr int MsgErrorInFile = 3015;  // "There is an error in file"
-inline constexpr int MsgLine = 3016;         // "Line:"
-
 struct CatalogueEntry {
     std::string text;   // "name (description)" or the comment line
     std::string image;  // CommandImage or CommentImage
@@ -52,8 +49,8 @@ Catalogue ParseTCinternalCommands(std::string_view bytes);
 // Reads the file at hostPath once and parses it.
 Catalogue LoadTCinternalCommands(const std::string& hostPath);
 
-// The error box's text: message 3015 and the file's path, a line feed,
-// message 3016 and the line number, a line feed, the line (for a file that
+// The error box's text: ErrorInFile and the file's path, a line feed,
+// LineLabel and the line number, a line feed, the line (for a file that
 // could not be read: the reason) and a line feed.
 std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName,
                                const std::function<std::string(int)>& text);

@@ -59,13 +59,15 @@ std::string TcLocator::LocateTotalcmdInc(Feedback& feedback, TextQuestion& quest
 
     if (resolver_.FileExists(incIn(TCInstallDir))) return incIn(TCInstallDir);
 
-    const std::string answer = question.askText(MsgEnterInstallFolder, ProposedInstallDir).value_or(std::string());
+    const std::string answer =
+        question.askText(textNumber(TextId::EnterInstallFolder), ProposedInstallDir).value_or(std::string());
     TCInstallDir = answer;
     if (!answer.empty() && resolver_.FileExists(incIn(answer))) {
         if (saveSettings) saveSettings(answer);
         return incIn(answer);
     }
-    feedback.message(answer.empty() ? MsgTotalcmdIncNotFound : MsgFolderNotFound, MessageIcon::Information);
+    feedback.message(answer.empty() ? TextId::TotalcmdIncNotFound : TextId::FolderNotFound,
+                     MessageIcon::Information);
     return std::string();
 }
 

@@ -23,10 +23,6 @@ inline constexpr const char* TotalcmdIncName = "Totalcmd.inc";
 // Proposed in the input box, always this text (not the remembered folder).
 inline constexpr const char* ProposedInstallDir = "C:\\Program Files\\Totalcmd\\";
 
-inline constexpr int MsgEnterInstallFolder = 3045;   // prompt of the input box
-inline constexpr int MsgTotalcmdIncNotFound = 3047;  // no answer given
-inline constexpr int MsgFolderNotFound = 3055;       // the answer holds no Totalcmd.inc
-
 // The text-input box; the editor shows a dialog, tests script the answers.
 class TextQuestion {
 public:
@@ -61,8 +57,8 @@ public:
     std::function<void(const std::string& installDir)> saveSettings;
 
     // Full path of Totalcmd.inc ("<folder>\Totalcmd.inc"), or "" when it
-    // cannot be found; may ask the user (message 3045) and then tell them
-    // 3047 or 3055 (information) when the answer does not lead to the file.
+    // cannot be found; may ask the user (EnterInstallFolder) and then tell them
+    // TotalcmdIncNotFound or FolderNotFound (information) when the answer does not lead to the file.
     std::string LocateTotalcmdInc(Feedback& feedback, TextQuestion& question);
 
     // Full path of the wincmd.ini to edit, or IniFileNotFound.

@@ -83,7 +83,7 @@ MenuWorkspace::SaveResult MenuWorkspace::save(const ChangedOnDisk& mayOverwrite)
 }
 
 MenuWorkspace::SaveResult MenuWorkspace::writeTo(const std::string& file, const ChangedOnDisk& mayOverwrite) {
-    // The document's writer refuses an empty menu (message 3008) before it reads anything.
+    // The document's writer refuses an empty menu (NothingToSave) before it reads anything.
     const std::string host = toHostPath(file);
     const bool edited = isCurrentFile(file);
     bool declined = false;

@@ -124,7 +124,7 @@ TEST_F(SaveWithBackups, ABackupThatFailsStopsTheSaveUnlessTheUserSaysSo) {
     const mv::Status refused = doc.WriteMenuTo(doc.strCurrentFile);
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.error.find("backup"), std::string::npos) << refused.error;
-    ASSERT_EQ(host.messageNumbers(), std::vector<int>{mv::MsgBackupFailed});
+    ASSERT_EQ(host.messageNumbers(), std::vector<int>{mv::textNumber(mv::TextId::BackupFailed)});
     EXPECT_EQ(host.messages[0].buttons, mv::MessageButtons::YesNo);
     EXPECT_EQ(TempDir::readFile(file), "[user]\r\nmenu1=old\r\n");
     EXPECT_TRUE(doc.changed());

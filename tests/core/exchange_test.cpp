@@ -112,7 +112,7 @@ TEST_F(ExchangeTest, ExportOfAnEmptyMenuTouchesNothing) {
     for (const std::string& target : {existing, dir.file("absent.ini")}) {
         host.messages.clear();
         EXPECT_FALSE(ExportMenu(doc, target));
-        EXPECT_EQ(host.messageNumbers(), std::vector<int>{3008});
+        EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NothingToSave)});
         EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
         EXPECT_EQ(doc.strCurrentFile, current);
     }
@@ -165,7 +165,7 @@ TEST_F(ExchangeTest, DirectoryMenuExportIsNoStartMenu) {
     const std::vector<Shape> before = shapeOf(doc);
     host.messages.clear();
     EXPECT_EQ(ImportMenu(doc, dir.file("dirmenu.ini")), ImportResult::NoMenu);
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3062});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NoStartMenu)});
     EXPECT_EQ(shapeOf(doc), before);
     EXPECT_FALSE(doc.changed());
 }
@@ -196,7 +196,7 @@ TEST_F(ExchangeTest, ImportOfAMissingFileChangesNothing) {
     const std::vector<Shape> before = shapeOf(doc);
     const long counter = doc.lngKeyCounter;
     EXPECT_EQ(ImportMenu(doc, dir.file("missing.ini")), ImportResult::FileNotFound);
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3056});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::FileNotFound)});
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(shapeOf(doc), before);
     EXPECT_EQ(doc.lngKeyCounter, counter);
@@ -206,7 +206,7 @@ TEST_F(ExchangeTest, ImportOfAMissingFileChangesNothing) {
     host.messages.clear();
     fs::create_directory(dir.file("folder.ini"));
     EXPECT_EQ(ImportMenu(doc, dir.file("folder.ini")), ImportResult::FileNotFound);
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3056});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::FileNotFound)});
 }
 
 TEST_F(ExchangeTest, ImportMapsThePath) {
@@ -223,7 +223,7 @@ TEST_F(ExchangeTest, ImportFollowsTheEditorsRuleForWhetherTheFileExists) {
     dir.write("a.ini", "[user]\r\nmenu1=Remote\r\n");
     const auto noNetwork = [](const std::string& p) { return p.rfind("\\\\", 0) != 0; };
     EXPECT_EQ(ImportMenu(doc, "\\\\server\\menus\\a.ini", noNetwork), ImportResult::FileNotFound);
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3056});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::FileNotFound)});
     EXPECT_EQ(ImportMenu(doc, "\\\\server\\menus\\a.ini"), ImportResult::Imported);
     EXPECT_EQ(doc.RootNode()->firstChild()->text, "Remote");
 }

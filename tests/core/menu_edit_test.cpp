@@ -305,7 +305,7 @@ TEST_F(EditTest, BudgetRefusesAdditions) {
     EXPECT_TRUE(host.messages.empty());
     // Add Me needs a separator and its entry here: neither is added.
     EXPECT_TRUE(AddMeItems(doc, "C:\\menuvane.exe /s").empty());
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3054});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::StartMenuFull)});
     auto last = NewItem(doc, NewItemKind::Command);
     ASSERT_TRUE(last);
     ASSERT_TRUE(doc.apply(std::move(*last)));
@@ -313,7 +313,10 @@ TEST_F(EditTest, BudgetRefusesAdditions) {
     doc.setProgramMode(DirectoryMenuMode);
     for (NewItemKind k : {NewItemKind::Command, NewItemKind::Separator, NewItemKind::Menu})
         EXPECT_FALSE(NewItem(doc, k));
-    EXPECT_EQ(host.messageNumbers(), (std::vector<int>{3054, 3053, 3053, 3053}));
+    EXPECT_EQ(
+        host.messageNumbers(),
+        (std::vector<int>{textNumber(TextId::StartMenuFull), textNumber(TextId::DirectoryMenuFull),
+                          textNumber(TextId::DirectoryMenuFull), textNumber(TextId::DirectoryMenuFull)}));
 }
 
 // A menu or submenu takes two lines: it fits while 197 lines are in use, not at 198.

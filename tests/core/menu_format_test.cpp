@@ -90,16 +90,16 @@ void PrintTo(const CaptionCase& c, std::ostream* os) {
 const std::string Long4095(MaxIniValueLength, 'x');
 
 const CaptionCase captionCases[] = {
-    {"submenu called -", "Key_1", "-", MsgSubmenuCaptionDash},
-    {"submenu without caption", "Key_1", "", MsgCaptionEmpty},
+    {"submenu called -", "Key_1", "-", textNumber(TextId::SubmenuCaptionDash)},
+    {"submenu without caption", "Key_1", "", textNumber(TextId::CaptionEmpty)},
     {"submenu of blanks", "Key_1", "   ", 0},
     {"submenu starting with a dash", "Key_1", "-x", 0},
     {"submenu starting with two dashes", "Key_1", "--", 0},
     {"submenu of the longest caption", "Key_1", Long4095.substr(1), 0},
-    {"submenu one character too long", "Key_1", Long4095, MsgTextTooLong},
-    {"command starting with a dash", "Key_5", "-setup.exe", MsgCommandCaptionDash},
+    {"submenu one character too long", "Key_1", Long4095, textNumber(TextId::TextTooLong)},
+    {"command starting with a dash", "Key_5", "-setup.exe", textNumber(TextId::CommandCaptionDash)},
     {"command starting with a blank and a dash", "Key_5", " -x", 0},
-    {"command as the absent marker", "Key_5", "xxxx_xx_xxxx", MsgReservedText},
+    {"command as the absent marker", "Key_5", "xxxx_xx_xxxx", textNumber(TextId::ReservedCaption)},
     {"command as the absent marker in blanks", "Key_5", " xxxx_xx_xxxx ", 0},
     {"command with blanks around", "Key_5", "  Calc  ", 0},
     {"command of dots and a trailing blank", "Key_5", ". . . . ", 0},
@@ -107,11 +107,11 @@ const CaptionCase captionCases[] = {
     {"command with = and ;", "Key_5", "a=b ;c", 0},
     {"command in Cyrillic", "Key_5", "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE", 0},
     {"command without caption (as a file may hold it)", "Key_5", "", 0},
-    {"command with a line break", "Key_5", "a\nb", MsgTextNotOneLine},
-    {"command with a CR", "Key_5", "a\rb", MsgTextNotOneLine},
-    {"command that is not UTF-8", "Key_5", "a\xFF", MsgTextNotOneLine},
+    {"command with a line break", "Key_5", "a\nb", textNumber(TextId::TextNotOneLine)},
+    {"command with a CR", "Key_5", "a\rb", textNumber(TextId::TextNotOneLine)},
+    {"command that is not UTF-8", "Key_5", "a\xFF", textNumber(TextId::TextNotOneLine)},
     {"command of the longest caption", "Key_5", Long4095, 0},
-    {"command one character too long", "Key_5", Long4095 + "x", MsgTextTooLong},
+    {"command one character too long", "Key_5", Long4095 + "x", textNumber(TextId::TextTooLong)},
 };
 
 class CaptionRule : public FormatTest, public testing::WithParamInterface<CaptionCase> {};
@@ -121,7 +121,7 @@ TEST_P(CaptionRule, IsRefusedWithItsReasonOrReadsBackAsShown) {
     int refusal = -1;
     std::optional<SetCaption> rename = Rename(item(c.key), c.caption, &refusal);
     // A rename to nothing is refused, although a file may hold such a command.
-    EXPECT_EQ(refusal, c.caption.empty() ? MsgCaptionEmpty : c.refusal);
+    EXPECT_EQ(refusal, c.caption.empty() ? textNumber(TextId::CaptionEmpty) : c.refusal);
     EXPECT_EQ(CheckEdit(doc, SetCaption{c.key, c.caption, std::nullopt}), c.refusal);
     if (c.caption.empty() && !c.refusal) {
         EXPECT_FALSE(rename);
@@ -158,9 +158,9 @@ const FieldCase fieldCases[] = {
     {"command with blanks and a description", RowField::Cmd, " cm_Foo (x)", 0},
     {"command with a trailing blank", RowField::Cmd, "calc.exe ", 0},
     {"command absent", RowField::Cmd, std::string(AbsentMarker), 0},
-    {"shortcut with a line break", RowField::Shortcut, "1\n", MsgTextNotOneLine},
+    {"shortcut with a line break", RowField::Shortcut, "1\n", textNumber(TextId::TextNotOneLine)},
     {"parameters of the longest value", RowField::Param, Long4095, 0},
-    {"parameters one character too long", RowField::Param, Long4095 + "y", MsgTextTooLong},
+    {"parameters one character too long", RowField::Param, Long4095 + "y", textNumber(TextId::TextTooLong)},
     {"internal command whose long description is not written", RowField::Cmd, "cm_Foo (" + Long4095 + ")", 0},
 };
 
@@ -222,7 +222,7 @@ TEST_F(FormatTest, NoEditNestsSubmenusDeeperThanTheReaderReads) {
     std::optional<InsertItems> tooDeep = NewItem(doc, NewItemKind::Submenu);
     ASSERT_TRUE(tooDeep);
     MenuEdit edit(std::move(*tooDeep));
-    EXPECT_EQ(CheckEdit(doc, edit), MsgNestedTooDeep);
+    EXPECT_EQ(CheckEdit(doc, edit), textNumber(TextId::NestedTooDeep));
     EXPECT_FALSE(doc.apply(std::move(edit)));
     // A command may still go there; a submenu moved in (Alt+Right, a drop) may not.
     doc.SelectedNode = &deepest;
@@ -234,7 +234,7 @@ TEST_F(FormatTest, NoEditNestsSubmenusDeeperThanTheReaderReads) {
     ASSERT_TRUE(top);
     const std::string topKey = top->subtree->key;
     ASSERT_TRUE(doc.apply(std::move(*top)));
-    EXPECT_EQ(CheckEdit(doc, MoveItem{topKey, deepest.key, 0}), MsgNestedTooDeep);
+    EXPECT_EQ(CheckEdit(doc, MoveItem{topKey, deepest.key, 0}), textNumber(TextId::NestedTooDeep));
     EXPECT_FALSE(doc.apply(MoveItem{topKey, deepest.key, 0}));
     EXPECT_EQ(CheckEdit(doc, MoveItem{topKey, deepest.parent->key, 0}), 0);
     // What is there saves and reads back whole.
@@ -247,7 +247,7 @@ TEST_F(FormatTest, SaveRefusesASectionThatWouldReadBackDifferently) {
     EXPECT_FALSE(doc.WriteMenuTo(doc.strCurrentFile));
     EXPECT_EQ(dir.read("wincmd.ini"), Wincmd);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].text.find(host.text(MsgSaveWouldDiffer)), std::string::npos);
+    EXPECT_NE(host.messages[0].text.find(host.text(TextId::SaveWouldDiffer)), std::string::npos);
     EXPECT_NE(host.messages[0].text.find("\"xxxx_xx_xxxx\""), std::string::npos);
 
     item("Key_5").text = "Calc";
@@ -317,8 +317,8 @@ TEST_P(LeftOut, IsToldAtOpenAndTheSaveReadsBackAsShown) {
     if (c.notices.empty()) {
         EXPECT_TRUE(host.messages.empty());
     } else {
-        ASSERT_EQ(host.messageNumbers(), std::vector<int>{MsgNotPartOfMenu});
-        std::string expected = host.text(MsgNotPartOfMenu) + "\n" + doc.strCurrentFile;
+        ASSERT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NotPartOfMenu)});
+        std::string expected = host.text(TextId::NotPartOfMenu) + "\n" + doc.strCurrentFile;
         for (const std::string& notice : c.notices) expected += "\n  " + notice;
         EXPECT_EQ(host.messages[0].text, expected);
         EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);

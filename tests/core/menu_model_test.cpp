@@ -58,7 +58,8 @@ TEST_F(ModelTest, BudgetCountsTwoLinesPerSubmenu) {
     EXPECT_TRUE(doc.MenuIsFull());
     doc.setProgramMode(DirectoryMenuMode);
     EXPECT_TRUE(doc.MenuIsFull());
-    EXPECT_EQ(host.messageNumbers(), (std::vector<int>{3054, 3053}));
+    EXPECT_EQ(host.messageNumbers(),
+              (std::vector<int>{textNumber(TextId::StartMenuFull), textNumber(TextId::DirectoryMenuFull)}));
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(doc.intMenuKeyCount, 198);  // kept from the last successful count
 }

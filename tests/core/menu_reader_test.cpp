@@ -108,7 +108,7 @@ TEST_F(ReaderTest, AbsurdlyDeepMenusAreRefusedWithAMessage) {
     std::string text = "[user]\n";
     for (int i = 1; i <= 40000; ++i) text += "menu" + std::to_string(i) + "=-Level\n";
     EXPECT_FALSE(read(text));
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{MsgMenuTooDeep});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::MenuTooDeep)});
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(doc.RootNode()->children.empty());
 
@@ -337,10 +337,11 @@ TEST_F(ReaderTest, NoMenuShowsTheModesMessageAndChangesNothingElse) {
         int message;
     };
     for (const Case& c :
-         std::vector<Case>{{"[user]\nmenu2=gap first\n", StartMenuMode, 3062},
-                           {"[other]\nmenu1=x\n", StartMenuMode, 3062},
-                           {"", DirectoryMenuMode, 3061},
-                           {"[user]\nmenu1=only the start menu\n", DirectoryMenuMode, 3061}}) {
+         std::vector<Case>{{"[user]\nmenu2=gap first\n", StartMenuMode, textNumber(TextId::NoStartMenu)},
+                           {"[other]\nmenu1=x\n", StartMenuMode, textNumber(TextId::NoStartMenu)},
+                           {"", DirectoryMenuMode, textNumber(TextId::NoDirectoryMenu)},
+                           {"[user]\nmenu1=only the start menu\n", DirectoryMenuMode,
+                            textNumber(TextId::NoDirectoryMenu)}}) {
         SCOPED_TRACE(c.text);
         host.messages.clear();
         doc.setChanged(true);

@@ -202,7 +202,7 @@ TEST_F(WriterTest, EmptyMenuIsNotSavedAndTheFileIsUntouched) {
     doc.strCurrentFile = file.string();
     doc.setChanged(true);
     EXPECT_FALSE(doc.WriteMenuTo(doc.strCurrentFile));
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3008});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NothingToSave)});
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(slurp(file), RealisticIni);
     EXPECT_TRUE(doc.changed());
@@ -262,7 +262,7 @@ TEST_F(WriterTest, RedirectionToAFileNotYetThereCreatesItOnSave) {
     const std::string before = "[user]\r\nRedirectSection=usermenu.ini\r\n";
     spit(file, before);
     EXPECT_FALSE(doc.ReadStartMenu(file.string()));  // an empty menu
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3062});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NoStartMenu)});
     EXPECT_EQ(doc.strMenuFile, (dir / "usermenu.ini").string());
     add(*doc.RootNode(), tags::Command, "New");
     doc.strCurrentFile = file.string();
@@ -283,7 +283,7 @@ TEST_F(WriterTest, RedirectionsThatLoopAreRefused) {
         host.messages.clear();
         EXPECT_FALSE(doc.ReadStartMenu(file.string()));
         ASSERT_EQ(host.messageNumbers(), std::vector<int>{0});
-        EXPECT_NE(host.messages[0].text.find(host.text(MsgRedirectLoop)), std::string::npos);
+        EXPECT_NE(host.messages[0].text.find(host.text(TextId::RedirectLoop)), std::string::npos);
         EXPECT_TRUE(doc.RootNode()->children.empty());
 
         add(*doc.RootNode(), tags::Command, "x");
@@ -291,7 +291,7 @@ TEST_F(WriterTest, RedirectionsThatLoopAreRefused) {
         host.messages.clear();
         const Status st = doc.WriteMenuTo(doc.strCurrentFile);
         EXPECT_FALSE(st);
-        EXPECT_NE(st.error.find(host.text(MsgRedirectLoop)), std::string::npos);
+        EXPECT_NE(st.error.find(host.text(TextId::RedirectLoop)), std::string::npos);
         EXPECT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(slurp(file), main);
         if (!second.empty()) {

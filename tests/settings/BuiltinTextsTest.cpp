@@ -2,9 +2,14 @@
 
 #include <set>
 
+#include "core/IniFile.h"
+#include "core/TextId.h"
 #include "settings/BuiltinTexts.h"
+#include "settings/Language.h"
 
 using namespace mv::settings;
+using mv::TextId;
+using mv::textNumber;
 
 namespace {
 
@@ -95,4 +100,31 @@ TEST(BuiltinTexts, MessageTableFromBuiltinTexts) {
     EXPECT_EQ(MessageText(m, 3008), "There is nothing to save!");
     EXPECT_EQ(MessageText(m, 2999), "");
     EXPECT_EQ(MessageText(m, 3101), "");
+}
+
+TEST(BuiltinTexts, EveryTextIdHasAnEnglishText) {
+    for (const auto& [id, name] : mv::AllTextIds) {
+        const std::optional<std::string> text = GetBuiltinText(id);
+        EXPECT_TRUE(text && !text->empty() && *text != "?")
+            << name << " (" << textNumber(id) << ") has no English built-in text";
+    }
+}
+
+TEST(BuiltinTexts, EveryTextIdHasAGermanText) {
+    auto [german, status] = mv::IniFile::load(MENUVANE_LANG_DIR "/Deutsch.lng");
+    ASSERT_TRUE(status) << status.error;
+    ASSERT_TRUE(german.exists());
+    for (const auto& [id, name] : mv::AllTextIds) {
+        const std::optional<std::string> text = german.value(LanguageSection, std::to_string(textNumber(id)));
+        EXPECT_TRUE(text && !text->empty() && *text != UseBuiltinTextValue)
+            << name << " (" << textNumber(id) << ") has no text in Deutsch.lng";
+    }
+}
+
+TEST(BuiltinTexts, TextsByIdAreThoseOfTheirNumbers) {
+    EXPECT_EQ(GetBuiltinText(TextId::NothingToSave), GetBuiltinText(3008));
+    EXPECT_EQ(GetBuiltinText(TextId::CreateWithMenuOnly), GetBuiltinText(3230));
+    const MessageTable m = BuiltinMessages();
+    EXPECT_EQ(MessageText(m, TextId::DirectoryMenu), "Directory Menu");
+    EXPECT_EQ(MessageText(m, TextId::MenuTooDeep), "");  // beyond the message table
 }

@@ -115,7 +115,7 @@ TEST(LanguageChoice, SourceFollowsTheSettings) {
 
 TEST(LanguageChoice, MissingFileIsReportedWithTheFixedText) {
     test::FakeHost host;
-    host.texts[3048] = "translated";
+    host.texts[textNumber(TextId::LanguageFileNotFound)] = "translated";
     ReportMissingLanguageFile(host);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Cannot find language file!");

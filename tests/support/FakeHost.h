@@ -39,6 +39,7 @@ public:
         if (auto it = texts.find(number); it != texts.end()) return it->second;
         return settings::GetBuiltinText(number).value_or(std::string());
     }
+    using Feedback::text;
 
     Answer message(const MessageRequest& request) override {
         messages.push_back(request);

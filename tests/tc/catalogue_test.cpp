@@ -5,10 +5,13 @@
 #include <map>
 #include <ostream>
 
+#include "core/TextId.h"
 #include "support/TempDir.h"
 #include "tc/Catalogue.h"
 
 namespace fs = std::filesystem;
+using mv::TextId;
+using mv::textNumber;
 using mv::tc::Catalogue;
 using mv::tc::CatalogueEntry;
 using mv::tc::ParseTCinternalCommands;
@@ -32,7 +35,9 @@ const CatalogueEntry* findEntry(const Catalogue& c, const std::string& prefix) {
 }
 
 std::string englishText(int number) {
-    static const std::map<int, std::string> texts{{3015, "There is an error in file"}, {3016, "Line:"}};
+    static const std::map<int, std::string> texts{
+        {textNumber(TextId::ErrorInFile), "There is an error in file"},
+        {textNumber(TextId::LineLabel), "Line:"}};
     return texts.at(number);
 }
 }  // namespace
@@ -171,7 +176,10 @@ TEST(Catalogue, EmptyOrMissingFileIsAnErrorAtLineZero) {
 
 TEST(Catalogue, ErrorTextComesFromTheTextLookup) {
     const mv::tc::CatalogueError error{12, "cm_X", {}};
-    const auto german = [](int n) { return n == 3015 ? std::string("Fehler in Datei ") : std::string("Zeile: "); };
+    const auto german = [](int n) {
+        return n == textNumber(TextId::ErrorInFile) ? std::string("Fehler in Datei ")
+                                                    : std::string("Zeile: ");
+    };
     EXPECT_EQ(mv::tc::CatalogueErrorText(error, "a.inc", german), "Fehler in Datei a.inc\nZeile: 12\ncm_X\n");
 }
 

@@ -6,6 +6,8 @@
 #include "support/WinePrefix.h"
 #include "tc/Locate.h"
 
+using mv::TextId;
+using mv::textNumber;
 using mv::tc::TcLocator;
 
 namespace {
@@ -109,7 +111,8 @@ TEST_F(LocateTest, AsksTheUserWhenNothingElseLeadsToTheFile) {
     question.answers = {std::string("C:\\Tools\\TotalCmd\\")};
     EXPECT_EQ(locateInc(), "C:\\Tools\\TotalCmd\\Totalcmd.inc");
     ASSERT_EQ(question.asked.size(), 1u);
-    EXPECT_EQ(question.asked[0], std::make_pair(3045, std::string("C:\\Program Files\\Totalcmd\\")));
+    EXPECT_EQ(question.asked[0], std::make_pair(textNumber(TextId::EnterInstallFolder),
+                                                std::string("C:\\Program Files\\Totalcmd\\")));
     EXPECT_EQ(locator->TCInstallDir, "C:\\Tools\\TotalCmd\\");
     EXPECT_EQ(saved, std::vector<std::string>{"C:\\Tools\\TotalCmd\\"});
     EXPECT_TRUE(feedback.shown.empty());
@@ -121,10 +124,11 @@ TEST_F(LocateTest, WrongOrMissingAnswers) {
         int message;
     };
     const Case cases[] = {
-        {std::string("C:\\Empty"), 3055},  // an existing folder without the file
-        {std::string("C:\\Nowhere"), 3055},
-        {std::string(), 3047},             // OK with nothing entered
-        {std::nullopt, 3047},              // Cancel
+        {std::string("C:\\Empty"),
+         textNumber(TextId::FolderNotFound)},  // an existing folder without the file
+        {std::string("C:\\Nowhere"), textNumber(TextId::FolderNotFound)},
+        {std::string(), textNumber(TextId::TotalcmdIncNotFound)},  // OK with nothing entered
+        {std::nullopt, textNumber(TextId::TotalcmdIncNotFound)},   // Cancel
     };
     for (const auto& c : cases) {
         feedback.shown.clear();

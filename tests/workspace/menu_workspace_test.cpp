@@ -114,7 +114,7 @@ TEST_F(WorkspaceTest, AFailedSaveIsSaidAndLeavesTheMenuChangedAndTheRecentFilesA
     doc.ClearMenuTree();
     host.messages.clear();
     EXPECT_EQ(workspace.save({}), MenuWorkspace::SaveResult::NothingToSave);
-    EXPECT_EQ(host.messageNumbers(), std::vector<int>{3008});
+    EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NothingToSave)});
     EXPECT_EQ(dir.read("wincmd.ini"), WincmdIni);
 }
 

@@ -27,17 +27,6 @@
 namespace mv::ui {
 
 namespace {
-constexpr int MsgAreYouSure = 3009;
-constexpr int MsgSaveChangesTo = 3020;
-constexpr int MsgCannotFindTotalcmdInc = 3047;
-constexpr int MsgRemember = 3049;
-constexpr int MsgExportChanges = 3050;
-constexpr int MsgSaveBeforeExport = 3051;
-constexpr int MsgSaveNow = 3052;
-constexpr int MsgFileNotFound = 3056;
-constexpr int MsgCreateFile = 3205;
-constexpr int MsgFileRemoved = 3229;
-constexpr int MsgCreateWithMenuOnly = 3230;
 
 const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.*)");
 }  // namespace
@@ -131,9 +120,10 @@ bool frmMain::confirmOverwriteChangedFile(const IniFile& onDisk) {
     MessageRequest question;
     if (!onDisk.exists()) {
         // Nothing of the file is left to keep: a save makes a new file of the menu alone.
-        question.number = MsgFileRemoved;
-        question.text = (message(MsgFileRemoved) + QStringLiteral("\n") + strCurrentFile() + QStringLiteral("\n\n") +
-                         message(MsgCreateWithMenuOnly)).toStdString();
+        question.number = textNumber(TextId::FileRemoved);
+        question.text = (message(TextId::FileRemoved) + QStringLiteral("\n") + strCurrentFile() +
+                         QStringLiteral("\n\n") + message(TextId::CreateWithMenuOnly))
+                            .toStdString();
         question.icon = MessageIcon::Warning;
         question.buttons = MessageButtons::YesNo;
         question.defaultButton = Answer::No;
@@ -160,17 +150,19 @@ void frmMain::mnuFileSave_Click() {
     if (Settings_.AlwaysExport) {
         ExportToTotalcmdInc(false);
     } else if (Settings_.AlwaysRemindMe) {
-        const MessageRequest ask = messageBox(MsgExportChanges, message(MsgExportChanges), MessageIcon::Question,
-                              MessageButtons::YesNo, message(MsgRemember), Answer::None);
+        const MessageRequest ask =
+            messageBox(TextId::ExportChanges, message(TextId::ExportChanges), MessageIcon::Question,
+                       MessageButtons::YesNo, message(TextId::Remember), Answer::None);
         if (prompt_.message(this, ask) == Answer::Yes) ExportToTotalcmdInc(false);
     }
 }
 
 Answer frmMain::AskToSaveChanges() {
     if (!doc_->changed()) return Answer::None;
-    const MessageRequest ask = messageBox(MsgSaveChangesTo, message(MsgSaveChangesTo) + QStringLiteral("  ") + strCurrentFile() +
-                                                QStringLiteral("\n"),
-                          MessageIcon::Warning, MessageButtons::YesNoCancel, {}, Answer::None);
+    const MessageRequest ask = messageBox(
+        TextId::SaveChangesTo,
+        message(TextId::SaveChangesTo) + QStringLiteral("  ") + strCurrentFile() + QStringLiteral("\n"),
+        MessageIcon::Warning, MessageButtons::YesNoCancel, {}, Answer::None);
     const Answer answer = prompt_.message(this, ask);
     if (answer != Answer::Yes) return answer;
     mnuFileSave_Click();
@@ -194,8 +186,10 @@ void frmMain::mnuFileExportMenu_Click() {
     if (chosen.isEmpty()) return;
     // A mistyped name must not silently become a new file.
     if (!QFileInfo::exists(chosen)) {
-        const MessageRequest ask = messageBox(MsgCreateFile, QDir::toNativeSeparators(chosen) + QStringLiteral("\n") + message(MsgCreateFile),
-                              MessageIcon::Warning, MessageButtons::YesNo, request.title, Answer::No);
+        const MessageRequest ask = messageBox(
+            TextId::CreateMissingFile,
+            QDir::toNativeSeparators(chosen) + QStringLiteral("\n") + message(TextId::CreateMissingFile),
+            MessageIcon::Warning, MessageButtons::YesNo, request.title, Answer::No);
         if (prompt_.message(this, ask) != Answer::Yes) return;
     }
     // The document stays as it was: dirty, with its own file and title.
@@ -219,7 +213,8 @@ void frmMain::mnuFileImportMenu_Click() {
 void frmMain::mnuFileRestoreBackup_Click() {
     const std::vector<BackupInfo> copies = workspace_->backupsOfMenuFile();
     if (copies.empty()) {
-        prompt_.message(this, messageBox(3207, message(3207), MessageIcon::Information, MessageButtons::Ok, {}, Answer::None));
+        prompt_.message(this, messageBox(TextId::NoBackups, message(TextId::NoBackups),
+                                         MessageIcon::Information, MessageButtons::Ok, {}, Answer::None));
         return;
     }
     QList<BackupRow> rows;
@@ -228,9 +223,13 @@ void frmMain::mnuFileRestoreBackup_Click() {
         rows << BackupRow{QString::fromStdString(copy.time), static_cast<qint64>(copy.size),
                           status ? CountMenuItems(ini, doc_->strSection) : -1, QString::fromStdString(copy.path)};
     }
-    const RestoreBackupTexts texts{message(3206).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
-                                   message(3208), message(3209), message(3210), languageText(1008),
-                                   languageText(1009)};
+    const RestoreBackupTexts texts{
+        message(TextId::RestoreBackup).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+        message(TextId::BackupDate),
+        message(TextId::BackupSize),
+        message(TextId::BackupItems),
+        languageText(1008),
+        languageText(1009)};
     frmRestoreBackup dialog(rows, texts, this);
     if (runOwnDialog(dialog) != QDialog::Accepted || dialog.chosenPath().isEmpty()) return;
     importMenuFrom(windowsPath(dialog.chosenPath()), mnuFileRestoreBackup);
@@ -259,9 +258,10 @@ bool frmMain::importMenuFrom(const QString& file, const QAction* command) {
 
 void frmMain::mnuFileExportToTotalcmdinc_Click() {
     if (doc_->changed()) {
-        const MessageRequest ask = messageBox(MsgSaveBeforeExport,
-                              message(MsgSaveBeforeExport) + QStringLiteral("\n\n") + message(MsgSaveNow),
-                              MessageIcon::Question, MessageButtons::YesNo, {}, Answer::No);
+        const MessageRequest ask =
+            messageBox(TextId::SaveBeforeExport,
+                       message(TextId::SaveBeforeExport) + QStringLiteral("\n\n") + message(TextId::SaveNow),
+                       MessageIcon::Question, MessageButtons::YesNo, {}, Answer::No);
         if (prompt_.message(this, ask) != Answer::Yes) return;
         // Exporting a menu that is not on disk would give mismatched entries.
         if (SaveMenu() != SaveResult::Saved) return;
@@ -294,8 +294,8 @@ void frmMain::LoadTCinternalCommands(const QString& host) {
     if (catalogue.error) {
         const std::string text = tc::CatalogueErrorText(*catalogue.error, windowsPath(host).toStdString(),
                                                         [this](int n) { return message(n).toStdString(); });
-        prompt_.message(this, messageBox(3015, QString::fromStdString(text), MessageIcon::Error, MessageButtons::Ok, {},
-                               Answer::None));
+        prompt_.message(this, messageBox(TextId::ErrorInFile, QString::fromStdString(text),
+                                         MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
     }
 }
 
@@ -360,16 +360,17 @@ void frmMain::OpenRecentFile(const QString& path, int position) {
 
 void frmMain::DropMissingRecentFile(int position) {
     const std::string& path = ctx_.strRecentFiles[position];
-    const MessageRequest box = messageBox(3021, QString::fromStdString(settings::MissingRecentFileText(Messages_, path)),
-                          MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None);
+    const MessageRequest box = messageBox(
+        TextId::CannotFindFile, QString::fromStdString(settings::MissingRecentFileText(Messages_, path)),
+        MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None);
     prompt_.message(this, box);
     workspace_->dropRecentFile(position);
     RebuildRecentMenus();
 }
 
 void frmMain::mnuFileRecentClearList_Click() {
-    const MessageRequest ask = messageBox(MsgAreYouSure, message(MsgAreYouSure), MessageIcon::Question, MessageButtons::YesNo, {},
-                          Answer::None);
+    const MessageRequest ask = messageBox(TextId::AreYouSure, message(TextId::AreYouSure),
+                                          MessageIcon::Question, MessageButtons::YesNo, {}, Answer::None);
     if (prompt_.message(this, ask) != Answer::Yes) return;
     workspace_->clearRecentFiles();
     showNoRecentFiles();

@@ -67,8 +67,8 @@ void frmMain::retranslate() {
     ApplyLanguage();
     Label2[2]->setText((doc_->intProgramMode == StartMenuMode ? Label4 : Label3)->text());
     strNoRecentCaption_ = languageText(108);
-    cboProgramMode->setItemText(0, languageText(3071));
-    cboProgramMode->setItemText(1, languageText(3072));
+    cboProgramMode->setItemText(0, languageText(TextId::StartMenu));
+    cboProgramMode->setItemText(1, languageText(TextId::DirectoryMenu));
     RebuildRecentMenus();
     showSelectedProperties();
 }
@@ -90,7 +90,8 @@ public:
                    std::function<QString(const QString&)> pick)
         : prompt_(prompt), parent_(parent), text_(std::move(text)), pick_(std::move(pick)) {}
     std::optional<std::string> askText(int number, const std::string& initial) override {
-        frmInstallFolder dialog(text_(number), QString::fromStdString(initial), text_(3213), pick_, parent_);
+        frmInstallFolder dialog(text_(number), QString::fromStdString(initial),
+                                text_(textNumber(TextId::Browse)), pick_, parent_);
         if (prompt_.exec(dialog) != QDialog::Accepted) return std::nullopt;
         return dialog.folder().toStdString();
     }
@@ -150,7 +151,8 @@ QString frmMain::locateTotalcmdInc() {
                 const QFileInfo typedHere(hostPath(typed));
                 const QString start = typedHere.isAbsolute() && typedHere.isDir() ? typedHere.absoluteFilePath()
                                                                                    : QDir::homePath();
-                const QString chosen = prompt_.pickFolder(this, message(3213).remove(QStringLiteral("...")), start);
+                const QString chosen =
+                    prompt_.pickFolder(this, message(TextId::Browse).remove(QStringLiteral("...")), start);
                 return chosen.isEmpty() ? QString() : windowsPath(chosen);
             });
         found = where.LocateTotalcmdInc(*feedback_, question);
@@ -160,7 +162,8 @@ QString frmMain::locateTotalcmdInc() {
         found = where.LocateTotalcmdInc(quiet, quiet);
     }
     Settings_.TCInstallDir = where.TCInstallDir;
-    if (found.empty() && installFolderAsked_) statusBar()->showMessage(message(3212));
+    if (found.empty() && installFolderAsked_)
+        statusBar()->showMessage(message(TextId::NoCommandList));
     else if (!found.empty() && installFolderAsked_ && statusBar()) statusBar()->clearMessage();
     return QString::fromStdString(found);
 }
@@ -175,7 +178,8 @@ QString frmMain::locateWincmdIni() {
 void frmMain::ExportToTotalcmdInc(bool showDialog) {
     const QString inc = locateTotalcmdInc();
     if (inc.isEmpty()) {
-        prompt_.message(this, messageBox(3047, message(3047), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
+        prompt_.message(this, messageBox(TextId::TotalcmdIncNotFound, message(TextId::TotalcmdIncNotFound),
+                                         MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
         return;
     }
     std::vector<std::string> lines;
@@ -217,8 +221,10 @@ void frmMain::reportFailure(const Status& status) {
 void frmMain::reportSettingsFailure(const Status& status) {
     if (status || settingsFailureReported_) return;
     settingsFailureReported_ = true;
-    prompt_.message(this, messageBox(3211, message(3211) + QStringLiteral("\n") + QString::fromStdString(status.error),
-                           MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
+    prompt_.message(this, messageBox(TextId::SettingsNotSaved,
+                                     message(TextId::SettingsNotSaved) + QStringLiteral("\n") +
+                                         QString::fromStdString(status.error),
+                                     MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
 }
 
 void frmMain::mnuHelpDonate_Click() { showDonationDialog(); }

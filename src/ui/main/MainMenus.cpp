@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <string>
 
 #include "ui/options/frmOptions.h"
 #include "ui/support/ItemIcons.h"
@@ -38,6 +39,10 @@ QAction* addEntry(QMenu* menu, const char* name, const char* number, const QKeyS
     return action;
 }
 
+QAction* addEntry(QMenu* menu, const char* name, TextId text) {
+    return addEntry(menu, name, std::to_string(textNumber(text)).c_str());
+}
+
 QMenu* addMenu(QMenuBar* bar, const char* name, const char* number) {
     auto* menu = bar->addMenu(QString::fromLatin1(number));
     menu->setObjectName(QString::fromLatin1(name));
@@ -55,7 +60,7 @@ void frmMain::buildMenus() {
     mnuFile->addSeparator();
     mnuFileExportMenu = addEntry(mnuFile, "mnuFileExportMenu", "112", QKeySequence(Qt::CTRL | Qt::Key_E));
     mnuFileImportMenu = addEntry(mnuFile, "mnuFileImportMenu", "113", QKeySequence(Qt::CTRL | Qt::Key_I));
-    mnuFileRestoreBackup = addEntry(mnuFile, "mnuFileRestoreBackup", "3206");
+    mnuFileRestoreBackup = addEntry(mnuFile, "mnuFileRestoreBackup", TextId::RestoreBackup);
     mnuFilesep1 = mnuFile->addSeparator();
     mnuFilesep1->setObjectName("mnuFilesep1");
     mnuFileExportToTotalcmdinc = addEntry(mnuFile, "mnuFileExportToTotalcmdinc", "111");

@@ -47,11 +47,6 @@ constexpr const char* ToolbarDescription =
 constexpr const char* ProgramVersion = "4.00";  // 4.0.0: major, ".", minor and revision together
 constexpr const char* TitleSeparator = "  -    ";
 
-constexpr int MsgNone = 3067;
-constexpr int MsgRunNormal = 3068;
-constexpr int MsgStartMenu = 3071;
-constexpr int MsgDirectoryMenu = 3072;
-
 // Target lookup that also names the tree image of a program's own icon.
 class WindowTargetLookup : public tc::TargetResolver {
 public:
@@ -211,17 +206,18 @@ void frmMain::Form_Load() {
     // The parameter popup: the stored list, a separator and the editor entry.
     ReadParametersList();
 
-    cboShortcutKeys->addItem(itemIcon(QStringLiteral("brokenlink"), 16), message(MsgNone));
+    cboShortcutKeys->addItem(itemIcon(QStringLiteral("brokenlink"), 16), message(TextId::NoShortcut));
     for (const char* prefix : {"CTRL+ALT+F", "CTRL+ALT+SHIFT+F"})
         for (int i = 1; i <= 12; ++i)
             cboShortcutKeys->addItem(itemIcon(QStringLiteral("internalcommand"), 16),
                                      QString::fromLatin1(prefix) + QString::number(i));
     cboShortcutKeys->setCurrentIndex(0);
     for (int i = 0; i < 3; ++i)
-        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")), message(MsgRunNormal + i));
+        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")),
+                                message(textNumber(TextId::RunNormal) + i));
     cboWindowState->setCurrentIndex(0);
-    cboProgramMode->addItem(toolbarIcon(QStringLiteral("Start Menu")), message(MsgStartMenu));
-    cboProgramMode->addItem(toolbarIcon(QStringLiteral("Directory Menu")), message(MsgDirectoryMenu));
+    cboProgramMode->addItem(toolbarIcon(QStringLiteral("Start Menu")), message(TextId::StartMenu));
+    cboProgramMode->addItem(toolbarIcon(QStringLiteral("Directory Menu")), message(TextId::DirectoryMenu));
 
     mnuEditDelete->setText(mnuEditDelete->text() + QStringLiteral("\tDel"));
     mnuHelpDonate->setText(mnuHelpDonate->text() + QStringLiteral("..."));
@@ -343,11 +339,11 @@ void frmMain::useDemoDriveFor(const QString& file) {
 
 void frmMain::setWindowTitleForFile() {
     QString title = strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) + strCurrentFile();
-    if (editingExample()) title += QStringLiteral("  [") + message(3214) + QLatin1Char(']');
+    if (editingExample()) title += QStringLiteral("  [") + message(TextId::Example) + QLatin1Char(']');
     // A menu kept in another file is saved there: the title says which.
     if (!doc_->strMenuFile.empty() && !strCurrentFile().isEmpty())
-        title += QStringLiteral("  (") + message(3215) + QLatin1Char(' ') + QString::fromStdString(doc_->strMenuFile) +
-                 QLatin1Char(')');
+        title += QStringLiteral("  (") + message(TextId::MenuIn) + QLatin1Char(' ') +
+                 QString::fromStdString(doc_->strMenuFile) + QLatin1Char(')');
     setWindowTitle(title);
 }
 
@@ -443,8 +439,10 @@ void frmMain::Form_Activate() {
         // The file the user named is not there: say so, naming it, and edit nothing.
         doc_->strCurrentFile.clear();
         setWindowTitleForFile();
-        prompt_.message(this, messageBox(3056, message(3056) + QStringLiteral("\n") + commandLineFile_, MessageIcon::Warning,
-                               MessageButtons::Ok, {}, Answer::None));
+        prompt_.message(this,
+                        messageBox(TextId::FileNotFound,
+                                   message(TextId::FileNotFound) + QStringLiteral("\n") + commandLineFile_,
+                                   MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
         if (!openFileWithDialog()) {
             ending_ = true;
             emit programEndRequested();
@@ -453,7 +451,8 @@ void frmMain::Form_Activate() {
         }
     } else {
         setWindowTitleForFile();
-        prompt_.message(this, messageBox(3046, message(3046), MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
+        prompt_.message(this, messageBox(TextId::WincmdIniNotFound, message(TextId::WincmdIniNotFound),
+                                         MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
         if (!openFileWithDialog()) {
             // The user gave no file to edit: the program ends without its closing steps.
             ending_ = true;

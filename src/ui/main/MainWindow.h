@@ -79,6 +79,7 @@ public:
     settings::Settings& settings() { return Settings_; }
     const settings::MessageTable& Messages() const { return Messages_; }
     QString message(int number) const;
+    QString message(TextId id) const { return message(textNumber(id)); }
     // Tells the user why a file operation failed (nothing when it succeeded).
     void reportFailure(const Status& status);
     // Tells the user, once a run, that the settings file cannot be written.
@@ -221,6 +222,7 @@ private:
     void loadExampleCatalogue();
     void showDonationDialog();
     QString languageText(int number) const;
+    QString languageText(TextId id) const { return languageText(textNumber(id)); }
     LanguageHook languageHook();
     // What the options dialog needs of the window; Apply goes through it.
     OptionsEnvironment optionsEnvironment();

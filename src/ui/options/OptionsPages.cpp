@@ -170,7 +170,11 @@ void LayoutPage::resetDefaults(settings::Settings& s) const {
 
 namespace {
 // Preview nodes: the kind key and the message that names it.
-constexpr std::array<int, 8> PreviewTexts{3030, 3031, 3032, 3035, 3064, 3065, 3066, 1059};
+constexpr std::array<int, 8> PreviewTexts{
+    textNumber(TextId::PreviewTcIcon),          textNumber(TextId::PreviewMenu),
+    textNumber(TextId::PreviewCurrentMenu),     textNumber(TextId::PreviewSeparator),
+    textNumber(TextId::PreviewInternalCommand), textNumber(TextId::PreviewExternalCommand),
+    textNumber(TextId::PreviewFolderLink),      1059};
 }  // namespace
 
 IconsPage::IconsPage(const PageContext& context, QWidget* parent) : OptionsPage(context, parent) {
@@ -294,14 +298,14 @@ void IconsPage::cmdChangeTvwIcon_Click() {
     const QSize natural = iconFileSize(chosen, chosenSize());
     if (!natural.isValid()) {
         MessageRequest m;
-        m.number = 3040;
-        m.text = (ctx_.message ? ctx_.message(3040) : QString()).toStdString();
+        m.number = textNumber(TextId::InvalidIcon);
+        m.text = (ctx_.message ? ctx_.message(m.number) : QString()).toStdString();
         m.icon = MessageIcon::Error;
         ctx_.prompt->message(this, m);
     } else if (natural.width() > 48 || natural.height() > 48) {
         MessageRequest m;
-        m.number = 3039;
-        m.text = (ctx_.message ? ctx_.message(3039) : QString()).toStdString();
+        m.number = textNumber(TextId::PictureTooBig);
+        m.text = (ctx_.message ? ctx_.message(m.number) : QString()).toStdString();
         m.icon = MessageIcon::Information;
         ctx_.prompt->message(this, m);
     } else {

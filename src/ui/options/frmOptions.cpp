@@ -136,8 +136,8 @@ void frmOptions::ApplyOptions() {
         if (env_.showFileIconInEffect != 0 || layoutPage->chkShowFileIcon->isChecked()) {
             if (env_.page.prompt) {
                 MessageRequest m;
-                m.number = 3063;
-                m.text = (env_.page.message ? env_.page.message(3063) : QString()).toStdString();
+                m.number = textNumber(TextId::IconsOnRestart);
+                m.text = (env_.page.message ? env_.page.message(m.number) : QString()).toStdString();
                 m.icon = MessageIcon::Information;
                 env_.page.prompt->message(this, m);
             }

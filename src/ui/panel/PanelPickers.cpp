@@ -25,8 +25,6 @@
 namespace mv::ui {
 
 namespace {
-constexpr int MsgFolderNotFound = 3055;
-constexpr int MsgFileNotFound = 3056;
 constexpr int TextChangeCommand = 306;
 constexpr int TextChangeStartPath = 308;
 
@@ -168,7 +166,7 @@ void frmMain::mnuEditProperties_Click() {
     const bool folder = startsWithCd(QString::fromStdString(cmd));
     const std::string target = found(resolver_->ResolveCommandTarget(folder ? cmd.substr(3) : cmd, !folder));
     if (target.empty()) {
-        const int number = folder ? MsgFolderNotFound : MsgFileNotFound;
+        const int number = textNumber(folder ? TextId::FolderNotFound : TextId::FileNotFound);
         prompt_.message(this,
                         messageBox(number, message(number), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
         return;

@@ -98,10 +98,6 @@ void frmMain::buildPropertyPanel() {
 }
 
 namespace {
-constexpr int MsgAlreadyIn = 3057;
-constexpr int MsgAddAgain = 3058;
-constexpr int MsgShortcutTaken = 3059;
-constexpr int MsgAssignTo = 3060;
 constexpr int TextChangeCommand = 306;
 constexpr int TextChangeParameters = 307;
 constexpr int TextChangeStartPath = 308;
@@ -167,7 +163,8 @@ void frmMain::connectPropertyPanel() {
         // No more than a read of the file gives back; said when the box is full.
         box->setMaxLength(static_cast<int>(MaxIniValueLength));
         connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
-            if (text.size() >= box->maxLength()) statusBar()->showMessage(message(MsgTextTooLong), 10000);
+            if (text.size() >= box->maxLength())
+                statusBar()->showMessage(message(TextId::TextTooLong), 10000);
         });
     }
     connect(commandEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -286,10 +283,10 @@ bool frmMain::CheckDuplicateCommand(const QString& command) {
     const MenuNode* node = doc_->tree().find(found->key);
     const MenuNode* parent = node ? node->parent : nullptr;
     MessageRequest ask;
-    ask.number = MsgAlreadyIn;
-    ask.text = (command + QLatin1Char('\n') + message(MsgAlreadyIn) + QStringLiteral("\n[") +
+    ask.number = textNumber(TextId::AlreadyIn);
+    ask.text = (command + QLatin1Char('\n') + message(TextId::AlreadyIn) + QStringLiteral("\n[") +
                 (parent ? QString::fromStdString(parent->text) : QString()) + QStringLiteral("]\n") +
-                message(MsgAddAgain))
+                message(TextId::AddAgain))
                    .toStdString();
     ask.icon = MessageIcon::Question;
     ask.buttons = MessageButtons::YesNo;
@@ -342,11 +339,11 @@ void frmMain::cboShortcutKeys_Click(int index) {
         const int v = other.shortcut == AbsentMarker ? 0 : LeadingNumber(other.shortcut);
         if (v == 0 || v != index || other.menu == menu) continue;
         MessageRequest ask;
-        ask.number = MsgShortcutTaken;
-        ask.text =
-            (message(MsgShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
-             QStringLiteral("\n\n") + message(MsgAssignTo) + QLatin1Char('\n') + QString::fromStdString(menu))
-                .toStdString();
+        ask.number = textNumber(TextId::ShortcutTaken);
+        ask.text = (message(TextId::ShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
+                    QStringLiteral("\n\n") + message(TextId::AssignTo) + QLatin1Char('\n') +
+                    QString::fromStdString(menu))
+                       .toStdString();
         ask.icon = MessageIcon::Warning;
         ask.buttons = MessageButtons::YesNo;
         if (prompt_.message(this, ask) == Answer::Yes) {

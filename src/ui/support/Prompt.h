@@ -20,6 +20,11 @@ inline MessageRequest messageBox(int number, const QString& text, MessageIcon ic
                                  Answer defaultButton = Answer::None) {
     return MessageRequest{number, text.toStdString(), icon, buttons, title.toStdString(), defaultButton};
 }
+inline MessageRequest messageBox(TextId id, const QString& text, MessageIcon icon,
+                                 MessageButtons buttons = MessageButtons::Ok, const QString& title = {},
+                                 Answer defaultButton = Answer::None) {
+    return messageBox(textNumber(id), text, icon, buttons, title, defaultButton);
+}
 
 struct FileDialogRequest {
     QString title;

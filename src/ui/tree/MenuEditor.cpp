@@ -9,8 +9,6 @@
 namespace mv::ui {
 
 namespace {
-constexpr int MsgAreYouSure = 3009;
-constexpr int MsgMenuNotEmpty = 3011;
 
 // Edits taken together; once replayed, one item is selected.
 class GroupStep : public QUndoCommand {
@@ -170,9 +168,11 @@ void MenuEditor::deleteSelected(const QString& caption) {
     }
     if (node->isPopup() && !node->children.empty()) {
         MessageRequest ask;
-        ask.number = MsgMenuNotEmpty;
-        ask.text = (QString::fromStdString(node->text) + QStringLiteral("  ") + hooks_.text(MsgMenuNotEmpty) +
-                   QLatin1Char('\n') + hooks_.text(MsgAreYouSure)).toStdString();
+        ask.number = textNumber(TextId::MenuNotEmpty);
+        ask.text = (QString::fromStdString(node->text) + QStringLiteral("  ") +
+                    hooks_.text(textNumber(TextId::MenuNotEmpty)) + QLatin1Char('\n') +
+                    hooks_.text(textNumber(TextId::AreYouSure)))
+                       .toStdString();
         ask.icon = MessageIcon::Question;
         ask.buttons = MessageButtons::YesNo;
         if (prompt_.message(window_, ask) != Answer::Yes) return;

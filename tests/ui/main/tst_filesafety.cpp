@@ -98,13 +98,16 @@ void TestFileSafety::settingsThatCannotBeWrittenAreReportedOnce() {
     m.settingsFileOverride = QString::fromStdString(blocker + "/veltrix editors.ini");
     // The first failed write (the toolbar's state, at start) says why; later ones stay quiet.
     m.prompt.expectMessage(
-        [](const MessageRequest& r) { return r.number == 3211 && QString::fromStdString(r.text).contains("not-a-folder"); },
+        [](const MessageRequest& r) {
+            return r.number == textNumber(TextId::SettingsNotSaved) &&
+                   QString::fromStdString(r.text).contains("not-a-folder");
+        },
         Answer::Ok);
     auto w = m.start();
     child<QAction>(*w, "mnuViewToolbar")->trigger();
     child<QAction>(*w, "mnuViewToolbar")->trigger();
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
-    QCOMPARE(m.prompt.messageNumbers(), QList<int>{3211});
+    QCOMPARE(m.prompt.messageNumbers(), QList<int>{textNumber(TextId::SettingsNotSaved)});
 }
 
 void TestFileSafety::nothingToSaveExportsNothing() {
@@ -113,8 +116,8 @@ void TestFileSafety::nothingToSaveExportsNothing() {
     const std::string inc = readAll(m.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC").string());
     auto w = m.start();
     QVERIFY(w->blnChanged());
-    // Message 3008, and then no export question (3050) and no export.
-    m.prompt.expectMessage(3008, Answer::Ok);
+    // NothingToSave, and then no export question (ExportChanges) and no export.
+    m.prompt.expectMessage(TextId::NothingToSave, Answer::Ok);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QCOMPARE(readAll(m.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC").string()), inc);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -128,13 +131,16 @@ void TestFileSafety::exportAsksBeforeCreatingAFile() {
     const QString typo = QString::fromStdString(out.file("exportd.ini"));
     m.prompt.expectSaveFile(typo);
     m.prompt.expectMessage(
-        [&](const MessageRequest& r) { return r.number == 3205 && QString::fromStdString(r.text).contains("exportd.ini"); },
+        [&](const MessageRequest& r) {
+            return r.number == textNumber(TextId::CreateMissingFile) &&
+                   QString::fromStdString(r.text).contains("exportd.ini");
+        },
         Answer::No);
     child<QAction>(*w, "mnuFileExportMenu")->trigger();
     QVERIFY(!QFileInfo::exists(typo));
 
     m.prompt.expectSaveFile(typo);
-    m.prompt.expectMessage(3205, Answer::Yes);
+    m.prompt.expectMessage(TextId::CreateMissingFile, Answer::Yes);
     child<QAction>(*w, "mnuFileExportMenu")->trigger();
     QVERIFY(readAll(typo.toStdString()).find("menu1=Notepad") != std::string::npos);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -163,15 +169,15 @@ void TestFileSafety::firstSaveKeepsABackupThatCanBeRestored() {
     Machine m;
     auto w = m.start();
     // No copy yet.
-    m.prompt.expectMessage(3207, Answer::Ok);
+    m.prompt.expectMessage(TextId::NoBackups, Answer::Ok);
     child<QAction>(*w, "mnuFileRestoreBackup")->trigger();
 
     editFirstCaption(*w, "Renamed");
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QVERIFY(readAll(m.ini()).find("menu1=Renamed") != std::string::npos);
     editFirstCaption(*w, "Again");
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QCOMPARE(QDir(QString::fromStdString(m.backups.path().string())).entryList(QDir::Files).size(), 1);
 
@@ -190,7 +196,7 @@ void TestFileSafety::firstSaveKeepsABackupThatCanBeRestored() {
     QCOMPARE(readAll(m.ini()), saved);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     // The section is written anew at the end of the file, holding the old menu.
     QVERIFY(readAll(m.ini()).find("[user]\r\nmenu1=Notepad\r\ncmd1=%windir%\\notepad.exe\r\n"

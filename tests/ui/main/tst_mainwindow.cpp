@@ -131,8 +131,12 @@ void TestMainWindow::missingFileNamedOnTheCommandLine() {
     const QString given = QString::fromStdString(elsewhere.file("typo.ini"));
     m.arguments = {given};
     auto w = m.make();
-    m.prompt.expectMessage([&](const MessageRequest& r) { return r.number == 3056 && QString::fromStdString(r.text).contains(given); },
-                           Answer::Ok);
+    m.prompt.expectMessage(
+        [&](const MessageRequest& r) {
+            return r.number == textNumber(TextId::FileNotFound) &&
+                   QString::fromStdString(r.text).contains(given);
+        },
+        Answer::Ok);
     m.prompt.expectOpenFile({});
     QSignalSpy ended(w.get(), &frmMain::programEndRequested);
     w->show();
@@ -154,7 +158,7 @@ void TestMainWindow::missingWincmdIniAsksThenEnds() {
             [&](const MessageRequest& r) {
                 saveEnabled = w->findChild<QAction*>("Save")->isEnabled() ||
                               w->findChild<QAction*>("mnuFileSave")->isEnabled();
-                return r.number == 3046;
+                return r.number == textNumber(TextId::WincmdIniNotFound);
             },
             Answer::Ok)
         .expectOpenFile({});
@@ -175,7 +179,8 @@ void TestMainWindow::missingWincmdIniAsksThenEnds() {
 void TestMainWindow::missingWincmdIniOpenChosen() {
     Machine m;
     m.wine.setUserValue(TcKey, "IniFileName", "C:\\Tools\\TotalCmd\\gone.ini");
-    m.prompt.expectMessage(3046, Answer::Ok).expectOpenFile(QString::fromStdString(m.ini()));
+    m.prompt.expectMessage(TextId::WincmdIniNotFound, Answer::Ok)
+        .expectOpenFile(QString::fromStdString(m.ini()));
     auto w = m.start();
     QCOMPARE(caption(*w, 0), QString("Programs"));
     QCOMPARE(m.prompt.records().at(1).file.filter, QString("Wincmd.ini (*.ini);;All Files (*.*)"));
@@ -221,7 +226,7 @@ void TestMainWindow::modeSwitchAnswers() {
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     editFirstCaption(*w, "Changed");
-    m.prompt.expectMessage(3020, Answer::Cancel);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::Cancel);
     modes->setCurrentIndex(1);
     emit modes->activated(1);
     QCOMPARE(w->intProgramMode(), 1);
@@ -229,7 +234,7 @@ void TestMainWindow::modeSwitchAnswers() {
     QVERIFY(w->blnChanged());
     QCOMPARE(caption(*w, 0), QString("Changed"));
 
-    m.prompt.expectMessage(3020, Answer::No);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
     modes->setCurrentIndex(1);
     emit modes->activated(1);
     QCOMPARE(w->intProgramMode(), 0);
@@ -240,7 +245,7 @@ void TestMainWindow::modeSwitchAnswers() {
     QVERIFY(readAll(m.ini()).find("Changed") == std::string::npos);
 
     editFirstCaption(*w, "Dir changed");
-    m.prompt.expectMessage(3020, Answer::Yes);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::Yes);
     modes->setCurrentIndex(0);
     emit modes->activated(0);
     QCOMPARE(w->intProgramMode(), 1);
@@ -264,7 +269,7 @@ void TestMainWindow::openAndSave() {
     editFirstCaption(*w, "Renamed");
     QVERIFY(child<QAction>(*w, "mnuFileSave")->isEnabled());
     QVERIFY(child<QAction>(*w, "Save")->isEnabled());
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QCOMPARE(m.prompt.messages().last().title, std::string("Remember"));
     auto* progress = child<ProgressPanel>(*w, "picProgressBar");
@@ -295,7 +300,8 @@ void TestMainWindow::saveAsksWhenFileChangedOnDisk() {
     QCOMPARE(readAll(m.ini()), external);
     QVERIFY(w->blnChanged());
 
-    m.prompt.expectMessageContaining(ChangedOnDisk, Answer::Yes).expectMessage(3050, Answer::No);
+    m.prompt.expectMessageContaining(ChangedOnDisk, Answer::Yes)
+        .expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     const std::string saved = readAll(m.ini());
     QVERIFY(saved.find("menu1=-Mine") != std::string::npos);
@@ -304,7 +310,7 @@ void TestMainWindow::saveAsksWhenFileChangedOnDisk() {
 
     // Once saved, our own write is not a change by someone else.
     editFirstCaption(*w, "Again");
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QVERIFY(readAll(m.ini()).find("menu1=-Again") != std::string::npos);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -316,20 +322,20 @@ void TestMainWindow::failedSaveKeepsChanges() {
     w->document().strCurrentFile = "C:\\No such folder\\wincmd.ini";
     editFirstCaption(*w, "Lost?");
     // The file read is not there any more: asked whether to make a new one, then the write fails.
-    m.prompt.expectMessage(3229, Answer::Yes)
+    m.prompt.expectMessage(TextId::FileRemoved, Answer::Yes)
         .expectMessage([](const MessageRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QVERIFY(w->blnChanged());
     QVERIFY(child<QAction>(*w, "mnuFileSave")->isEnabled());
 
     // Closing then asks again; Yes with a failing save keeps the window open.
-    m.prompt.expectMessage(3020, Answer::Yes)
-        .expectMessage(3229, Answer::Yes)
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::Yes)
+        .expectMessage(TextId::FileRemoved, Answer::Yes)
         .expectMessage([](const MessageRequest& r) { return r.icon == MessageIcon::Error; }, Answer::Ok);
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
-    m.prompt.expectMessage(3020, Answer::No);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestMainWindow::redirectedSectionIsFollowed() {
@@ -344,7 +350,7 @@ void TestMainWindow::redirectedSectionIsFollowed() {
     QVERIFY2(w->windowTitle().endsWith(IniWin + "  (menu in C:\\Tools\\TotalCmd\\menus.ini)"),
              qPrintable(w->windowTitle()));
     editFirstCaption(*w, "Changed there");
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QCOMPARE(readAll(m.ini()), redirected);
     QCOMPARE(readAll(m.wine.hostPath("C:\\Tools\\TotalCmd\\menus.ini").string()),
@@ -380,7 +386,7 @@ void TestMainWindow::exportAndImportMenu() {
     QCOMPARE(w->windowTitle(), title);
     QVERIFY(w->recentFiles() == recent);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
-    m.prompt.expectMessage(3020, Answer::No);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestMainWindow::exportIntoEditedFileAsksWhenChangedOnDisk() {
@@ -403,7 +409,7 @@ void TestMainWindow::exportIntoEditedFileAsksWhenChangedOnDisk() {
     QVERIFY(w->blnChanged());
 
     // Our own export is no change by someone else.
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QVERIFY(!w->blnChanged());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -412,7 +418,7 @@ void TestMainWindow::exportIntoEditedFileAsksWhenChangedOnDisk() {
 void TestMainWindow::importMissingFile() {
     Machine m;
     auto w = m.start();
-    m.prompt.expectOpenFile("/no/such/menu.ini").expectMessage(3056, Answer::Ok);
+    m.prompt.expectOpenFile("/no/such/menu.ini").expectMessage(TextId::FileNotFound, Answer::Ok);
     child<QAction>(*w, "mnuFileImportMenu")->trigger();
     QCOMPARE(caption(*w, 0), QString("Programs"));
     QVERIFY(!w->blnChanged());
@@ -444,13 +450,14 @@ void TestMainWindow::saveWithUnsavedChangesBeforeExport() {
     Machine m;
     auto w = m.start();
     editFirstCaption(*w, "Saved first");
-    m.prompt.expectMessage(3051, Answer::No);
+    m.prompt.expectMessage(TextId::SaveBeforeExport, Answer::No);
     child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
     QCOMPARE(m.prompt.messages().last().defaultButton, Answer::No);
     QVERIFY(QString::fromStdString(m.prompt.messages().last().text).contains("Save changes now?"));
     QVERIFY(w->blnChanged());
 
-    m.prompt.expectMessage(3051, Answer::Yes).expectDialog("frmExport", FakePrompt::click("cmdOk"));
+    m.prompt.expectMessage(TextId::SaveBeforeExport, Answer::Yes)
+        .expectDialog("frmExport", FakePrompt::click("cmdOk"));
     child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
     QVERIFY(!w->blnChanged());
     QVERIFY(readAll(m.ini()).find("menu1=-Saved first") != std::string::npos);
@@ -494,7 +501,7 @@ void TestMainWindow::recentFiles() {
     // Position 3 now holds file 8; it disappears from the disk.
     QCOMPARE(w->recentFiles()[3], win(8));
     std::filesystem::remove(files[7]);
-    m.prompt.expectMessage(3021, Answer::Ok);
+    m.prompt.expectMessage(TextId::CannotFindFile, Answer::Ok);
     child<QAction>(*w, "mnuFileRecentFiles(3)")->trigger();
     QVERIFY(QString::fromStdString(m.prompt.messages().last().text).contains(QString::fromStdString(win(8))));
     QVERIFY(QString::fromStdString(m.prompt.messages().last().text).contains("Please verify"));
@@ -505,10 +512,10 @@ void TestMainWindow::recentFiles() {
     QVERIFY(!child<QAction>(*w, "RecentFiles8")->isVisible());
 
     // Clear List: No keeps, Yes empties both menus and the mode's section.
-    m.prompt.expectMessage(3009, Answer::No);
+    m.prompt.expectMessage(TextId::AreYouSure, Answer::No);
     child<QAction>(*w, "mnuFileRecentClearList")->trigger();
     QCOMPARE(w->recentFiles()[1], win(6));
-    m.prompt.expectMessage(3009, Answer::Yes);
+    m.prompt.expectMessage(TextId::AreYouSure, Answer::Yes);
     child<QAction>(*w, "mnuFileRecentClearList")->trigger();
     for (QAction* a : {entry1, child<QAction>(*w, "RecentFiles1")}) {
         QCOMPARE(a->text(), QString("No Recent Files"));
@@ -613,12 +620,12 @@ void TestMainWindow::closeCancelKeepsWindow() {
     Machine m;
     auto w = m.start();
     editFirstCaption(*w, "Unsaved");
-    m.prompt.expectMessage(3020, Answer::Cancel);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::Cancel);
     QVERIFY(!w->close());
     QCOMPARE(m.prompt.messages().last().icon, MessageIcon::Warning);
     QCOMPARE(m.prompt.messages().last().buttons, MessageButtons::YesNoCancel);
     QVERIFY(QString::fromStdString(m.prompt.messages().last().text).endsWith("Save changes to  " + IniWin + "\n"));
-    m.prompt.expectMessage(3020, Answer::No);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
     QVERIFY(w->close());
     QVERIFY(readAll(m.ini()).find("Unsaved") == std::string::npos);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -779,16 +786,17 @@ void TestMainWindow::donationAtFirstActivation() {
 void TestMainWindow::totalcmdIncAskedForWhenNotFound() {
     Machine m;
     std::filesystem::remove(m.inc());
-    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel")).expectMessage(3047, Answer::Ok);
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel"))
+        .expectMessage(TextId::TotalcmdIncNotFound, Answer::Ok);
     auto w = m.start();
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 0);
     QCOMPARE(caption(*w, 0), QString("Programs"));
     // Asked once a run: the editor works on without the list and says so.
-    QCOMPARE(w->statusBar()->currentMessage(), w->message(3212));
+    QCOMPARE(w->statusBar()->currentMessage(), w->message(TextId::NoCommandList));
     m.prompt.expectDialog("frmAbout", FakePrompt::click("cmdOk"));
     child<QAction>(*w, "mnuHelpAbout")->trigger();
     // The export finds nothing either and says so, without asking again.
-    m.prompt.expectMessage(3047, Answer::Ok);
+    m.prompt.expectMessage(TextId::TotalcmdIncNotFound, Answer::Ok);
     child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
     QCOMPARE(m.prompt.messages().last().icon, MessageIcon::Error);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -804,7 +812,7 @@ void TestMainWindow::toolbarButtonsRunTheirCommands() {
 
     editFirstCaption(*w, "By toolbar");
     QVERIFY(child<QAction>(*w, "Save")->isEnabled());
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "Save")->trigger();
     QVERIFY(readAll(m.ini()).find("menu1=-By toolbar") != std::string::npos);
     QVERIFY(!child<QAction>(*w, "Save")->isEnabled());
@@ -854,7 +862,7 @@ void TestMainWindow::messageDuringReadShowsNoStaleRows() {
                     if (n && !w->document().tree().contains(n)) ++stale;
                 }
                 if (tree->isVisible()) tree->viewport()->repaint();
-                return r.number == 3062;
+                return r.number == textNumber(TextId::NoStartMenu);
             },
             Answer::Ok);
     child<QAction>(*w, "mnuFileOpen")->trigger();
@@ -882,7 +890,8 @@ void TestMainWindow::catalogueReloadKeepsShownCommand() {
 void TestMainWindow::catalogueSearchAfterOwnDialogsOnly() {
     Machine m;
     std::filesystem::remove(m.inc());
-    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel")).expectMessage(3047, Answer::Ok);
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel"))
+        .expectMessage(TextId::TotalcmdIncNotFound, Answer::Ok);
     auto w = m.start();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));

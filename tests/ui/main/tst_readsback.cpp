@@ -68,8 +68,10 @@ void TestReadsBack::refusedRenamesSayWhy() {
         int reason;
     };
     // Programs is a submenu, "Missing tool" a command.
-    for (const Case& c : {Case{"Key_1", "-", 3217}, Case{"Key_1", "", 3216}, Case{"Key_6", "-x", 3218},
-                          Case{"Key_6", "xxxx_xx_xxxx", 3219}}) {
+    for (const Case& c : {Case{"Key_1", "-", textNumber(TextId::SubmenuCaptionDash)},
+                          Case{"Key_1", "", textNumber(TextId::CaptionEmpty)},
+                          Case{"Key_6", "-x", textNumber(TextId::CommandCaptionDash)},
+                          Case{"Key_6", "xxxx_xx_xxxx", textNumber(TextId::ReservedCaption)}}) {
         MenuNode* node = w->document().tree().find(c.key);
         const std::string before = node->text;
         w->SelectItem(*node);
@@ -83,7 +85,7 @@ void TestReadsBack::refusedRenamesSayWhy() {
     w->SelectItem(*w->document().tree().find("Key_6"));
     renameByKeys(*w, " -x ");
     QCOMPARE(QString::fromStdString(w->document().tree().find("Key_6")->text), QString(" -x "));
-    m.prompt.expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(readAll(m.ini()).find("menu6=\" -x \"\r\n") != std::string::npos);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -135,7 +137,7 @@ void TestReadsBack::importIsOneStepOfUndo() {
     QTest::keyClick(treeOf(*w), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(caption(*w, 0), QString("Games"));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
-    m.prompt.expectMessage(3020, Answer::No);
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestReadsBack::importOfAFileWithoutTheMenuChangesNothing() {
@@ -143,7 +145,7 @@ void TestReadsBack::importOfAFileWithoutTheMenuChangesNothing() {
     auto w = m.start();
     mv::test::TempDir dir;
     const std::string other = dir.write("dirmenu.ini", "[DirMenu]\r\nmenu1=Only a directory menu\r\n");
-    m.prompt.expectOpenFile(QString::fromStdString(other)).expectMessage(3062, Answer::Ok);
+    m.prompt.expectOpenFile(QString::fromStdString(other)).expectMessage(TextId::NoStartMenu, Answer::Ok);
     w->findChild<QAction*>("mnuFileImportMenu")->trigger();
     QCOMPARE(caption(*w, 0), QString("Programs"));
     QCOMPARE(w->document().RootNode()->children.size(), std::size_t{4});
@@ -171,7 +173,7 @@ void TestReadsBack::deletedFileIsNamedAsSuch() {
     // No: nothing is written.
     m.prompt.expectMessage(
         [](const MessageRequest& r) {
-            return r.number == 3229 && r.buttons == MessageButtons::YesNo &&
+            return r.number == textNumber(TextId::FileRemoved) && r.buttons == MessageButtons::YesNo &&
                    r.text.find("Create a new file that holds only this menu?") != std::string::npos;
         },
         Answer::No);
@@ -179,7 +181,7 @@ void TestReadsBack::deletedFileIsNamedAsSuch() {
     QVERIFY(!QFileInfo::exists(QString::fromStdString(m.ini())));
     QVERIFY(w->blnChanged());
     // Yes: a new file holding the menu alone.
-    m.prompt.expectMessage(3229, Answer::Yes).expectMessage(3050, Answer::No);
+    m.prompt.expectMessage(TextId::FileRemoved, Answer::Yes).expectMessage(TextId::ExportChanges, Answer::No);
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(readAll(m.ini()).rfind("[user]\r\nmenu1=-Programs\r\n", 0) == 0);
     QVERIFY(!w->blnChanged());
@@ -196,7 +198,8 @@ void TestReadsBack::panelFieldsHoldWhatAReadGivesBack() {
     params->end(false);
     QTest::keyClicks(params, "xyz");
     QCOMPARE(w->document().items().find("Key_2")->param, std::string(4093, 'p') + "xy");
-    QCOMPARE(w->statusBar()->currentMessage(), QString::fromStdString(*settings::GetBuiltinText(3220)));
+    QCOMPARE(w->statusBar()->currentMessage(),
+             QString::fromStdString(*settings::GetBuiltinText(TextId::TextTooLong)));
     m.prompt.answerUnexpectedMessages(Answer::No);
 }
 

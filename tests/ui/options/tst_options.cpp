@@ -327,14 +327,14 @@ void TestOptions::iconSettingsRebuildOrNeedARestart() {
     h.showFileIconInEffect = 1;
     auto d = h.open();
     child<QComboBox>(*d, "cboIconsSize")->setCurrentIndex(1);
-    h.prompt.expectMessage(3063, Answer::Ok);
+    h.prompt.expectMessage(TextId::IconsOnRestart, Answer::Ok);
     d->cmdApply->click();
     QVERIFY(!h.lastRebuild);
     // Ticking file icons now: the same.
     Harness k;
     auto e = k.open();
     child<QCheckBox>(*e, "chkShowFileIcon")->click();
-    k.prompt.expectMessage(3063, Answer::Ok);
+    k.prompt.expectMessage(TextId::IconsOnRestart, Answer::Ok);
     e->cmdApply->click();
     QVERIFY(!k.lastRebuild);
     // A change of something else: no icon work at all.
@@ -369,9 +369,9 @@ void TestOptions::iconPicker() {
     auto* preview = child<QTreeWidget>(*d, "TreeView1");
     preview->setCurrentItem(preview->topLevelItem(2));  // "Current Menu": Icon3
     h.prompt.expectOpenFile(big);
-    h.prompt.expectMessage(3039, Answer::Ok);
+    h.prompt.expectMessage(TextId::PictureTooBig, Answer::Ok);
     h.prompt.expectOpenFile(bad.fileName());
-    h.prompt.expectMessage(3040, Answer::Ok);
+    h.prompt.expectMessage(TextId::InvalidIcon, Answer::Ok);
     h.prompt.expectOpenFile(QString());  // cancelled
     h.prompt.expectOpenFile(good);
     for (int i = 0; i < 4; ++i) child<QPushButton>(*d, "cmdChangeTvwIcon")->click();

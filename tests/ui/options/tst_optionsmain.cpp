@@ -261,7 +261,7 @@ void TestOptionsMain::languageReachesEveryOpenWindow() {
         QCOMPARE(child<QAction>(*w, "mnuViewOptions")->text(), QString("&Optionen..."));
         QCOMPARE(child<QAction>(*w, "Open")->toolTip(), QString::fromUtf8("Öffnen..."));
         QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->itemText(0), QString::fromUtf8("Startmenü"));
-        QCOMPARE(w->message(3063),
+        QCOMPARE(w->message(TextId::IconsOnRestart),
                  QString::fromUtf8("Die Symboleinstellungen werden beim nächsten Programmstart wirksam."));
         QCOMPARE(m.setting("UseDefaultLanguage"), std::string("0"));
         QCOMPARE(ReadIniKey("Common", "LanguageFile", "", m.settingsFile()),
@@ -312,7 +312,7 @@ void TestOptionsMain::fileIconsAtThirtyTwoPixels() {
         d.cmdOK->click();
         return d.result();
     });
-    m.prompt.expectMessage(3063, Answer::Ok);
+    m.prompt.expectMessage(TextId::IconsOnRestart, Answer::Ok);
     child<QAction>(*w, "mnuViewOptions")->trigger();
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
     QCOMPARE(tree(*w)->iconSize(), QSize(32, 32));

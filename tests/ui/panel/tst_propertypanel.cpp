@@ -344,9 +344,10 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     const int entry = p.catalogueIndex("cm_CompareFilesByContent");
     p.m.prompt.expectMessage(
         [](const MessageRequest& r) {
-            return r.number == 3057 && r.text ==
-                                           "cm_CompareFilesByContent\nis already exist in :\n[Tools]\n"
-                                           "Do you want to add it again?";
+            return r.number == textNumber(TextId::AlreadyIn) &&
+                   r.text ==
+                       "cm_CompareFilesByContent\nis already exist in :\n[Tools]\n"
+                       "Do you want to add it again?";
         },
         Answer::No);
     Panel::pick(p.commandBox(), entry);
@@ -355,7 +356,7 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     QCOMPARE(p.commandBox()->currentText(), QString("notepad.exe"));
     QCOMPARE(p.stack().count(), 0);
     // Yes uses it again; the item's own command is no duplicate.
-    p.m.prompt.expectMessage(3057, Answer::Yes);
+    p.m.prompt.expectMessage(TextId::AlreadyIn, Answer::Yes);
     Panel::pick(p.commandBox(), entry);
     QCOMPARE(p.image("Key_4"), QString("internalcommand"));
     p.select("Key_2");
@@ -399,9 +400,10 @@ void TestPropertyPanel::duplicateCommandLooksAtCommandsNotCaptions() {
     if (!menuNamed.isEmpty())
         p.m.prompt.expectMessage(
             [menuNamed](const MessageRequest& r) {
-                return r.number == 3057 && QString::fromStdString(r.text) ==
-                                               "cm_CompareFilesByContent\nis already exist in :\n[" +
-                                                   menuNamed + "]\nDo you want to add it again?";
+                return r.number == textNumber(TextId::AlreadyIn) &&
+                       QString::fromStdString(r.text) ==
+                           "cm_CompareFilesByContent\nis already exist in :\n[" + menuNamed +
+                               "]\nDo you want to add it again?";
             },
             Answer::No);
     QCompleter* completer = p.commandBox()->completer();
@@ -435,9 +437,10 @@ void TestPropertyPanel::shortcutKeyMovesAfterTheQuestion() {
     // No: nothing changes, the box shows "(none)".
     p.m.prompt.expectMessage(
         [](const MessageRequest& r) {
-            return r.number == 3059 && r.text ==
-                                           "This shortcut is already assigned to :\nAlpha\n\n"
-                                           "Do you want assign it to :\nBeta";
+            return r.number == textNumber(TextId::ShortcutTaken) &&
+                   r.text ==
+                       "This shortcut is already assigned to :\nAlpha\n\n"
+                       "Do you want assign it to :\nBeta";
         },
         Answer::No);
     Panel::pick(p.keys(), 5);
@@ -445,7 +448,7 @@ void TestPropertyPanel::shortcutKeyMovesAfterTheQuestion() {
     QCOMPARE(p.field("Key_2", RowField::Shortcut), Absent);
     QCOMPARE(p.stack().count(), 0);
     // Yes: the key moves, in one step.
-    p.m.prompt.expectMessage(3059, Answer::Yes);
+    p.m.prompt.expectMessage(TextId::ShortcutTaken, Answer::Yes);
     Panel::pick(p.keys(), 5);
     QCOMPARE(p.field("Key_1", RowField::Shortcut), Absent);
     QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("5"));
@@ -484,7 +487,7 @@ void TestPropertyPanel::windowStatesAndUnknownValues() {
     Panel::pick(p.states(), 0);
     QCOMPARE(p.field("Key_1", RowField::Iconic), Absent);
     QCOMPARE(p.stack().count(), 2);
-    p.m.prompt.expectMessage(3050, Answer::No);
+    p.m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     p.run("mnuFileSave");
     // The section is written anew after the others.
     std::string expected = withUserSection("");
@@ -515,7 +518,7 @@ void TestPropertyPanel::programAndFolderPickers() {
     p.select("Key_6");
     p.w->settings().RemoveExtension = 1;
     p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
-    p.m.prompt.expectMessage(3057, Answer::No);  // Key_4 has it now
+    p.m.prompt.expectMessage(TextId::AlreadyIn, Answer::No);  // Key_4 has it now
     p.w->BrowseForProgram();
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
     // No extension: stored, but the caption stays and nothing moves.
@@ -570,11 +573,11 @@ void TestPropertyPanel::startPathBrowseAndProperties() {
     });
     p.run("mnuEditProperties");
     p.select("Key_6");
-    p.m.prompt.expectMessage(3056, Answer::Ok);
+    p.m.prompt.expectMessage(TextId::FileNotFound, Answer::Ok);
     p.run("mnuEditProperties");
     QCOMPARE(p.m.prompt.messages().last().icon, MessageIcon::Error);
     QVERIFY(p.w->editor().push(SetField{"Key_6", RowField::Cmd, "cd C:\\Gone"}, "x"));
-    p.m.prompt.expectMessage(3055, Answer::Ok);
+    p.m.prompt.expectMessage(TextId::FolderNotFound, Answer::Ok);
     p.run("mnuEditProperties");
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
@@ -723,7 +726,7 @@ void TestPropertyPanel::wholeMenuFilledInAndSaved() {
     QCOMPARE(p.image("Key_2"), QString("externalcommand"));
     p.paramItem("%P")->trigger();
     p.paramItem("%N")->trigger();
-    p.m.prompt.expectMessage(3059, Answer::Yes);
+    p.m.prompt.expectMessage(TextId::ShortcutTaken, Answer::Yes);
     Panel::pick(p.keys(), 5);
     Panel::pick(p.states(), 1);
     QCOMPARE(p.stack().count(), 6);
@@ -734,7 +737,7 @@ void TestPropertyPanel::wholeMenuFilledInAndSaved() {
     QCOMPARE(p.field("Key_1", RowField::Shortcut), QString("5"));
     for (int i = 0; i < 6; ++i) p.run("mnuEditRedo");
     QCOMPARE(p.field("Key_2", RowField::Cmd), kept);
-    p.m.prompt.expectMessage(3050, Answer::No);
+    p.m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     p.run("mnuFileSave");
     const std::string saved = readAll(p.m.ini());
     QVERIFY2(saved.ends_with("[user]\r\nmenu1=Editor\r\ncmd1=cm_SrcComments\r\nmenu2=Editor.exe\r\n"

@@ -40,6 +40,7 @@ public:
 
     // Scripting; each call adds one expectation to the end of the queue.
     FakePrompt& expectMessage(int number, Answer answer);
+    FakePrompt& expectMessage(TextId id, Answer answer) { return expectMessage(textNumber(id), answer); }
     FakePrompt& expectMessage(MessageMatch match, Answer answer);
     FakePrompt& expectMessageContaining(const QString& part, Answer answer);
     FakePrompt& expectOpenFile(const QString& path);  // empty: cancelled

@@ -152,7 +152,7 @@ void TestTreeEditing::editUndoEverythingRedoSave() {
     QCOMPARE(e.items("Key_1"), QString("Key_10,Key_2"));
     QVERIFY(!e.node("Key_8"));
 
-    e.m.prompt.expectMessage(3050, Answer::No);
+    e.m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     e.run("mnuFileSave");
     QVERIFY(!e.w->blnChanged());
     // The menu's section is written anew, after the others; nothing else changes.
@@ -183,20 +183,20 @@ void TestTreeEditing::budgetRefusesWithoutAStep() {
     e.run("mnuEditAddseparator");
     QCOMPARE(e.stack().count(), 1);
     // 199 lines: the mode's message, nothing added, no step.
-    e.m.prompt.expectMessage(3054, Answer::Ok);
+    e.m.prompt.expectMessage(TextId::StartMenuFull, Answer::Ok);
     e.run("mnuEditAddCommand");
     QCOMPARE(e.stack().count(), 1);
     QCOMPARE(e.m.prompt.messages().last().icon, MessageIcon::Information);
     QCOMPARE(e.w->document().RootNode()->children.size(), std::size_t(199));
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
-    e.m.prompt.expectMessage(3020, Answer::No);
+    e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestTreeEditing::deleteAsksForAFullMenuOnly() {
     Editing e;
     // A full menu answered No: nothing changes.
     e.select("Key_1");
-    e.m.prompt.expectMessage(3011, Answer::No);
+    e.m.prompt.expectMessage(TextId::MenuNotEmpty, Answer::No);
     e.run("mnuEditDelete");
     QVERIFY(e.node("Key_1"));
     QCOMPARE(e.stack().count(), 0);
@@ -216,7 +216,7 @@ void TestTreeEditing::deleteAsksForAFullMenuOnly() {
     QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
     QCOMPARE(e.stack().count(), 1);
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
-    e.m.prompt.expectMessage(3020, Answer::No);
+    e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestTreeEditing::keypadDelDeletesToo() {
@@ -227,7 +227,7 @@ void TestTreeEditing::keypadDelDeletesToo() {
     QVERIFY(!e.node("Key_4"));
     QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
     QCOMPARE(e.stack().count(), 1);
-    e.m.prompt.expectMessage(3020, Answer::No);
+    e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestTreeEditing::renameRefusals() {
@@ -239,7 +239,8 @@ void TestTreeEditing::renameRefusals() {
     QVERIFY(!e.w->findChild<QAction*>("mnuEditRename")->isEnabled());
     // Captions that would read back as other lines are refused, saying why: no step.
     const QModelIndex command = e.model->indexOf(e.node("Key_6"));
-    e.m.prompt.expectMessage(3218, Answer::Ok).expectMessage(3216, Answer::Ok);
+    e.m.prompt.expectMessage(TextId::CommandCaptionDash, Answer::Ok)
+        .expectMessage(TextId::CaptionEmpty, Answer::Ok);
     QVERIFY(!e.model->setData(command, "-Missing", Qt::EditRole));
     QVERIFY(!e.model->setData(command, "", Qt::EditRole));
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
@@ -247,7 +248,7 @@ void TestTreeEditing::renameRefusals() {
     QVERIFY(e.model->setData(command, "Tool", Qt::EditRole));
     QCOMPARE(QString::fromStdString(e.w->document().items().find("Key_6")->menu), QString("Tool"));
     QCOMPARE(e.stack().count(), 1);
-    e.m.prompt.expectMessage(3020, Answer::No);
+    e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestTreeEditing::keyboardMovesAndSort() {
@@ -364,7 +365,7 @@ void TestTreeEditing::undoAfterSaveIsAChangeAgain() {
     Editing e;
     e.select("Key_6");
     e.run("mnuEditAddCommand");
-    e.m.prompt.expectMessage(3050, Answer::No);
+    e.m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     e.run("mnuFileSave");
     QVERIFY(!e.w->blnChanged());
     e.run("mnuEditUndo");
@@ -382,20 +383,20 @@ void TestTreeEditing::undoAfterSaveIsAChangeAgain() {
 void TestTreeEditing::emptiedMenuIsNotSaved() {
     Editing e;
     const std::string before = readAll(e.m.ini());
-    e.m.prompt.expectMessage(3011, Answer::Yes);
+    e.m.prompt.expectMessage(TextId::MenuNotEmpty, Answer::Yes);
     while (!e.w->document().RootNode()->children.empty()) {
         e.w->SelectItem(*e.w->document().RootNode()->children.front());
         e.run("mnuEditDelete");
     }
     // Said once; nothing was saved, so nothing is exported either.
-    e.m.prompt.expectMessage(3008, Answer::Ok);
+    e.m.prompt.expectMessage(TextId::NothingToSave, Answer::Ok);
     e.run("mnuFileSave");
-    QCOMPARE(e.m.prompt.messageNumbers().count(3008), 1);
-    QCOMPARE(e.m.prompt.messageNumbers().count(3050), 0);
+    QCOMPARE(e.m.prompt.messageNumbers().count(textNumber(TextId::NothingToSave)), 1);
+    QCOMPARE(e.m.prompt.messageNumbers().count(textNumber(TextId::ExportChanges)), 0);
     QCOMPARE(readAll(e.m.ini()), before);
     QVERIFY(e.w->blnChanged());
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
-    e.m.prompt.expectMessage(3020, Answer::No);
+    e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
@@ -424,7 +425,7 @@ void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
     QVERIFY(filter->text().isEmpty());
     QCOMPARE(e.tree->model(), static_cast<QAbstractItemModel*>(e.model));
     QCOMPARE(e.model->rowCount(e.model->indexOf(e.w->document().RootNode())), 4);
-    e.m.prompt.expectMessage(3020, Answer::No);
+    e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestTreeEditing::clearingTheFilterStaysOnTheItemChosenWhileFiltering_data() {
@@ -530,7 +531,7 @@ void TestTreeEditing::typingInOneFieldIsOneStep() {
     QVERIFY(!e.w->blnChanged());
     e.run("mnuEditRedo");
     QCOMPARE(QString::fromStdString(e.w->document().items().find("Key_2")->param), QString("%P%N %T"));
-    e.m.prompt.expectMessage(3020, Answer::No);
+    e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestTreeEditing::dragsStayInsideTheTree() {
@@ -619,7 +620,7 @@ void TestTreeEditing::quickSecondClickDoesNotRename() {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     if (then == "delete") {
-        if (key == "Key_1") e.m.prompt.expectMessage(3011, Answer::Yes);
+        if (key == "Key_1") e.m.prompt.expectMessage(TextId::MenuNotEmpty, Answer::Yes);
         QTest::keyClick(focus, Qt::Key_Delete);
         QVERIFY(!e.node(qPrintable(key)));
         QCOMPARE(e.stack().count(), 2);

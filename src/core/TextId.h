@@ -1,0 +1,137 @@
+#pragma once
+// The numbers of the texts the program shows by number: the message table
+// (3000..3100) and this program's own texts beyond it. A language file
+// translates a text under its number, so the numbers never change.
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+namespace mv {
+
+// X(name, number) for every text, in number order. Numbers of the message
+// table that the program shows nowhere have no entry.
+#define MV_TEXTS(X)                                                                 \
+    X(NothingToSave, 3008)                                                          \
+    X(AreYouSure, 3009)                                                             \
+    X(MenuNotEmpty, 3011)                                                           \
+    /* The error box of a Totalcmd.inc that cannot be read. */                      \
+    X(ErrorInFile, 3015)                                                            \
+    X(LineLabel, 3016)                                                              \
+    X(SaveChangesTo, 3020)                                                          \
+    /* A recent file that is gone: both, around its path. */                        \
+    X(CannotFindFile, 3021)                                                         \
+    X(VerifyPathAndName, 3022)                                                      \
+    X(SavingMenu, 3026)                                                             \
+    X(ReadingMenu, 3027)                                                            \
+    /* Sample items of the options page's preview. */                               \
+    X(PreviewTcIcon, 3030)                                                          \
+    X(PreviewMenu, 3031)                                                            \
+    X(PreviewCurrentMenu, 3032)                                                     \
+    X(PreviewSeparator, 3035)                                                       \
+    X(PictureTooBig, 3039)                                                          \
+    X(InvalidIcon, 3040)                                                            \
+    X(EnterInstallFolder, 3045)                                                     \
+    X(WincmdIniNotFound, 3046)                                                      \
+    X(TotalcmdIncNotFound, 3047)                                                    \
+    X(LanguageFileNotFound, 3048)                                                   \
+    X(Remember, 3049)                                                               \
+    X(ExportChanges, 3050)                                                          \
+    X(SaveBeforeExport, 3051)                                                       \
+    X(SaveNow, 3052)                                                                \
+    /* Pairs by program mode: the directory menu's text + 1 is the start menu's. */ \
+    X(DirectoryMenuFull, 3053)                                                      \
+    X(StartMenuFull, 3054)                                                          \
+    X(FolderNotFound, 3055)                                                         \
+    X(FileNotFound, 3056)                                                           \
+    /* A command or shortcut already in the menu: the question around the item. */  \
+    X(AlreadyIn, 3057)                                                              \
+    X(AddAgain, 3058)                                                               \
+    X(ShortcutTaken, 3059)                                                          \
+    X(AssignTo, 3060)                                                               \
+    X(NoDirectoryMenu, 3061)                                                        \
+    X(NoStartMenu, 3062)                                                            \
+    X(IconsOnRestart, 3063)                                                         \
+    X(PreviewInternalCommand, 3064)                                                 \
+    X(PreviewExternalCommand, 3065)                                                 \
+    X(PreviewFolderLink, 3066)                                                      \
+    X(NoShortcut, 3067)                                                             \
+    /* The window states in the order of their values. */                           \
+    X(RunNormal, 3068)                                                              \
+    X(RunMinimized, 3069)                                                           \
+    X(RunMaximized, 3070)                                                           \
+    X(StartMenu, 3071)                                                              \
+    X(DirectoryMenu, 3072)                                                          \
+    /* This program's own texts. */                                                 \
+    X(MenuTooDeep, 3201)                                                            \
+    X(RedirectLoop, 3202)                                                           \
+    X(BackupFailed, 3203)                                                           \
+    X(SaveWithoutBackup, 3204)                                                      \
+    X(CreateMissingFile, 3205)                                                      \
+    X(RestoreBackup, 3206)                                                          \
+    X(NoBackups, 3207)                                                              \
+    /* Columns of the backup list. */                                               \
+    X(BackupDate, 3208)                                                             \
+    X(BackupSize, 3209)                                                             \
+    X(BackupItems, 3210)                                                            \
+    X(SettingsNotSaved, 3211)                                                       \
+    X(NoCommandList, 3212)                                                          \
+    X(Browse, 3213)                                                                 \
+    /* The window title's marks: an example menu, a menu in another file. */        \
+    X(Example, 3214)                                                                \
+    X(MenuIn, 3215)                                                                 \
+    /* Why an edit is refused (CheckEdit). */                                       \
+    X(CaptionEmpty, 3216)                                                           \
+    X(SubmenuCaptionDash, 3217)                                                     \
+    X(CommandCaptionDash, 3218)                                                     \
+    X(ReservedCaption, 3219)                                                        \
+    X(TextTooLong, 3220)                                                            \
+    X(TextNotOneLine, 3221)                                                         \
+    X(NestedTooDeep, 3222)                                                          \
+    /* What a section holds beyond the menu read from it, which a save removes. */  \
+    X(NotPartOfMenu, 3223)                                                          \
+    X(LinesAfterGap, 3224)                                                          \
+    X(OtherKeys, 3225)                                                              \
+    X(FurtherSections, 3226)                                                        \
+    X(LineBreaksInValues, 3227)                                                     \
+    X(SaveWouldDiffer, 3228)                                                        \
+    X(FileRemoved, 3229)                                                            \
+    X(CreateWithMenuOnly, 3230)
+
+enum class TextId : int {
+#define MV_TEXT_ENUMERATOR(name, number) name = number,
+    MV_TEXTS(MV_TEXT_ENUMERATOR)
+#undef MV_TEXT_ENUMERATOR
+};
+
+// The number a text is shown and translated by.
+constexpr int textNumber(TextId id) {
+    return static_cast<int>(id);
+}
+
+struct NamedTextId {
+    TextId id;
+    std::string_view name;
+};
+
+// Every text with its name in the source, in number order.
+inline constexpr NamedTextId AllTextIds[] = {
+#define MV_TEXT_NAMED(name, number) {TextId::name, #name},
+    MV_TEXTS(MV_TEXT_NAMED)
+#undef MV_TEXT_NAMED
+};
+
+constexpr bool textIdsAscending() {
+    for (std::size_t i = 1; i < std::size(AllTextIds); ++i)
+        if (textNumber(AllTextIds[i - 1].id) >= textNumber(AllTextIds[i].id)) return false;
+    return true;
+}
+static_assert(textIdsAscending(), "texts must be listed by number, each number once");
+
+// The name of a text in the source; empty for a number without entry.
+constexpr std::string_view textName(TextId id) {
+    for (const NamedTextId& t : AllTextIds)
+        if (t.id == id) return t.name;
+    return {};
+}
+
+}  // namespace mv
