@@ -29,6 +29,7 @@
 #include "settings/RecentFiles.h"
 #include "settings/SettingNumbers.h"
 #include "ui/main/DocumentBridge.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/TreeAppearance.h"
 #include "ui/support/TreeImages.h"
@@ -271,7 +272,7 @@ void frmMain::ApplyProgramMode() {
     LoadSettings();
     ApplyLanguage();
     // The hidden labels have only now got the texts of the language.
-    Label2[2]->setText((doc_->intProgramMode == StartMenuMode ? Label4 : Label3)->text());
+    Frame1->showModeRows();
     // Text 108 itself: the first entry's caption may already show a file.
     strNoRecentCaption_ = languageText(108);
     txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
@@ -299,8 +300,8 @@ void frmMain::SetStartMenuMode() {
     mnuFileExportToTotalcmdinc->setVisible(true);
     mnuFilesep1->setVisible(true);
     if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(6));
-    Label2[2]->setText(Label4->text());
     doc_->setProgramMode(StartMenuMode);
+    Frame1->showModeRows();
     doc_->resetCounters();
 }
 
@@ -308,8 +309,8 @@ void frmMain::SetDirectoryMenuMode() {
     mnuFileExportToTotalcmdinc->setVisible(false);
     mnuFilesep1->setVisible(false);
     if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(10));
-    Label2[2]->setText(Label3->text());
     doc_->setProgramMode(DirectoryMenuMode);
+    Frame1->showModeRows();
     doc_->resetCounters();
 }
 
@@ -367,11 +368,7 @@ void frmMain::ApplyTreeAppearance() {
                         Settings_.CurrentMenuBackcolor, Settings_.SeparatorLineForecolor,
                         Settings_.BrokenLinkForeColor});
 
-    const QFont fieldFont = propertyFieldFont(Settings_);
-    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
-                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
-                       static_cast<QWidget*>(cboWindowState)})
-        w->setFont(fieldFont);
+    Frame1->setFieldFont(propertyFieldFont(Settings_));
 
     model_->allNodesChanged();
     Form_Resize();

@@ -45,9 +45,11 @@ class MenuEditor;
 class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
+class PropertyPanel;
 class Prompt;
 class TreeImageList;
 struct OptionsEnvironment;
+struct PanelEnvironment;
 
 // What the window needs from outside; tests give temporary folders.
 struct MainWindowOptions {
@@ -193,7 +195,8 @@ private:
     void Form_Load();
     void buildMenus();
     void buildCentralWidgets();
-    void buildPropertyPanel();
+    // What the property panel needs of the window.
+    PanelEnvironment panelEnvironment();
     void CreateToolbar(QToolBar* tblBar, const std::vector<QIcon>& imgList, const QString& imgKeys);
     std::vector<QIcon> toolbarImages() const;
     void SetStartMenuMode();
@@ -322,7 +325,7 @@ private:
     MenuTreeModel* model_ = nullptr;
     MenuTreeView* TreeView1 = nullptr;
     QLineEdit* txtFilter = nullptr;
-    QFrame* Frame1 = nullptr;
+    PropertyPanel* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;
     QComboBox* cboProgramMode = nullptr;
@@ -337,9 +340,6 @@ private:
     QToolBar* Toolbar2 = nullptr;
     QPushButton* cmdParamList = nullptr;
     QPushButton* cmdBrowseForFolder = nullptr;
-    std::array<QLabel*, 4> Label2{};  // the four row labels of the panel
-    QLabel* Label3 = nullptr;         // hidden: "Target Path :"
-    QLabel* Label4 = nullptr;         // hidden: "Start Path :"
     QString strCommandPath_;          // the command box's text without a leading "cd "
     bool blnParamMenuOpen_ = false;
     bool fillingPanel_ = false;

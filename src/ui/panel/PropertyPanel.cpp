@@ -1,5 +1,7 @@
 // The property panel below the tree: its rows and what they show of the
 // selected item.
+#include "ui/panel/PropertyPanel.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -32,42 +34,41 @@
 
 namespace mv::ui {
 
-void frmMain::buildPropertyPanel() {
-    Frame1 = new QFrame(centralWidget());
-    Frame1->setObjectName("Frame1");
-    Frame1->setFrameShape(QFrame::NoFrame);
+PropertyPanel::PropertyPanel(PanelEnvironment environment, QWidget* parent)
+    : QWidget(parent), env_(std::move(environment)) {
+    setObjectName("Frame1");
 
     // The path label has no number of its own: it copies the hidden label of the mode.
     const char* labelNames[] = {"301", "302", "", "305"};
     for (std::size_t i = 0; i < Label2.size(); ++i) {
-        Label2[i] = new QLabel(QString::fromLatin1(labelNames[i]), Frame1);
+        Label2[i] = new QLabel(QString::fromLatin1(labelNames[i]), this);
         Label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
         if (*labelNames[i]) Label2[i]->setProperty("tag", QString::fromLatin1(labelNames[i]));
     }
-    Label3 = new QLabel(QStringLiteral("304"), Frame1);
+    Label3 = new QLabel(QStringLiteral("304"), this);
     Label3->setObjectName("Label3");
     Label3->setProperty("tag", QStringLiteral("304"));
     Label3->hide();
-    Label4 = new QLabel(QStringLiteral("303"), Frame1);
+    Label4 = new QLabel(QStringLiteral("303"), this);
     Label4->setObjectName("Label4");
     Label4->setProperty("tag", QStringLiteral("303"));
     Label4->hide();
 
-    cboCommandList = new QComboBox(Frame1);
+    cboCommandList = new QComboBox(this);
     cboCommandList->setObjectName("cboCommandList");
     cboCommandList->setEditable(true);
     cboCommandList->setInsertPolicy(QComboBox::NoInsert);
     cboCommandList->setMaxVisibleItems(20);
-    txtParameters = new QLineEdit(Frame1);
+    txtParameters = new QLineEdit(this);
     txtParameters->setObjectName("txtParameters");
-    txtStartPath = new QLineEdit(Frame1);
+    txtStartPath = new QLineEdit(this);
     txtStartPath->setObjectName("txtStartPath");
-    cboShortcutKeys = new QComboBox(Frame1);
+    cboShortcutKeys = new QComboBox(this);
     cboShortcutKeys->setObjectName("cboShortcutKeys");
-    cboWindowState = new QComboBox(Frame1);
+    cboWindowState = new QComboBox(this);
     cboWindowState->setObjectName("cboWindowState");
 
-    Toolbar2 = new QToolBar(Frame1);
+    Toolbar2 = new QToolBar(this);
     Toolbar2->setObjectName("Toolbar2");
     Toolbar2->setIconSize(QSize(16, 16));
     Toolbar2->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"));
@@ -76,11 +77,11 @@ void frmMain::buildPropertyPanel() {
     Toolbar2->addAction(toolbarIcon(QStringLiteral("Browse Folder")), QString())->setObjectName("Toolbar2_2");
     Toolbar2->adjustSize();
 
-    cmdParamList = new QPushButton(QStringLiteral("%"), Frame1);
+    cmdParamList = new QPushButton(QStringLiteral("%"), this);
     cmdParamList->setObjectName("cmdParamList");
     // A click leaves the focus, and so the selection a placeholder replaces, in the box.
     cmdParamList->setFocusPolicy(Qt::TabFocus);
-    cmdBrowseForFolder = new QPushButton(Frame1);
+    cmdBrowseForFolder = new QPushButton(this);
     cmdBrowseForFolder->setObjectName("cmdBrowseForFolder");
     cmdBrowseForFolder->setIcon(toolbarIcon(QStringLiteral("Browse Folder")));
 
@@ -89,12 +90,86 @@ void frmMain::buildPropertyPanel() {
                        static_cast<QWidget*>(cboWindowState), static_cast<QWidget*>(cmdParamList),
                        static_cast<QWidget*>(cmdBrowseForFolder), static_cast<QWidget*>(Toolbar2)})
         w->setEnabled(false);
+}
 
-    cboProgramMode = new QComboBox(this);
-    cboProgramMode->setObjectName("cboProgramMode");
-    cboProgramMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(cboProgramMode, &QComboBox::activated, this, &frmMain::cboProgramMode_Click);
-    connectPropertyPanel();
+bool PropertyPanel::startMenuRows() const {
+    return env_.programMode && env_.programMode() == StartMenuMode;
+}
+
+int PropertyPanel::heightForRows() const {
+    const double tpp = env_.twipsPerPixel();
+    const int rowHeight = cboCommandList->sizeHint().height();
+    return (startMenuRows() ? 4 : 2) * rowHeight + static_cast<int>(400 / tpp + 0.5);
+}
+
+void PropertyPanel::showModeRows() {
+    Label2[2]->setText((startMenuRows() ? Label4 : Label3)->text());
+    layoutRows();
+}
+
+void PropertyPanel::setFieldFont(const QFont& font) {
+    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
+                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
+                       static_cast<QWidget*>(cboWindowState)})
+        w->setFont(font);
+    layoutRows();
+}
+
+void PropertyPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutRows();
+}
+
+void PropertyPanel::layoutRows() {
+    const double tpp = env_.twipsPerPixel();
+    auto px = [tpp](double twips) { return static_cast<int>(twips / tpp + 0.5); };
+    const int panelWidth = width();
+    const int gap = px(30);
+    const int toolGap = px(60);
+    const int rowHeight = cboCommandList->sizeHint().height();
+    txtParameters->setFixedHeight(rowHeight);
+    txtStartPath->setFixedHeight(rowHeight);
+    const int labelWidth = [&] {
+        int w = 0;
+        for (QLabel* l : Label2) w = std::max(w, l->sizeHint().width());
+        return w;
+    }();
+    const int fieldLeft = px(120) + labelWidth + px(60);
+
+    const QSize tb2 = Toolbar2->sizeHint();
+    const int toolbar2Left = panelWidth - px(90) - tb2.width();
+    const int boxWidth = std::max(40, toolbar2Left - toolGap - fieldLeft);
+    const int top = px(180);
+
+    auto placeRow = [&](QLabel* label, QWidget* box, int y, int width) {
+        box->setGeometry(fieldLeft, y, width, rowHeight);
+        label->setGeometry(px(120), y + rowHeight / 4, labelWidth, label->sizeHint().height());
+    };
+
+    int y = top;
+    placeRow(Label2[0], cboCommandList, y, boxWidth);
+    Toolbar2->setGeometry(toolbar2Left, y + (rowHeight - tb2.height()) / 2, tb2.width(), tb2.height());
+    y += rowHeight + gap;
+    const bool paramsShown = startMenuRows();
+    for (QWidget* w : {static_cast<QWidget*>(Label2[1]), static_cast<QWidget*>(txtParameters),
+                       static_cast<QWidget*>(cmdParamList), static_cast<QWidget*>(Label2[3]),
+                       static_cast<QWidget*>(cboShortcutKeys), static_cast<QWidget*>(cboWindowState)})
+        w->setVisible(paramsShown);
+    if (paramsShown) {
+        placeRow(Label2[1], txtParameters, y, boxWidth);
+        cmdParamList->setGeometry(toolbar2Left, y, rowHeight, rowHeight);
+        y += rowHeight + gap;
+    }
+    placeRow(Label2[2], txtStartPath, y, boxWidth);
+    cmdBrowseForFolder->setGeometry(toolbar2Left, y, rowHeight, rowHeight);
+    y += rowHeight + gap;
+    if (paramsShown) {
+        const int shortcutWidth = boxWidth / 2;
+        placeRow(Label2[3], cboShortcutKeys, y, shortcutWidth);
+        const int stateLeft = fieldLeft + shortcutWidth + toolGap;
+        cboWindowState->setGeometry(stateLeft, y, std::max(40, toolbar2Left - toolGap - stateLeft),
+                                    rowHeight);
+    }
 }
 
 namespace {
