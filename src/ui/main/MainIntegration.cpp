@@ -71,7 +71,7 @@ void frmMain::retranslate() {
     cboProgramMode->setItemText(0, languageText(3071));
     cboProgramMode->setItemText(1, languageText(3072));
     RebuildRecentMenus();
-    showSelectedProperties();
+    Frame1->showItem(doc_->SelectedNode);
 }
 
 LanguageHook frmMain::languageHook() {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -123,10 +124,6 @@ void frmMain::buildMenus() {
     mnuHelpDonate = addEntry(mnuHelp, "mnuHelpDonate", "1700");
     mnuHelp->addSeparator();
     mnuHelpAbout = addEntry(mnuHelp, "mnuHelpAbout", "163");
-
-    // The parameter list's popup: never part of the menu bar.
-    mnuParameters = new QMenu(this);
-    mnuParameters->setObjectName("mnuParameters");
 
     connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
     connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
@@ -255,20 +252,12 @@ void frmMain::buildCentralWidgets() {
     connect(txtFilter, &QLineEdit::textChanged, TreeView1, &MenuTreeView::setFilterText);
 
     Frame1 = new PropertyPanel(panelEnvironment(), central);
-    cboCommandList = Frame1->cboCommandList;
-    txtParameters = Frame1->txtParameters;
-    txtStartPath = Frame1->txtStartPath;
-    cboShortcutKeys = Frame1->cboShortcutKeys;
-    cboWindowState = Frame1->cboWindowState;
-    Toolbar2 = Frame1->Toolbar2;
-    cmdParamList = Frame1->cmdParamList;
-    cmdBrowseForFolder = Frame1->cmdBrowseForFolder;
+    connect(mnuEditProperties, &QAction::triggered, Frame1, &PropertyPanel::mnuEditProperties_Click);
 
     cboProgramMode = new QComboBox(this);
     cboProgramMode->setObjectName("cboProgramMode");
     cboProgramMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(cboProgramMode, &QComboBox::activated, this, &frmMain::cboProgramMode_Click);
-    connectPropertyPanel();
 
     picProgressBar = new ProgressPanel(this);
 }
@@ -305,8 +294,25 @@ void frmMain::Form_Resize() {
 
 PanelEnvironment frmMain::panelEnvironment() {
     PanelEnvironment env;
+    env.prompt = &prompt_;
+    env.platform = &platform_;
+    env.targets = resolver_.get();
+    env.settings = &Settings_;
+    env.text = [this](int number) { return message(number); };
+    env.settingsFile = [this] { return ctx_.strSettingsFile; };
     env.programMode = [this] { return doc_ ? doc_->intProgramMode : -1; };
     env.twipsPerPixel = [this] { return twipsPerPixel(); };
+    env.editMenuTitle = [this] { return mnuEdit ? mnuEdit->title() : QString(); };
+    env.select = [this](MenuNode& node) {
+        SelectItem(node);
+        TreeView1->reveal(&node);
+    };
+    env.addCommand = [this] { mnuEditAddCommand_Click(); };
+    env.focusTree = [this] { TreeView1->setFocus(); };
+    env.runDialog = [this](QDialog& dialog) { return runOwnDialog(dialog); };
+    env.language = languageHook();
+    env.reportFailure = [this](const Status& status) { reportFailure(status); };
+    env.showStatus = [this](const QString& text, int timeout) { statusBar()->showMessage(text, timeout); };
     return env;
 }
 

@@ -48,8 +48,6 @@ constexpr const char* ToolbarDescription =
 constexpr const char* ProgramVersion = "4.00";  // 4.0.0: major, ".", minor and revision together
 constexpr const char* TitleSeparator = "  -    ";
 
-constexpr int MsgNone = 3067;
-constexpr int MsgRunNormal = 3068;
 constexpr int MsgStartMenu = 3071;
 constexpr int MsgDirectoryMenu = 3072;
 
@@ -136,7 +134,8 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
 frmMain::~frmMain() {
     // A caption still being typed ends while the document is there.
     if (QWidget* focus = QApplication::focusWidget(); focus && TreeView1->isAncestorOf(focus)) focus->clearFocus();
-    // The undo steps and the model refer to the document, which goes before them.
+    // The undo steps, the model and the panel refer to the document, which goes before them.
+    Frame1->detach();
     MenuEditor* editor = editor_;
     editor_ = nullptr;
     delete editor;
@@ -205,17 +204,9 @@ void frmMain::Form_Load() {
     ApplyProgramMode();
 
     // The parameter popup: the stored list, a separator and the editor entry.
-    ReadParametersList();
+    Frame1->ReadParametersList();
 
-    cboShortcutKeys->addItem(itemIcon(QStringLiteral("brokenlink"), 16), message(MsgNone));
-    for (const char* prefix : {"CTRL+ALT+F", "CTRL+ALT+SHIFT+F"})
-        for (int i = 1; i <= 12; ++i)
-            cboShortcutKeys->addItem(itemIcon(QStringLiteral("internalcommand"), 16),
-                                     QString::fromLatin1(prefix) + QString::number(i));
-    cboShortcutKeys->setCurrentIndex(0);
-    for (int i = 0; i < 3; ++i)
-        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")), message(MsgRunNormal + i));
-    cboWindowState->setCurrentIndex(0);
+    Frame1->loadLists();
     cboProgramMode->addItem(toolbarIcon(QStringLiteral("Start Menu")), message(MsgStartMenu));
     cboProgramMode->addItem(toolbarIcon(QStringLiteral("Directory Menu")), message(MsgDirectoryMenu));
 
@@ -543,7 +534,7 @@ void frmMain::SelectItem(MenuNode& node) {
     if (model_->resetting()) return;  // shown once the reader has finished
     const QModelIndex index = TreeView1->viewIndex(&node);
     if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
-    showSelectedProperties();
+    Frame1->showItem(&node);
     updateActions();
 }
 

@@ -22,11 +22,8 @@
 class QAction;
 class QComboBox;
 class QDialog;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QToolBar;
 class QTreeView;
 
@@ -116,21 +113,6 @@ public:
     // Every enabled state, from the document and the selection.
     void updateActions();
     MenuEditor& editor() { return *editor_; }
-
-    // --- property panel (src/ui/panel) -------------------------------------
-    // The next command among the following siblings of the selection.
-    void SelectNextCommand();
-    // Stores the command box's text into the selected command.
-    void CommitCommandBox();
-    // True when another item already uses the command and the user declines
-    // to use it again (letter case ignored).
-    bool CheckDuplicateCommand(const QString& command);
-    // Rebuilds the parameter popup from the stored list.
-    void ReadParametersList();
-    void BrowseForProgram();
-    void BrowseForFolderLink();
-    void AutoAdvance();
-    void mnuEditProperties_Click();
 
     // --- recent files ------------------------------------------------------
     void AddRecentFile(const QString& path);
@@ -244,31 +226,6 @@ private:
     void onTreeClicked(const QModelIndex& index);
     void buildEditing();
     void showEditMenuAt(const QPoint& globalPos);
-    void showSelectedProperties();
-    void connectPropertyPanel();
-    // Focus steps of the panel's boxes (from eventFilter); never swallows.
-    bool panelEvent(QObject* watched, QEvent* event);
-    // Enter on a highlighted entry of the command box's completer list: the
-    // entry for the selected item, then on to the next command. True when taken.
-    bool completerEvent(QObject* watched, QEvent* event);
-    // True (the event ignored) for the wheel over a panel list box without the focus.
-    bool wheelOverUnfocusedBox(QObject* watched, QEvent* event);
-    // The selected command and its row; null when anything else is selected.
-    MenuNode* selectedCommand() const;
-    // One typed change of a field (typing into one field merges into one step).
-    void storeTypedField(RowField field, const QString& text, int stepName);
-    // True when the entry was stored into the selected item.
-    bool cboCommandList_Click(const QString& entry);
-    // Takes back the step of the text just typed into the selected item's command box.
-    void dropTypedCommand(const std::string& key);
-    void cboShortcutKeys_Click(int index);
-    void cboWindowState_Click(int index);
-    void cmdParamList_Click();
-    void mnuParaList_Click(QAction* item);
-    void cmdBrowseForFolder_Click();
-    void refreshCommandCompleter();
-    QString PickFolder(const QString& title, const QString& initialFolder);
-    QString panelStepText(int number) const;
     // Writes the menu into the mode's section of a file (Windows path), as a
     // save and a menu export do: message 3008 for an empty menu, one read, the
     // changed-on-disk question when it is the edited file, one atomic write.
@@ -332,24 +289,12 @@ private:
     QAction* cboProgramModeAction = nullptr;
     QMenu* openDropDown_ = nullptr;
     std::array<QAction*, 8> openDropDownEntries_{};
-    QComboBox* cboCommandList = nullptr;
-    QLineEdit* txtParameters = nullptr;
-    QLineEdit* txtStartPath = nullptr;
-    QComboBox* cboShortcutKeys = nullptr;
-    QComboBox* cboWindowState = nullptr;
-    QToolBar* Toolbar2 = nullptr;
-    QPushButton* cmdParamList = nullptr;
-    QPushButton* cmdBrowseForFolder = nullptr;
-    QString strCommandPath_;          // the command box's text without a leading "cd "
-    bool blnParamMenuOpen_ = false;
-    bool fillingPanel_ = false;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuView = nullptr;
     QMenu* mnuHelp = nullptr;
     QMenu* mnuFileRecentGroup = nullptr;
-    QMenu* mnuParameters = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuFileExportMenu = nullptr;

@@ -19,6 +19,7 @@
 #include "core/Markers.h"
 #include "support/MainWindowMachine.h"
 #include "ui/panel/EditParamList.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuEditor.h"
 
 using namespace mv;
@@ -43,6 +44,7 @@ struct Panel {
     void select(const char* key) { w->SelectItem(*node(key)); }
     void run(const char* action) { w->findChild<QAction*>(action)->trigger(); }
     QUndoStack& stack() { return w->editor().stack(); }
+    PropertyPanel* panel() { return w->findChild<PropertyPanel*>(); }
     QComboBox* commandBox() { return child<QComboBox>(*w, "cboCommandList"); }
     QLineEdit* params() { return child<QLineEdit>(*w, "txtParameters"); }
     QLineEdit* startPath() { return child<QLineEdit>(*w, "txtStartPath"); }
@@ -359,7 +361,7 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     Panel::pick(p.commandBox(), entry);
     QCOMPARE(p.image("Key_4"), QString("internalcommand"));
     p.select("Key_2");
-    QVERIFY(!p.w->CheckDuplicateCommand("cm_CompareFilesByContent"));
+    QVERIFY(!p.panel()->CheckDuplicateCommand("cm_CompareFilesByContent"));
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
@@ -516,11 +518,11 @@ void TestPropertyPanel::programAndFolderPickers() {
     p.w->settings().RemoveExtension = 1;
     p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
     p.m.prompt.expectMessage(3057, Answer::No);  // Key_4 has it now
-    p.w->BrowseForProgram();
+    p.panel()->BrowseForProgram();
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
     // No extension: stored, but the caption stays and nothing moves.
     p.m.prompt.expectOpenFile(p.host("D:\\Apps\\noext"));
-    p.w->BrowseForProgram();
+    p.panel()->BrowseForProgram();
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("D:\\Apps\\noext"));
     QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("Missing tool"));
     QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
@@ -538,9 +540,9 @@ void TestPropertyPanel::programAndFolderPickers() {
     const int steps = p.stack().count();
     p.select("Key_6");
     p.m.prompt.expectFolder(QString());
-    p.w->BrowseForFolderLink();
+    p.panel()->BrowseForFolderLink();
     p.m.prompt.expectOpenFile(QString());
-    p.w->BrowseForProgram();
+    p.panel()->BrowseForProgram();
     QCOMPARE(p.stack().count(), steps);
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
