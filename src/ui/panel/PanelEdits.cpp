@@ -38,14 +38,13 @@ std::string commandPart(const std::string& field) {
 void PropertyPanel::storeTypedField(RowField field, const QString& text, int stepName) {
     MenuNode* node = selectedCommand();
     if (!node || fillingPanel_) return;
-    editor_->push(SetField{node->key, field, fieldValue(text)}, panelStepText(stepName), true);
+    push(SetField{node->key, field, fieldValue(text)}, panelStepText(stepName), true);
 }
 
 void PropertyPanel::CommitCommandBox() {
     if (MenuNode* node = selectedCommand()) {
         const QString text = cboCommandList->currentText();
-        editor_->push(SetField{node->key, RowField::Cmd, fieldValue(text)}, panelStepText(TextChangeCommand),
-                      true);
+        push(SetField{node->key, RowField::Cmd, fieldValue(text)}, panelStepText(TextChangeCommand), true);
     }
 }
 
@@ -104,7 +103,7 @@ bool PropertyPanel::cboCommandList_Click(const QString& entry) {
     if (const std::string caption = FitCaption(tags::Command, name.toStdString());
         env_.settings->AutoChangeTitle && !caption.empty())
         edits.emplace_back(SetCaption{key, caption, std::nullopt});
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     cboCommandList->setEditText(entry);
     return true;
 }
@@ -147,14 +146,14 @@ void PropertyPanel::cboShortcutKeys_Click(int index) {
     env_.focusTree();
     if (refused) return;
     edits.emplace_back(SetField{key, RowField::Shortcut, std::to_string(index)});
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeShortcut), key);
+    pushAll(std::move(edits), panelStepText(TextChangeShortcut), key);
 }
 
 void PropertyPanel::cboWindowState_Click(int index) {
     MenuNode* node = selectedCommand();
     if (!node || index < 0 || index > 2) return;
     const char* values[] = {AbsentMarker.data(), "1", "-1"};
-    editor_->push(SetField{node->key, RowField::Iconic, values[index]}, panelStepText(TextChangeWindowState));
+    push(SetField{node->key, RowField::Iconic, values[index]}, panelStepText(TextChangeWindowState));
     env_.focusTree();
 }
 

@@ -92,7 +92,7 @@ void PropertyPanel::BrowseForProgram() {
             if (!caption.empty()) edits.emplace_back(SetCaption{key, caption, std::nullopt});
         }
     }
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     cboCommandList->setEditText(file);
     if (advance) AutoAdvance();
 }
@@ -119,7 +119,7 @@ void PropertyPanel::BrowseForFolderLink() {
         name = FitCaption(tags::Command, tc::GetFileName(name));
         if (!name.empty()) edits.emplace_back(SetCaption{key, name, std::nullopt});
     }
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     cboCommandList->setEditText(command);
     strCommandPath_ = folder;
     AutoAdvance();
@@ -153,8 +153,7 @@ void PropertyPanel::cmdBrowseForFolder_Click() {
     const QString folder = PickFolder(start, start);
     if (!folder.isEmpty()) {
         txtStartPath->setText(folder);
-        editor_->push(SetField{node->key, RowField::Path, folder.toStdString()},
-                      panelStepText(TextChangeStartPath));
+        push(SetField{node->key, RowField::Path, folder.toStdString()}, panelStepText(TextChangeStartPath));
     }
     txtStartPath->setCursorPosition(static_cast<int>(txtStartPath->text().size()));
     txtStartPath->setFocus();

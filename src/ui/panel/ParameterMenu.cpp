@@ -87,9 +87,9 @@ void PropertyPanel::mnuParaList_Click(QAction* item) {
     txtParameters->setCursorPosition(from + static_cast<int>(placeholder.size()));
     // A pick is a step of its own, not part of the typing around it.
     if (MenuNode* node = selectedCommand())
-        editor_->push(SetField{node->key, RowField::Param,
-                               text.trimmed().isEmpty() ? std::string(AbsentMarker) : text.toStdString()},
-                      panelStepText(307));
+        push(SetField{node->key, RowField::Param,
+                      text.trimmed().isEmpty() ? std::string(AbsentMarker) : text.toStdString()},
+             panelStepText(307));
 }
 
 }  // namespace mv::ui

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolBar>
@@ -181,11 +182,35 @@ void PropertyPanel::attach(MenuDocument& doc, MenuEditor& editor) {
     detach();
     doc_ = &doc;
     editor_ = &editor;
+    doc.addObserver(*this);
 }
 
 void PropertyPanel::detach() {
+    if (doc_) doc_->removeObserver(*this);
     doc_ = nullptr;
     editor_ = nullptr;
+}
+
+void PropertyPanel::changed(const MenuNode& node) {
+    if (!storing_ && node.key == shownKey_) fill();
+}
+
+void PropertyPanel::removed(const MenuNode&, std::size_t) {
+    // The item shown went with what was taken out: nothing is shown until the
+    // window says what to show instead.
+    if (shownKey_.empty() || shownNode()) return;
+    shownKey_.clear();
+    fill();
+}
+
+bool PropertyPanel::push(MenuEdit edit, const QString& text, bool mergeable) {
+    const QScopedValueRollback<bool> own(storing_, true);
+    return editor_->push(std::move(edit), text, mergeable);
+}
+
+bool PropertyPanel::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey) {
+    const QScopedValueRollback<bool> own(storing_, true);
+    return editor_->pushAll(std::move(edits), text, selectKey);
 }
 
 void PropertyPanel::loadLists() {

@@ -1,7 +1,8 @@
 #pragma once
 // The property panel below the tree: the command, parameters, start path,
-// shortcut key and window state of the item the window shows in it. Every
-// change is a step of the editor's undo stack.
+// shortcut key and window state of the item the window shows in it. It
+// follows the document, so that an undo shows at once; every change it makes
+// is a step of the editor's undo stack.
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -42,15 +43,15 @@ namespace mv::ui {
 class MenuEditor;
 class Prompt;
 
-// What the panel needs of the window around it.
+// What the panel needs of the window around it; every member is set.
 struct PanelEnvironment {
-    Prompt* prompt = nullptr;                      // required
-    const host::Platform* platform = nullptr;      // required: stored paths to this machine's and back
-    tc::TargetResolver* targets = nullptr;         // required: where a command's program or folder is
-    const settings::Settings* settings = nullptr;  // required
-    std::function<QString(int)> text;              // texts by number
-    std::function<std::string()> settingsFile;     // holds the parameter list
-    std::function<int()> programMode;              // the rows of the start menu or of the directory menu
+    Prompt* prompt = nullptr;
+    const host::Platform* platform = nullptr;  // stored paths to this machine's and back
+    tc::TargetResolver* targets = nullptr;     // where a command's program or folder is
+    const settings::Settings* settings = nullptr;
+    std::function<QString(int)> text;           // texts by number
+    std::function<std::string()> settingsFile;  // holds the parameter list
+    std::function<int()> programMode;           // the rows of the start menu or of the directory menu
     std::function<double()> twipsPerPixel;
     std::function<QString()> editMenuTitle;  // the Edit menu as the language names it
     // Moves the selection to an item and shows it in the tree (Enter, picks
@@ -64,7 +65,7 @@ struct PanelEnvironment {
     std::function<void(const QString& text, int timeout)> showStatus;
 };
 
-class PropertyPanel : public QWidget {
+class PropertyPanel : public QWidget, private DocumentObserver {
     Q_OBJECT
 public:
     explicit PropertyPanel(PanelEnvironment environment, QWidget* parent = nullptr);
@@ -109,6 +110,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The document told of a change: the item shown is filled in again, unless
+    // the change is the panel's own (the boxes hold it already, the caret where
+    // the user left it).
+    void changed(const MenuNode& node) override;
+    void removed(const MenuNode& parent, std::size_t index) override;
+    bool push(MenuEdit edit, const QString& text, bool mergeable = false);
+    bool pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey);
+
     void connectRows();
     bool startMenuRows() const;
     void layoutRows();
@@ -163,6 +172,7 @@ private:
     QString strCommandPath_;  // the command box's text without a leading "cd "
     bool blnParamMenuOpen_ = false;
     bool fillingPanel_ = false;
+    bool storing_ = false;  // a change of the panel's own is on its way to the document
 };
 
 }  // namespace mv::ui
