@@ -15,6 +15,7 @@
 
 #include "host/Platform.h"
 #include "ui/main/MainWindow.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
@@ -27,6 +28,7 @@ void frmMain::buildEditing() {
     hooks.text = [this](int number) { return message(number); };
     hooks.beep = [] { QApplication::beep(); };
     editor_ = new MenuEditor(*doc_, *TreeView1, prompt_, this, hooks, this);
+    Frame1->attach(*doc_, *editor_);
     QUndoStack& stack = editor_->stack();
     connect(&stack, &QUndoStack::indexChanged, this, [this] { updateActions(); });
     connect(&stack, &QUndoStack::cleanChanged, this, [this] { updateActions(); });
@@ -61,8 +63,6 @@ void frmMain::buildEditing() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (panelEvent(watched, event) || completerEvent(watched, event) || wheelOverUnfocusedBox(watched, event))
-        return true;
     if (watched == txtFilter && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         txtFilter->clear();
@@ -162,13 +162,6 @@ void frmMain::updateActions() {
         action->setEnabled(selected && KeyboardMove(*selected, how).has_value());
     const MenuNode* menu = CurrentMenuOf(selected ? selected : doc_->RootNode());
     mnuEditSortMenu->setEnabled(menu && menu->children.size() > 1);
-
-    // The panel serves commands only.
-    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
-                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
-                       static_cast<QWidget*>(cboWindowState), static_cast<QWidget*>(cmdParamList),
-                       static_cast<QWidget*>(cmdBrowseForFolder), static_cast<QWidget*>(Toolbar2)})
-        if (w) w->setEnabled(command);
 }
 
 }  // namespace mv::ui

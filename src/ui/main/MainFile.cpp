@@ -19,6 +19,7 @@
 #include "ui/dialogs/RestoreBackupDialog.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuEditor.h"
 #include "ui/tree/MenuTreeView.h"
@@ -276,21 +277,9 @@ void frmMain::loadCatalogue() {
 
 void frmMain::LoadTCinternalCommands(const QString& host) {
     const tc::Catalogue catalogue = tc::LoadTCinternalCommands(host.toStdString());
-    // Filling the list would put its first entry into the box: the selected
-    // item's command must stay what the box shows.
-    const QString shown = cboCommandList->currentText();
-    cboCommandList->clear();
     catalogue_.clear();
-    const int size = 16;
-    for (const tc::CatalogueEntry& entry : catalogue.entries) {
-        const QString text = QString::fromStdString(entry.text);
-        catalogue_ << text;
-        cboCommandList->addItem(itemIcon(QString::fromStdString(entry.image), size),
-                                QString(entry.indentation * 4, QLatin1Char(' ')) + text, text);
-    }
-    cboCommandList->setCurrentIndex(-1);
-    cboCommandList->setEditText(shown);
-    refreshCommandCompleter();
+    for (const tc::CatalogueEntry& entry : catalogue.entries) catalogue_ << QString::fromStdString(entry.text);
+    Frame1->setCatalogue(catalogue.entries);
     if (catalogue.error) {
         const std::string text = tc::CatalogueErrorText(*catalogue.error, windowsPath(host).toStdString(),
                                                         [this](int n) { return message(n).toStdString(); });

@@ -19,6 +19,7 @@
 #include "ui/dialogs/InstallFolderDialog.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/main/MainWindow.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/options/frmOptions.h"
 
 #include <QDir>
@@ -65,12 +66,12 @@ OptionsEnvironment frmMain::optionsEnvironment() {
 
 void frmMain::retranslate() {
     ApplyLanguage();
-    Label2[2]->setText((doc_->intProgramMode == StartMenuMode ? Label4 : Label3)->text());
+    Frame1->showModeRows();
     strNoRecentCaption_ = languageText(108);
     cboProgramMode->setItemText(0, languageText(TextId::StartMenu));
     cboProgramMode->setItemText(1, languageText(TextId::DirectoryMenu));
     RebuildRecentMenus();
-    showSelectedProperties();
+    Frame1->showItem(doc_->SelectedNode);
 }
 
 LanguageHook frmMain::languageHook() {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -21,6 +22,7 @@
 #include "ui/options/frmOptions.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/support/ProgressPanel.h"
@@ -127,10 +129,6 @@ void frmMain::buildMenus() {
     mnuHelpDonate = addEntry(mnuHelp, "mnuHelpDonate", "1700");
     mnuHelp->addSeparator();
     mnuHelpAbout = addEntry(mnuHelp, "mnuHelpAbout", "163");
-
-    // The parameter list's popup: never part of the menu bar.
-    mnuParameters = new QMenu(this);
-    mnuParameters->setObjectName("mnuParameters");
 
     connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
     connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
@@ -258,7 +256,13 @@ void frmMain::buildCentralWidgets() {
     txtFilter->installEventFilter(this);
     connect(txtFilter, &QLineEdit::textChanged, TreeView1, &MenuTreeView::setFilterText);
 
-    buildPropertyPanel();
+    Frame1 = new PropertyPanel(panelEnvironment(), central);
+    connect(mnuEditProperties, &QAction::triggered, Frame1, &PropertyPanel::mnuEditProperties_Click);
+
+    cboProgramMode = new QComboBox(this);
+    cboProgramMode->setObjectName("cboProgramMode");
+    cboProgramMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(cboProgramMode, &QComboBox::activated, this, &frmMain::cboProgramMode_Click);
 
     picProgressBar = new ProgressPanel(this);
 }
@@ -277,61 +281,13 @@ void frmMain::Form_Resize() {
     // The toolbar lies outside the client widget, so the height T is already taken off.
     const int clientWidth = client->width();
     const int clientHeight = client->height();
-    const bool startMenu = doc_ && doc_->intProgramMode == StartMenuMode;
 
     // The window's outer width less 180 twips leaves 30 twips either side of
     // the client area; that is what the client area gets here.
     const int left = px(30);
     const int panelWidth = std::max(0, clientWidth - 2 * left);
-    const int gap = px(30);
-    const int toolGap = px(60);
-    const int rowHeight = cboCommandList->sizeHint().height();
-    txtParameters->setFixedHeight(rowHeight);
-    txtStartPath->setFixedHeight(rowHeight);
-    const int labelWidth = [&] {
-        int w = 0;
-        for (QLabel* l : Label2) w = std::max(w, l->sizeHint().width());
-        return w;
-    }();
-    const int fieldLeft = px(120) + labelWidth + px(60);
-
-    const QSize tb2 = Toolbar2->sizeHint();
-    const int toolbar2Left = panelWidth - px(90) - tb2.width();
-    const int boxWidth = std::max(40, toolbar2Left - toolGap - fieldLeft);
-    const int top = px(180);
-
-    auto placeRow = [&](QLabel* label, QWidget* box, int y, int width) {
-        box->setGeometry(fieldLeft, y, width, rowHeight);
-        label->setGeometry(px(120), y + rowHeight / 4, labelWidth, label->sizeHint().height());
-    };
-
-    int y = top;
-    placeRow(Label2[0], cboCommandList, y, boxWidth);
-    Toolbar2->setGeometry(toolbar2Left, y + (rowHeight - tb2.height()) / 2, tb2.width(), tb2.height());
-    y += rowHeight + gap;
-    const bool paramsShown = startMenu;
-    for (QWidget* w : {static_cast<QWidget*>(Label2[1]), static_cast<QWidget*>(txtParameters),
-                       static_cast<QWidget*>(cmdParamList), static_cast<QWidget*>(Label2[3]),
-                       static_cast<QWidget*>(cboShortcutKeys), static_cast<QWidget*>(cboWindowState)})
-        w->setVisible(paramsShown);
-    if (paramsShown) {
-        placeRow(Label2[1], txtParameters, y, boxWidth);
-        cmdParamList->setGeometry(toolbar2Left, y, rowHeight, rowHeight);
-        y += rowHeight + gap;
-    }
-    placeRow(Label2[2], txtStartPath, y, boxWidth);
-    cmdBrowseForFolder->setGeometry(toolbar2Left, y, rowHeight, rowHeight);
-    y += rowHeight + gap;
-    int panelHeight = 0;
-    if (paramsShown) {
-        const int shortcutWidth = boxWidth / 2;
-        placeRow(Label2[3], cboShortcutKeys, y, shortcutWidth);
-        const int stateLeft = fieldLeft + shortcutWidth + toolGap;
-        cboWindowState->setGeometry(stateLeft, y, std::max(40, toolbar2Left - toolGap - stateLeft), rowHeight);
-        panelHeight = 4 * rowHeight + px(400);
-    } else {
-        panelHeight = 2 * rowHeight + px(400);
-    }
+    // The panel lays out its own rows.
+    const int panelHeight = Frame1->heightForRows();
 
     Frame1->setGeometry(left, clientHeight - panelHeight, panelWidth, panelHeight);
     const int filterTop = px(90);
@@ -339,6 +295,30 @@ void frmMain::Form_Resize() {
     txtFilter->setGeometry(left, filterTop, panelWidth, filterHeight);
     const int treeTop = filterTop + filterHeight + px(30);
     TreeView1->setGeometry(left, treeTop, panelWidth, std::max(0, Frame1->y() - treeTop));
+}
+
+PanelEnvironment frmMain::panelEnvironment() {
+    PanelEnvironment env;
+    env.prompt = &prompt_;
+    env.platform = &platform_;
+    env.targets = resolver_.get();
+    env.settings = &Settings_;
+    env.text = [this](int number) { return message(number); };
+    env.settingsFile = [this] { return ctx_.strSettingsFile; };
+    env.programMode = [this] { return doc_ ? doc_->intProgramMode : -1; };
+    env.twipsPerPixel = [this] { return twipsPerPixel(); };
+    env.editMenuTitle = [this] { return mnuEdit ? mnuEdit->title() : QString(); };
+    env.select = [this](MenuNode& node) {
+        SelectItem(node);
+        TreeView1->reveal(&node);
+    };
+    env.addCommand = [this] { mnuEditAddCommand_Click(); };
+    env.focusTree = [this] { TreeView1->setFocus(); };
+    env.runDialog = [this](QDialog& dialog) { return runOwnDialog(dialog); };
+    env.language = languageHook();
+    env.reportFailure = [this](const Status& status) { reportFailure(status); };
+    env.showStatus = [this](const QString& text, int timeout) { statusBar()->showMessage(text, timeout); };
+    return env;
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

@@ -28,6 +28,7 @@
 #include "settings/ParametersList.h"
 #include "settings/RecentFiles.h"
 #include "settings/SettingNumbers.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/TreeAppearance.h"
 #include "ui/support/TreeImages.h"
@@ -136,7 +137,8 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
 frmMain::~frmMain() {
     // A caption still being typed ends while the document is there.
     if (QWidget* focus = QApplication::focusWidget(); focus && TreeView1->isAncestorOf(focus)) focus->clearFocus();
-    // The undo steps and the model refer to the document, which goes before them.
+    // The undo steps, the model and the panel refer to the document, which goes before them.
+    Frame1->detach();
     MenuEditor* editor = editor_;
     editor_ = nullptr;
     delete editor;
@@ -204,18 +206,9 @@ void frmMain::Form_Load() {
     ApplyProgramMode();
 
     // The parameter popup: the stored list, a separator and the editor entry.
-    ReadParametersList();
+    Frame1->ReadParametersList();
 
-    cboShortcutKeys->addItem(itemIcon(QStringLiteral("brokenlink"), 16), message(TextId::NoShortcut));
-    for (const char* prefix : {"CTRL+ALT+F", "CTRL+ALT+SHIFT+F"})
-        for (int i = 1; i <= 12; ++i)
-            cboShortcutKeys->addItem(itemIcon(QStringLiteral("internalcommand"), 16),
-                                     QString::fromLatin1(prefix) + QString::number(i));
-    cboShortcutKeys->setCurrentIndex(0);
-    for (int i = 0; i < 3; ++i)
-        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")),
-                                message(textNumber(TextId::RunNormal) + i));
-    cboWindowState->setCurrentIndex(0);
+    Frame1->loadLists();
     cboProgramMode->addItem(toolbarIcon(QStringLiteral("Start Menu")), message(TextId::StartMenu));
     cboProgramMode->addItem(toolbarIcon(QStringLiteral("Directory Menu")), message(TextId::DirectoryMenu));
 
@@ -272,7 +265,7 @@ void frmMain::ApplyProgramMode() {
     LoadSettings();
     ApplyLanguage();
     // The hidden labels have only now got the texts of the language.
-    Label2[2]->setText((doc_->intProgramMode == StartMenuMode ? Label4 : Label3)->text());
+    Frame1->showModeRows();
     // Text 108 itself: the first entry's caption may already show a file.
     strNoRecentCaption_ = languageText(108);
     txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
@@ -300,8 +293,8 @@ void frmMain::SetStartMenuMode() {
     mnuFileExportToTotalcmdinc->setVisible(true);
     mnuFilesep1->setVisible(true);
     if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(6));
-    Label2[2]->setText(Label4->text());
     doc_->setProgramMode(StartMenuMode);
+    Frame1->showModeRows();
     doc_->resetCounters();
 }
 
@@ -309,8 +302,8 @@ void frmMain::SetDirectoryMenuMode() {
     mnuFileExportToTotalcmdinc->setVisible(false);
     mnuFilesep1->setVisible(false);
     if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(10));
-    Label2[2]->setText(Label3->text());
     doc_->setProgramMode(DirectoryMenuMode);
+    Frame1->showModeRows();
     doc_->resetCounters();
 }
 
@@ -368,11 +361,7 @@ void frmMain::ApplyTreeAppearance() {
                         Settings_.CurrentMenuBackcolor, Settings_.SeparatorLineForecolor,
                         Settings_.BrokenLinkForeColor});
 
-    const QFont fieldFont = propertyFieldFont(Settings_);
-    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
-                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
-                       static_cast<QWidget*>(cboWindowState)})
-        w->setFont(fieldFont);
+    Frame1->setFieldFont(propertyFieldFont(Settings_));
 
     model_->allNodesChanged();
     Form_Resize();
@@ -550,7 +539,7 @@ void frmMain::SelectItem(MenuNode& node) {
     if (model_->resetting()) return;  // shown once the reader has finished
     const QModelIndex index = TreeView1->viewIndex(&node);
     if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
-    showSelectedProperties();
+    Frame1->showItem(&node);
     updateActions();
 }
 

@@ -22,11 +22,8 @@
 class QAction;
 class QComboBox;
 class QDialog;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QToolBar;
 class QTreeView;
 
@@ -44,10 +41,12 @@ class MenuEditor;
 class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
+class PropertyPanel;
 class Prompt;
 class TreeImageList;
 class WindowFeedback;
 struct OptionsEnvironment;
+struct PanelEnvironment;
 
 // What the window needs from outside; tests give temporary folders.
 struct MainWindowOptions {
@@ -116,21 +115,6 @@ public:
     void updateActions();
     MenuEditor& editor() { return *editor_; }
 
-    // --- property panel (src/ui/panel) -------------------------------------
-    // The next command among the following siblings of the selection.
-    void SelectNextCommand();
-    // Stores the command box's text into the selected command.
-    void CommitCommandBox();
-    // True when another item already uses the command and the user declines
-    // to use it again (letter case ignored).
-    bool CheckDuplicateCommand(const QString& command);
-    // Rebuilds the parameter popup from the stored list.
-    void ReadParametersList();
-    void BrowseForProgram();
-    void BrowseForFolderLink();
-    void AutoAdvance();
-    void mnuEditProperties_Click();
-
     // --- recent files ------------------------------------------------------
     void RefreshRecentMenus();
     void RebuildRecentMenus();
@@ -185,7 +169,8 @@ private:
     void Form_Load();
     void buildMenus();
     void buildCentralWidgets();
-    void buildPropertyPanel();
+    // What the property panel needs of the window.
+    PanelEnvironment panelEnvironment();
     void CreateToolbar(QToolBar* tblBar, const std::vector<QIcon>& imgList, const QString& imgKeys);
     std::vector<QIcon> toolbarImages() const;
     void SetStartMenuMode();
@@ -234,31 +219,6 @@ private:
     void onTreeClicked(const QModelIndex& index);
     void buildEditing();
     void showEditMenuAt(const QPoint& globalPos);
-    void showSelectedProperties();
-    void connectPropertyPanel();
-    // Focus steps of the panel's boxes (from eventFilter); never swallows.
-    bool panelEvent(QObject* watched, QEvent* event);
-    // Enter on a highlighted entry of the command box's completer list: the
-    // entry for the selected item, then on to the next command. True when taken.
-    bool completerEvent(QObject* watched, QEvent* event);
-    // True (the event ignored) for the wheel over a panel list box without the focus.
-    bool wheelOverUnfocusedBox(QObject* watched, QEvent* event);
-    // The selected command and its row; null when anything else is selected.
-    MenuNode* selectedCommand() const;
-    // One typed change of a field (typing into one field merges into one step).
-    void storeTypedField(RowField field, const QString& text, int stepName);
-    // True when the entry was stored into the selected item.
-    bool cboCommandList_Click(const QString& entry);
-    // Takes back the step of the text just typed into the selected item's command box.
-    void dropTypedCommand(const std::string& key);
-    void cboShortcutKeys_Click(int index);
-    void cboWindowState_Click(int index);
-    void cmdParamList_Click();
-    void mnuParaList_Click(QAction* item);
-    void cmdBrowseForFolder_Click();
-    void refreshCommandCompleter();
-    QString PickFolder(const QString& title, const QString& initialFolder);
-    QString panelStepText(int number) const;
     // Asked when another program changed the edited file since it was read or saved.
     bool confirmOverwriteChangedFile(const IniFile& onDisk);
     void ExportToTotalcmdInc(bool showDialog);
@@ -312,34 +272,19 @@ private:
     MenuTreeModel* model_ = nullptr;
     MenuTreeView* TreeView1 = nullptr;
     QLineEdit* txtFilter = nullptr;
-    QFrame* Frame1 = nullptr;
+    PropertyPanel* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;
     QComboBox* cboProgramMode = nullptr;
     QAction* cboProgramModeAction = nullptr;
     QMenu* openDropDown_ = nullptr;
     std::array<QAction*, 8> openDropDownEntries_{};
-    QComboBox* cboCommandList = nullptr;
-    QLineEdit* txtParameters = nullptr;
-    QLineEdit* txtStartPath = nullptr;
-    QComboBox* cboShortcutKeys = nullptr;
-    QComboBox* cboWindowState = nullptr;
-    QToolBar* Toolbar2 = nullptr;
-    QPushButton* cmdParamList = nullptr;
-    QPushButton* cmdBrowseForFolder = nullptr;
-    std::array<QLabel*, 4> Label2{};  // the four row labels of the panel
-    QLabel* Label3 = nullptr;         // hidden: "Target Path :"
-    QLabel* Label4 = nullptr;         // hidden: "Start Path :"
-    QString strCommandPath_;          // the command box's text without a leading "cd "
-    bool blnParamMenuOpen_ = false;
-    bool fillingPanel_ = false;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuView = nullptr;
     QMenu* mnuHelp = nullptr;
     QMenu* mnuFileRecentGroup = nullptr;
-    QMenu* mnuParameters = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuFileExportMenu = nullptr;

@@ -5,13 +5,15 @@
 #include <QLineEdit>
 
 #include "core/Markers.h"
+#include "core/MenuDocument.h"
+#include "core/MenuEditing.h"
 #include "core/Text.h"
+#include "settings/Settings.h"
 #include "tc/TargetResolver.h"
-#include "ui/main/MainWindow.h"
 #include "ui/panel/PropertiesDialog.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/support/Prompt.h"
 #include "ui/tree/MenuEditor.h"
-#include "ui/tree/MenuTreeView.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -37,13 +39,13 @@ std::string found(const std::string& path) {
 }
 }  // namespace
 
-QString frmMain::PickFolder(const QString& title, const QString& initialFolder) {
+QString PropertyPanel::PickFolder(const QString& title, const QString& initialFolder) {
     const QString start = initialFolder.isEmpty() ? QString() : hostPath(initialFolder);
-    const QString picked = prompt_.pickFolder(this, title, start);
+    const QString picked = env_.prompt->pickFolder(window(), title, start);
     return picked.isEmpty() ? QString() : windowsPath(picked);
 }
 
-void frmMain::BrowseForProgram() {
+void PropertyPanel::BrowseForProgram() {
     MenuNode* node = selectedCommand();
     if (!node) return;
     const QString text = cboCommandList->currentText();
@@ -53,10 +55,10 @@ void frmMain::BrowseForProgram() {
         startsWithCd(qcmd) ? cmd.substr(3) : tc::GetFolderPath(strCommandPath_.toStdString());
     std::string initial;
     if (doc_->ensureLinkStatus(*node).image == images::InternalCommand)
-        initial = tc::GetFolderPath(resolver_->variable("windir").value_or(std::string()));
-    else if (resolver_->FileExists(cmd))
+        initial = tc::GetFolderPath(env_.targets->variable("windir").value_or(std::string()));
+    else if (env_.targets->FileExists(cmd))
         initial = tc::GetFolderPath(cmd);
-    else if (const std::string path = found(resolver_->ResolveCommandTarget(cmd, true)); !path.empty())
+    else if (const std::string path = found(env_.targets->ResolveCommandTarget(cmd, true)); !path.empty())
         initial = tc::GetFolderPath(path);
     else
         initial = fallback;
@@ -67,7 +69,7 @@ void frmMain::BrowseForProgram() {
     request.initialFolder = initial.empty() ? QString() : hostPath(QString::fromStdString(initial));
     request.mustExist = true;
     request.confirmOverwrite = false;
-    const QString picked = prompt_.openFile(this, request);
+    const QString picked = env_.prompt->openFile(window(), request);
     if (picked.isEmpty()) return;
     const QString file = windowsPath(picked);
     if (CheckDuplicateCommand(file)) return;
@@ -76,30 +78,30 @@ void frmMain::BrowseForProgram() {
     std::vector<MenuEdit> edits;
     edits.emplace_back(SetField{key, RowField::Cmd, file.toStdString()});
     bool advance = true;
-    if (Settings_.AutoChangeTitle) {
+    if (env_.settings->AutoChangeTitle) {
         std::string caption = tc::GetFileName(file.toStdString());
         const std::optional<std::string> stem = tc::StripExtension(caption);
         if (!stem)
             advance = false;  // no extension: the caption stays
         else {
-            if (Settings_.RemoveExtension) caption = *stem;
+            if (env_.settings->RemoveExtension) caption = *stem;
             // "-setup.exe" would read back as a submenu: the caption loses the dash.
             caption = FitCaption(tags::Command, caption);
             if (!caption.empty()) edits.emplace_back(SetCaption{key, caption, std::nullopt});
         }
     }
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     cboCommandList->setEditText(file);
     if (advance) AutoAdvance();
 }
 
-void frmMain::BrowseForFolderLink() {
+void PropertyPanel::BrowseForFolderLink() {
     MenuNode* node = selectedCommand();
     if (!node) return;
     const QString text = cboCommandList->currentText();
     std::string start =
         startsWithCd(text) ? text.mid(3).toStdString() : tc::GetFolderPath(strCommandPath_.toStdString());
-    start = found(resolver_->ResolveCommandTarget(start, false));
+    start = found(env_.targets->ResolveCommandTarget(start, false));
     const QString qstart = QString::fromStdString(start);
     const QString folder = PickFolder(qstart, qstart);
     if (folder.isEmpty()) return;
@@ -109,31 +111,29 @@ void frmMain::BrowseForFolderLink() {
     const std::string key = node->key;
     std::vector<MenuEdit> edits;
     edits.emplace_back(SetField{key, RowField::Cmd, command.toStdString()});
-    if (Settings_.AutoChangeTitle) {
+    if (env_.settings->AutoChangeTitle) {
         std::string name = folder.toStdString();
         if (!name.empty() && name.back() == '\\') name.pop_back();
         name = FitCaption(tags::Command, tc::GetFileName(name));
         if (!name.empty()) edits.emplace_back(SetCaption{key, name, std::nullopt});
     }
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
+    pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     cboCommandList->setEditText(command);
     strCommandPath_ = folder;
     AutoAdvance();
 }
 
-void frmMain::AutoAdvance() {
-    if (!Settings_.AutoCreateCommand) return;
-    MenuNode* node = doc_->SelectedNode;
-    if (!node || !doc_->tree().contains(node)) return;
-    if (MenuNode* next = node->nextSibling()) {
-        SelectItem(*next);
-        TreeView1->reveal(next);
-    } else {
-        mnuEditAddCommand_Click();
-    }
+void PropertyPanel::AutoAdvance() {
+    if (!env_.settings->AutoCreateCommand) return;
+    MenuNode* node = shownNode();
+    if (!node) return;
+    if (MenuNode* next = node->nextSibling())
+        env_.select(*next);
+    else
+        env_.addCommand();
 }
 
-void frmMain::cmdBrowseForFolder_Click() {
+void PropertyPanel::cmdBrowseForFolder_Click() {
     MenuNode* node = selectedCommand();
     if (!node) return;
     QString start = txtStartPath->text();
@@ -141,9 +141,9 @@ void frmMain::cmdBrowseForFolder_Click() {
         // The command's folder; a command found through a variable or the
         // search path starts where it was found.
         std::string folder = tc::GetFolderPath(strCommandPath_.toStdString());
-        if (!resolver_->FolderExists(folder)) {
+        if (!env_.targets->FolderExists(folder)) {
             const std::string cmd = TextBeforeChar(strCommandPath_.toStdString(), '/');
-            const std::string target = found(resolver_->ResolveCommandTarget(cmd, true));
+            const std::string target = found(env_.targets->ResolveCommandTarget(cmd, true));
             if (!target.empty()) folder = tc::GetFolderPath(target);
         }
         start = QString::fromStdString(folder);
@@ -151,24 +151,24 @@ void frmMain::cmdBrowseForFolder_Click() {
     const QString folder = PickFolder(start, start);
     if (!folder.isEmpty()) {
         txtStartPath->setText(folder);
-        editor_->push(SetField{node->key, RowField::Path, folder.toStdString()},
-                      panelStepText(TextChangeStartPath));
+        push(SetField{node->key, RowField::Path, folder.toStdString()}, panelStepText(TextChangeStartPath));
     }
     txtStartPath->setCursorPosition(static_cast<int>(txtStartPath->text().size()));
     txtStartPath->setFocus();
 }
 
-void frmMain::mnuEditProperties_Click() {
+void PropertyPanel::mnuEditProperties_Click() {
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
     if (!row) return;
     const std::string cmd = TextBeforeChar(row->cmd, '/');
     const bool folder = startsWithCd(QString::fromStdString(cmd));
-    const std::string target = found(resolver_->ResolveCommandTarget(folder ? cmd.substr(3) : cmd, !folder));
+    const std::string target =
+        found(env_.targets->ResolveCommandTarget(folder ? cmd.substr(3) : cmd, !folder));
     if (target.empty()) {
         const int number = textNumber(folder ? TextId::FolderNotFound : TextId::FileNotFound);
-        prompt_.message(this,
-                        messageBox(number, message(number), MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
+        env_.prompt->message(window(), messageBox(number, message(number), MessageIcon::Error,
+                                                  MessageButtons::Ok, {}, Answer::None));
         return;
     }
     const QString windows = QString::fromStdString(target);
@@ -178,15 +178,15 @@ void frmMain::mnuEditProperties_Click() {
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.hwnd = reinterpret_cast<HWND>(winId());
+    info.hwnd = reinterpret_cast<HWND>(window()->winId());
     info.lpVerb = L"properties";
     info.lpFile = folder ? nullptr : path.c_str();
     info.lpDirectory = folder ? path.c_str() : nullptr;
     info.nShow = 0;
     if (ShellExecuteExW(&info) && info.hProcess) CloseHandle(info.hProcess);
 #else
-    frmProperties dialog(hostPath(windows), windows, languageHook(), this);
-    runOwnDialog(dialog);
+    frmProperties dialog(hostPath(windows), windows, env_.language, window());
+    env_.runDialog(dialog);
 #endif
 }
 

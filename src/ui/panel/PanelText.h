@@ -4,7 +4,19 @@
 #include <QString>
 #include <string>
 
+#include "core/Markers.h"
+
 namespace mv::ui {
+
+// A field as a box shows it: an absent value is no text.
+inline QString fieldText(const std::string& v) {
+    return v == AbsentMarker ? QString() : QString::fromStdString(v);
+}
+
+// A box's text as a field: blanks only are no value.
+inline std::string fieldValue(const QString& text) {
+    return text.trimmed().isEmpty() ? std::string(AbsentMarker) : text.toStdString();
+}
 
 // A field of the menu file holds one line: line breaks become blanks.
 inline QString withoutLineBreaks(QString text) {

@@ -10,8 +10,9 @@
 
 #include "core/Markers.h"
 #include "settings/ParametersList.h"
-#include "ui/main/MainWindow.h"
+#include "settings/Settings.h"
 #include "ui/panel/EditParamList.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuEditor.h"
 
 namespace mv::ui {
@@ -21,27 +22,27 @@ constexpr int TextEditMenu = 121;
 constexpr char EditItemName[] = "mnuParaListEdit";
 }  // namespace
 
-void frmMain::ReadParametersList() {
+void PropertyPanel::ReadParametersList() {
     mnuParameters->setProperty(NoTextsProperty, true);
     mnuParameters->clear();
-    for (const std::string& caption : settings::ReadParametersList(ctx_.strSettingsFile)) {
+    for (const std::string& caption : settings::ReadParametersList(env_.settingsFile())) {
         QAction* item = caption == "-" ? mnuParameters->addSeparator()
                                        : mnuParameters->addAction(QString::fromStdString(caption));
         item->setObjectName("mnuParaList");
     }
     mnuParameters->addSeparator()->setObjectName("mnuParaList");
     // The Edit menu's caption as the language shows it.
-    QString edit = mnuEdit ? mnuEdit->title() : QString();
+    QString edit = env_.editMenuTitle ? env_.editMenuTitle() : QString();
     bool isNumber = false;
     edit.toInt(&isNumber);
     if (edit.isEmpty() || isNumber) edit = message(TextEditMenu);
     QAction* editor = mnuParameters->addAction(edit + QStringLiteral("..."));
     editor->setObjectName(EditItemName);
     disconnect(mnuParameters, &QMenu::triggered, this, nullptr);
-    connect(mnuParameters, &QMenu::triggered, this, &frmMain::mnuParaList_Click);
+    connect(mnuParameters, &QMenu::triggered, this, &PropertyPanel::mnuParaList_Click);
 }
 
-void frmMain::cmdParamList_Click() {
+void PropertyPanel::cmdParamList_Click() {
     blnParamMenuOpen_ = true;
     txtParameters->setFocus();
     const QPoint below = cmdParamList->mapToGlobal(QPoint(0, 0));
@@ -49,7 +50,7 @@ void frmMain::cmdParamList_Click() {
     blnParamMenuOpen_ = false;
 }
 
-void frmMain::mnuParaList_Click(QAction* item) {
+void PropertyPanel::mnuParaList_Click(QAction* item) {
     if (!item) return;
     if (item->objectName() == QLatin1String(EditItemName)) {
         QStringList lines;
@@ -58,16 +59,16 @@ void frmMain::mnuParaList_Click(QAction* item) {
             lines << (a->isSeparator() ? QStringLiteral("-") : a->text());
         }
         if (!lines.isEmpty()) lines.removeLast();  // the separator before the edit item
-        frmEditParamList dialog(lines, languageHook(), this);
+        frmEditParamList dialog(lines, env_.language, window());
         QFont font = QApplication::font();
-        const std::string face = settings::TextOf(Settings_.FontName);
+        const std::string face = settings::TextOf(env_.settings->FontName);
         if (!face.empty() && face != "MS Sans Serif") font.setFamily(QString::fromStdString(face));
         font.setPointSize(10);
         dialog.setEntryFont(font);
-        if (runOwnDialog(dialog) != QDialog::Accepted) return;
+        if (env_.runDialog(dialog) != QDialog::Accepted) return;
         std::vector<std::string> stored;
         for (const QString& line : dialog.lines()) stored.push_back(line.toStdString());
-        reportFailure(settings::WriteParametersList(ctx_.strSettingsFile, stored));
+        env_.reportFailure(settings::WriteParametersList(env_.settingsFile(), stored));
         ReadParametersList();
         return;
     }
@@ -86,9 +87,9 @@ void frmMain::mnuParaList_Click(QAction* item) {
     txtParameters->setCursorPosition(from + static_cast<int>(placeholder.size()));
     // A pick is a step of its own, not part of the typing around it.
     if (MenuNode* node = selectedCommand())
-        editor_->push(SetField{node->key, RowField::Param,
-                               text.trimmed().isEmpty() ? std::string(AbsentMarker) : text.toStdString()},
-                      panelStepText(307));
+        push(SetField{node->key, RowField::Param,
+                      text.trimmed().isEmpty() ? std::string(AbsentMarker) : text.toStdString()},
+             panelStepText(307));
 }
 
 }  // namespace mv::ui

@@ -1,5 +1,7 @@
-// The property panel below the tree: its rows and what they show of the
-// selected item.
+// The property panel: its rows, their layout, and what they show of the item
+// the window gives it.
+#include "ui/panel/PropertyPanel.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -7,67 +9,69 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolBar>
-#include <QUndoStack>
 
 #include "core/IniFile.h"
-#include "core/Markers.h"
+#include "core/MenuDocument.h"
 #include "core/MenuEditing.h"
-#include "core/Text.h"
-#include "ui/main/MainWindow.h"
+#include "host/Platform.h"
+#include "tc/Catalogue.h"
 #include "ui/panel/PanelText.h"
 #include "ui/support/ItemIcons.h"
-#include "ui/support/Prompt.h"
-#include "ui/tree/EditCommands.h"
 #include "ui/tree/MenuEditor.h"
-#include "ui/tree/MenuTreeView.h"
 
 namespace mv::ui {
 
-void frmMain::buildPropertyPanel() {
-    Frame1 = new QFrame(centralWidget());
-    Frame1->setObjectName("Frame1");
-    Frame1->setFrameShape(QFrame::NoFrame);
+namespace {
+constexpr int TextChangeCommand = 306;
+constexpr int TextChangeParameters = 307;
+constexpr int TextChangeStartPath = 308;
+constexpr int ShortcutEntries = 25;
+}  // namespace
+
+PropertyPanel::PropertyPanel(PanelEnvironment environment, QWidget* parent)
+    : QWidget(parent), env_(std::move(environment)) {
+    setObjectName("Frame1");
 
     // The path label has no number of its own: it copies the hidden label of the mode.
     const char* labelNames[] = {"301", "302", "", "305"};
     for (std::size_t i = 0; i < Label2.size(); ++i) {
-        Label2[i] = new QLabel(QString::fromLatin1(labelNames[i]), Frame1);
+        Label2[i] = new QLabel(QString::fromLatin1(labelNames[i]), this);
         Label2[i]->setObjectName(QStringLiteral("Label2(%1)").arg(i));
         if (*labelNames[i]) Label2[i]->setProperty("tag", QString::fromLatin1(labelNames[i]));
     }
-    Label3 = new QLabel(QStringLiteral("304"), Frame1);
+    Label3 = new QLabel(QStringLiteral("304"), this);
     Label3->setObjectName("Label3");
     Label3->setProperty("tag", QStringLiteral("304"));
     Label3->hide();
-    Label4 = new QLabel(QStringLiteral("303"), Frame1);
+    Label4 = new QLabel(QStringLiteral("303"), this);
     Label4->setObjectName("Label4");
     Label4->setProperty("tag", QStringLiteral("303"));
     Label4->hide();
 
-    cboCommandList = new QComboBox(Frame1);
+    cboCommandList = new QComboBox(this);
     cboCommandList->setObjectName("cboCommandList");
     cboCommandList->setEditable(true);
     cboCommandList->setInsertPolicy(QComboBox::NoInsert);
     cboCommandList->setMaxVisibleItems(20);
-    txtParameters = new QLineEdit(Frame1);
+    txtParameters = new QLineEdit(this);
     txtParameters->setObjectName("txtParameters");
-    txtStartPath = new QLineEdit(Frame1);
+    txtStartPath = new QLineEdit(this);
     txtStartPath->setObjectName("txtStartPath");
-    cboShortcutKeys = new QComboBox(Frame1);
+    cboShortcutKeys = new QComboBox(this);
     cboShortcutKeys->setObjectName("cboShortcutKeys");
-    cboWindowState = new QComboBox(Frame1);
+    cboWindowState = new QComboBox(this);
     cboWindowState->setObjectName("cboWindowState");
 
-    Toolbar2 = new QToolBar(Frame1);
+    Toolbar2 = new QToolBar(this);
     Toolbar2->setObjectName("Toolbar2");
     Toolbar2->setIconSize(QSize(16, 16));
     Toolbar2->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"));
@@ -76,11 +80,11 @@ void frmMain::buildPropertyPanel() {
     Toolbar2->addAction(toolbarIcon(QStringLiteral("Browse Folder")), QString())->setObjectName("Toolbar2_2");
     Toolbar2->adjustSize();
 
-    cmdParamList = new QPushButton(QStringLiteral("%"), Frame1);
+    cmdParamList = new QPushButton(QStringLiteral("%"), this);
     cmdParamList->setObjectName("cmdParamList");
     // A click leaves the focus, and so the selection a placeholder replaces, in the box.
     cmdParamList->setFocusPolicy(Qt::TabFocus);
-    cmdBrowseForFolder = new QPushButton(Frame1);
+    cmdBrowseForFolder = new QPushButton(this);
     cmdBrowseForFolder->setObjectName("cmdBrowseForFolder");
     cmdBrowseForFolder->setIcon(toolbarIcon(QStringLiteral("Browse Folder")));
 
@@ -90,53 +94,17 @@ void frmMain::buildPropertyPanel() {
                        static_cast<QWidget*>(cmdBrowseForFolder), static_cast<QWidget*>(Toolbar2)})
         w->setEnabled(false);
 
-    cboProgramMode = new QComboBox(this);
-    cboProgramMode->setObjectName("cboProgramMode");
-    cboProgramMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(cboProgramMode, &QComboBox::activated, this, &frmMain::cboProgramMode_Click);
-    connectPropertyPanel();
+    // The parameter list's popup: never part of the menu bar.
+    mnuParameters = new QMenu(this);
+    mnuParameters->setObjectName("mnuParameters");
+    connectRows();
 }
 
-namespace {
-constexpr int TextChangeCommand = 306;
-constexpr int TextChangeParameters = 307;
-constexpr int TextChangeStartPath = 308;
-constexpr int TextChangeShortcut = 309;
-constexpr int TextChangeWindowState = 310;
-constexpr int ShortcutEntries = 25;
-
-QString fieldText(const std::string& v) {
-    return v == AbsentMarker ? QString() : QString::fromStdString(v);
+PropertyPanel::~PropertyPanel() {
+    detach();
 }
 
-// A box's text as a field: blanks only are no value.
-std::string fieldValue(const QString& text) {
-    return text.trimmed().isEmpty() ? std::string(AbsentMarker) : text.toStdString();
-}
-
-// The command as the file manager sees it: a catalogue entry picked in this
-// run still carries its description, which the writer drops.
-std::string commandPart(const std::string& field) {
-    if (toLowerAscii(std::string_view(field).substr(0, 3)) == "cm_") return TextBeforeChar(field, '(');
-    return field;
-}
-}  // namespace
-
-MenuNode* frmMain::selectedCommand() const {
-    MenuNode* node = doc_ ? doc_->SelectedNode : nullptr;
-    if (!node || !doc_->tree().contains(node) || !node->isCommand() || !doc_->items().find(node->key))
-        return nullptr;
-    return node;
-}
-
-QString frmMain::panelStepText(int number) const {
-    QString text = message(number);
-    if (const MenuNode* node = selectedCommand())
-        text += QStringLiteral(" \"%1\"").arg(QString::fromStdString(node->text));
-    return text;
-}
-
-void frmMain::connectPropertyPanel() {
+void PropertyPanel::connectRows() {
     cboShortcutKeys->setEditable(false);
     cboWindowState->setEditable(false);
     QLineEdit* commandEdit = cboCommandList->lineEdit();
@@ -163,8 +131,7 @@ void frmMain::connectPropertyPanel() {
         // No more than a read of the file gives back; said when the box is full.
         box->setMaxLength(static_cast<int>(MaxIniValueLength));
         connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
-            if (text.size() >= box->maxLength())
-                statusBar()->showMessage(message(TextId::TextTooLong), 10000);
+            if (text.size() >= box->maxLength()) env_.showStatus(message(TextId::TextTooLong), 10000);
         });
     }
     connect(commandEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -196,11 +163,10 @@ void frmMain::connectPropertyPanel() {
         });
     }
 
-    connect(cboShortcutKeys, &QComboBox::activated, this, &frmMain::cboShortcutKeys_Click);
-    connect(cboWindowState, &QComboBox::activated, this, &frmMain::cboWindowState_Click);
-    connect(cmdParamList, &QPushButton::clicked, this, &frmMain::cmdParamList_Click);
-    connect(mnuEditProperties, &QAction::triggered, this, &frmMain::mnuEditProperties_Click);
-    connect(cmdBrowseForFolder, &QPushButton::clicked, this, &frmMain::cmdBrowseForFolder_Click);
+    connect(cboShortcutKeys, &QComboBox::activated, this, &PropertyPanel::cboShortcutKeys_Click);
+    connect(cboWindowState, &QComboBox::activated, this, &PropertyPanel::cboWindowState_Click);
+    connect(cmdParamList, &QPushButton::clicked, this, &PropertyPanel::cmdParamList_Click);
+    connect(cmdBrowseForFolder, &QPushButton::clicked, this, &PropertyPanel::cmdBrowseForFolder_Click);
     connect(Toolbar2, &QToolBar::actionTriggered, this, [this](QAction* button) {
         QCoreApplication::processEvents();
         if (button->objectName() == QLatin1String("Toolbar2_1"))
@@ -210,13 +176,109 @@ void frmMain::connectPropertyPanel() {
     });
 }
 
-void frmMain::refreshCommandCompleter() {
-    if (auto* model = qobject_cast<QStringListModel*>(cboCommandList->completer()->model()))
-        model->setStringList(catalogue_);
+void PropertyPanel::attach(MenuDocument& doc, MenuEditor& editor) {
+    detach();
+    doc_ = &doc;
+    editor_ = &editor;
+    doc.addObserver(*this);
 }
 
-void frmMain::showSelectedProperties() {
+void PropertyPanel::detach() {
+    if (doc_) doc_->removeObserver(*this);
+    doc_ = nullptr;
+    editor_ = nullptr;
+}
+
+void PropertyPanel::changed(const MenuNode& node) {
+    if (!storing_ && node.key == shownKey_) fill();
+}
+
+void PropertyPanel::removed(const MenuNode&, std::size_t) {
+    // The item shown went with what was taken out: nothing is shown until the
+    // window says what to show instead.
+    if (shownKey_.empty() || shownNode()) return;
+    shownKey_.clear();
+    fill();
+}
+
+bool PropertyPanel::push(MenuEdit edit, const QString& text, bool mergeable) {
+    const QScopedValueRollback<bool> own(storing_, true);
+    return editor_->push(std::move(edit), text, mergeable);
+}
+
+bool PropertyPanel::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey) {
+    const QScopedValueRollback<bool> own(storing_, true);
+    return editor_->pushAll(std::move(edits), text, selectKey);
+}
+
+void PropertyPanel::loadLists() {
+    cboShortcutKeys->clear();
+    cboShortcutKeys->addItem(itemIcon(QStringLiteral("brokenlink"), 16), message(TextId::NoShortcut));
+    for (const char* prefix : {"CTRL+ALT+F", "CTRL+ALT+SHIFT+F"})
+        for (int i = 1; i <= 12; ++i)
+            cboShortcutKeys->addItem(itemIcon(QStringLiteral("internalcommand"), 16),
+                                     QString::fromLatin1(prefix) + QString::number(i));
+    cboShortcutKeys->setCurrentIndex(0);
+    cboWindowState->clear();
+    for (int i = 0; i < 3; ++i)
+        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")), message(textNumber(TextId::RunNormal) + i));
+    cboWindowState->setCurrentIndex(0);
+}
+
+void PropertyPanel::setCatalogue(const std::vector<tc::CatalogueEntry>& entries) {
+    // Filling the list would put its first entry into the box: the shown
+    // item's command must stay what the box shows.
+    const QString shown = cboCommandList->currentText();
+    cboCommandList->clear();
+    QStringList names;
+    const int size = 16;
+    for (const tc::CatalogueEntry& entry : entries) {
+        const QString text = QString::fromStdString(entry.text);
+        names << text;
+        cboCommandList->addItem(itemIcon(QString::fromStdString(entry.image), size),
+                                QString(entry.indentation * 4, QLatin1Char(' ')) + text, text);
+    }
+    cboCommandList->setCurrentIndex(-1);
+    cboCommandList->setEditText(shown);
+    if (auto* model = qobject_cast<QStringListModel*>(cboCommandList->completer()->model()))
+        model->setStringList(names);
+}
+
+// ---------------------------------------------------------------------------
+// The item shown
+
+MenuNode* PropertyPanel::shownNode() const {
+    return doc_ && !shownKey_.empty() ? doc_->tree().find(shownKey_) : nullptr;
+}
+
+MenuNode* PropertyPanel::selectedCommand() const {
+    MenuNode* node = shownNode();
+    if (!node || !node->isCommand() || !doc_->items().find(node->key)) return nullptr;
+    return node;
+}
+
+QString PropertyPanel::panelStepText(int number) const {
+    QString text = message(number);
+    if (const MenuNode* node = selectedCommand())
+        text += QStringLiteral(" \"%1\"").arg(QString::fromStdString(node->text));
+    return text;
+}
+
+QString PropertyPanel::hostPath(const QString& windowsPath) const {
+    return QString::fromStdString(env_.platform->toHostPath(windowsPath.toStdString()));
+}
+
+QString PropertyPanel::windowsPath(const QString& hostPath) const {
+    return QString::fromStdString(env_.platform->toWindowsPath(hostPath.toStdString()));
+}
+
+void PropertyPanel::showItem(MenuNode* node) {
     if (editor_) editor_->endTyping();
+    shownKey_ = node ? node->key : std::string();
+    fill();
+}
+
+void PropertyPanel::fill() {
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
     fillingPanel_ = true;
@@ -240,134 +302,24 @@ void frmMain::showSelectedProperties() {
             cboWindowState->setCurrentIndex(2);
     }
     fillingPanel_ = false;
-    // Which fields can be used follows the selection in updateActions.
+    // The panel serves commands only.
+    for (QWidget* w : {static_cast<QWidget*>(cboCommandList), static_cast<QWidget*>(txtParameters),
+                       static_cast<QWidget*>(txtStartPath), static_cast<QWidget*>(cboShortcutKeys),
+                       static_cast<QWidget*>(cboWindowState), static_cast<QWidget*>(cmdParamList),
+                       static_cast<QWidget*>(cmdBrowseForFolder), static_cast<QWidget*>(Toolbar2)})
+        w->setEnabled(row != nullptr);
 }
 
-void frmMain::storeTypedField(RowField field, const QString& text, int stepName) {
-    MenuNode* node = selectedCommand();
-    if (!node || fillingPanel_) return;
-    editor_->push(SetField{node->key, field, fieldValue(text)}, panelStepText(stepName), true);
+// ---------------------------------------------------------------------------
+// Events of the boxes
+
+bool PropertyPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (panelEvent(watched, event) || completerEvent(watched, event) || wheelOverUnfocusedBox(watched, event))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
-void frmMain::CommitCommandBox() {
-    if (MenuNode* node = selectedCommand()) {
-        const QString text = cboCommandList->currentText();
-        editor_->push(SetField{node->key, RowField::Cmd, fieldValue(text)}, panelStepText(TextChangeCommand),
-                      true);
-    }
-}
-
-void frmMain::SelectNextCommand() {
-    MenuNode* node = doc_->SelectedNode;
-    if (!node || !doc_->tree().contains(node)) return;
-    for (MenuNode* next = node->nextSibling(); next; next = next->nextSibling()) {
-        if (next->isPopup() || next->isSeparator()) continue;
-        SelectItem(*next);
-        TreeView1->reveal(next);
-        return;
-    }
-}
-
-bool frmMain::CheckDuplicateCommand(const QString& command) {
-    const std::string wanted = toLowerAscii(command.trimmed().toStdString());
-    if (wanted.empty()) return false;
-    const ItemRow* found = nullptr;
-    for (const ItemRow& row : doc_->items().rows()) {
-        // The five command fields; a caption is no command, even one named after it.
-        for (const std::string* f : {&row.cmd, &row.param, &row.path, &row.shortcut, &row.iconic})
-            if (toLowerAscii(commandPart(*f)) == wanted) found = &row;
-        if (found) break;
-    }
-    MenuNode* selected = selectedCommand();
-    if (!found || (selected && found->key == selected->key)) return false;
-    const MenuNode* node = doc_->tree().find(found->key);
-    const MenuNode* parent = node ? node->parent : nullptr;
-    MessageRequest ask;
-    ask.number = textNumber(TextId::AlreadyIn);
-    ask.text = (command + QLatin1Char('\n') + message(TextId::AlreadyIn) + QStringLiteral("\n[") +
-                (parent ? QString::fromStdString(parent->text) : QString()) + QStringLiteral("]\n") +
-                message(TextId::AddAgain))
-                   .toStdString();
-    ask.icon = MessageIcon::Question;
-    ask.buttons = MessageButtons::YesNo;
-    return prompt_.message(this, ask) != Answer::Yes;
-}
-
-bool frmMain::cboCommandList_Click(const QString& entry) {
-    MenuNode* node = selectedCommand();
-    const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
-    const QString name = QString::fromStdString(TextBeforeChar(entry.toStdString(), '('));
-    // Headings of the catalogue are no commands.
-    if (!row || !name.startsWith(QLatin1String("cm_"), Qt::CaseInsensitive)) {
-        cboCommandList->setEditText(row ? fieldText(row->cmd) : QString());
-        return false;
-    }
-    if (CheckDuplicateCommand(name)) {
-        cboCommandList->setEditText(fieldText(row->cmd));
-        return false;
-    }
-    const std::string key = node->key;
-    dropTypedCommand(key);
-    std::vector<MenuEdit> edits;
-    edits.emplace_back(SetField{key, RowField::Cmd, entry.toStdString()});
-    if (const std::string caption = FitCaption(tags::Command, name.toStdString());
-        Settings_.AutoChangeTitle && !caption.empty())
-        edits.emplace_back(SetCaption{key, caption, std::nullopt});
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
-    cboCommandList->setEditText(entry);
-    return true;
-}
-
-void frmMain::dropTypedCommand(const std::string& key) {
-    // What was typed to find the entry was a search, not a command of its
-    // own: the pick takes the place of its step.
-    QUndoStack& stack = editor_->stack();
-    if (stack.index() == 0) return;
-    const auto* typed = dynamic_cast<const MenuEditCommand*>(stack.command(stack.index() - 1));
-    if (typed && typed->typingInto(key, RowField::Cmd)) stack.undo();
-}
-
-void frmMain::cboShortcutKeys_Click(int index) {
-    MenuNode* node = selectedCommand();
-    const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
-    if (!row || index < 0) return;
-    const std::string key = node->key;
-    const std::string menu = row->menu;
-    std::vector<MenuEdit> edits;
-    bool refused = false;
-    for (const ItemRow& other : doc_->items().rows()) {
-        const int v = other.shortcut == AbsentMarker ? 0 : LeadingNumber(other.shortcut);
-        if (v == 0 || v != index || other.menu == menu) continue;
-        MessageRequest ask;
-        ask.number = textNumber(TextId::ShortcutTaken);
-        ask.text = (message(TextId::ShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
-                    QStringLiteral("\n\n") + message(TextId::AssignTo) + QLatin1Char('\n') +
-                    QString::fromStdString(menu))
-                       .toStdString();
-        ask.icon = MessageIcon::Warning;
-        ask.buttons = MessageButtons::YesNo;
-        if (prompt_.message(this, ask) == Answer::Yes) {
-            edits.emplace_back(SetField{other.key, RowField::Shortcut, std::string(AbsentMarker)});
-        } else {
-            refused = true;
-            cboShortcutKeys->setCurrentIndex(0);
-        }
-    }
-    TreeView1->setFocus();
-    if (refused) return;
-    edits.emplace_back(SetField{key, RowField::Shortcut, std::to_string(index)});
-    editor_->pushAll(std::move(edits), panelStepText(TextChangeShortcut), key);
-}
-
-void frmMain::cboWindowState_Click(int index) {
-    MenuNode* node = selectedCommand();
-    if (!node || index < 0 || index > 2) return;
-    const char* values[] = {AbsentMarker.data(), "1", "-1"};
-    editor_->push(SetField{node->key, RowField::Iconic, values[index]}, panelStepText(TextChangeWindowState));
-    TreeView1->setFocus();
-}
-
-bool frmMain::completerEvent(QObject* watched, QEvent* event) {
+bool PropertyPanel::completerEvent(QObject* watched, QEvent* event) {
     QCompleter* completer = cboCommandList->completer();
     if (event->type() != QEvent::KeyPress || !completer || watched != completer->popup()) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -386,7 +338,7 @@ bool frmMain::completerEvent(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool frmMain::wheelOverUnfocusedBox(QObject* watched, QEvent* event) {
+bool PropertyPanel::wheelOverUnfocusedBox(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Wheel) return false;
     auto* box = qobject_cast<QComboBox*>(watched);
     if (!box || (box != cboCommandList && box != cboShortcutKeys && box != cboWindowState) || box->hasFocus())
@@ -396,7 +348,7 @@ bool frmMain::wheelOverUnfocusedBox(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool frmMain::panelEvent(QObject* watched, QEvent* event) {
+bool PropertyPanel::panelEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusIn) return false;
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box || (box != txtParameters && box != txtStartPath && box != cboCommandList->lineEdit()))

@@ -16,10 +16,16 @@
 #include <QUndoStack>
 #include <QWheelEvent>
 
+#include "core/IniFile.h"
 #include "core/Markers.h"
+#include "settings/Settings.h"
 #include "support/MainWindowMachine.h"
+#include "tc/TargetResolver.h"
 #include "ui/panel/EditParamList.h"
+#include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuEditor.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
 
 using namespace mv;
 using namespace mv::ui;
@@ -43,6 +49,7 @@ struct Panel {
     void select(const char* key) { w->SelectItem(*node(key)); }
     void run(const char* action) { w->findChild<QAction*>(action)->trigger(); }
     QUndoStack& stack() { return w->editor().stack(); }
+    PropertyPanel* panel() { return w->findChild<PropertyPanel*>(); }
     QComboBox* commandBox() { return child<QComboBox>(*w, "cboCommandList"); }
     QLineEdit* params() { return child<QLineEdit>(*w, "txtParameters"); }
     QLineEdit* startPath() { return child<QLineEdit>(*w, "txtStartPath"); }
@@ -86,6 +93,65 @@ std::string withUserSection(const std::string& section) {
 
 const QString Absent = QString::fromLatin1(AbsentMarker.data());
 
+class QuietHost : public DocumentHost {
+public:
+    std::string text(int) const override { return {}; }
+    Answer message(const MessageRequest&) override { return Answer::Ok; }
+};
+
+// The panel without the main window: a tree, the undo stack with Ctrl+Z and
+// Ctrl+Y, and nothing that selects an item again after an undo.
+struct LonePanel {
+    Machine m;
+    QuietHost host;
+    tc::TargetResolver targets{*m.platform};
+    MenuDocument doc{host, targets};
+    settings::Settings settings;
+    MenuTreeModel model{doc};
+    QWidget window;
+    MenuTreeView* tree = new MenuTreeView(&window);
+    MenuEditor editor{doc, *tree, m.prompt, &window, {}};
+    PropertyPanel* panel = nullptr;
+
+    LonePanel() {
+        doc.ReadStartMenu(IniFile::fromBytes("[user]\nmenu1=Alpha\ncmd1=C:\\a.exe\nparam1=%P\n"
+                                             "menu2=Beta\ncmd2=C:\\b.exe\n"),
+                          "C:\\wincmd.ini");
+        tree->setMenuModel(&model);
+        PanelEnvironment env;
+        env.prompt = &m.prompt;
+        env.platform = m.platform.get();
+        env.targets = &targets;
+        env.settings = &settings;
+        env.text = [](int number) { return QString::number(number); };
+        env.settingsFile = [this] { return m.settingsFile(); };
+        env.programMode = [] { return int(StartMenuMode); };
+        env.twipsPerPixel = [] { return 15.0; };
+        env.editMenuTitle = [] { return QString("Edit"); };
+        env.select = [](MenuNode&) {};
+        env.addCommand = [] {};
+        env.focusTree = [this] { tree->setFocus(); };
+        env.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        env.reportFailure = [](const Status&) {};
+        env.showStatus = [](const QString&, int) {};
+        panel = new PropertyPanel(env, &window);
+        panel->attach(doc, editor);
+        auto key = [this](QKeySequence::StandardKey keys, void (QUndoStack::*step)()) {
+            auto* action = new QAction(&window);
+            action->setShortcut(keys);
+            window.addAction(action);
+            QObject::connect(action, &QAction::triggered, &editor.stack(), step);
+        };
+        key(QKeySequence::Undo, &QUndoStack::undo);
+        key(QKeySequence::Redo, &QUndoStack::redo);
+        window.resize(600, 400);
+        tree->setGeometry(0, 0, 600, 200);
+        panel->setGeometry(0, 200, 600, panel->heightForRows());
+    }
+    ~LonePanel() { panel->detach(); }
+    QString param(const char* key) { return QString::fromStdString(doc.items().find(key)->param); }
+};
+
 }  // namespace
 
 class TestPropertyPanel : public QObject {
@@ -112,6 +178,7 @@ private slots:
     void parameterListEditor();
     void parameterListEditorFromThePopup();
     void wholeMenuFilledInAndSaved();
+    void panelFollowsTheDocumentItShows();
 };
 
 void TestPropertyPanel::selectingShowsAndNeverEdits() {
@@ -360,7 +427,7 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     Panel::pick(p.commandBox(), entry);
     QCOMPARE(p.image("Key_4"), QString("internalcommand"));
     p.select("Key_2");
-    QVERIFY(!p.w->CheckDuplicateCommand("cm_CompareFilesByContent"));
+    QVERIFY(!p.panel()->CheckDuplicateCommand("cm_CompareFilesByContent"));
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
@@ -519,11 +586,11 @@ void TestPropertyPanel::programAndFolderPickers() {
     p.w->settings().RemoveExtension = 1;
     p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
     p.m.prompt.expectMessage(TextId::AlreadyIn, Answer::No);  // Key_4 has it now
-    p.w->BrowseForProgram();
+    p.panel()->BrowseForProgram();
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
     // No extension: stored, but the caption stays and nothing moves.
     p.m.prompt.expectOpenFile(p.host("D:\\Apps\\noext"));
-    p.w->BrowseForProgram();
+    p.panel()->BrowseForProgram();
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("D:\\Apps\\noext"));
     QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("Missing tool"));
     QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
@@ -541,9 +608,9 @@ void TestPropertyPanel::programAndFolderPickers() {
     const int steps = p.stack().count();
     p.select("Key_6");
     p.m.prompt.expectFolder(QString());
-    p.w->BrowseForFolderLink();
+    p.panel()->BrowseForFolderLink();
     p.m.prompt.expectOpenFile(QString());
-    p.w->BrowseForProgram();
+    p.panel()->BrowseForProgram();
     QCOMPARE(p.stack().count(), steps);
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
@@ -744,6 +811,63 @@ void TestPropertyPanel::wholeMenuFilledInAndSaved() {
                              "cmd2=D:\\Apps\\Editor.exe\r\nparam2=%P%N\r\nkey2=5\r\niconic2=1\r\n"),
              saved.c_str());
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+}
+
+void TestPropertyPanel::panelFollowsTheDocumentItShows() {
+    LonePanel p;
+    auto* params = p.panel->findChild<QLineEdit*>("txtParameters");
+    QLineEdit* command = p.panel->findChild<QComboBox*>("cboCommandList")->lineEdit();
+    p.panel->showItem(p.doc.tree().find("Key_1"));
+    p.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    QCOMPARE(params->text(), QString("%P"));
+
+    params->setFocus();
+    params->home(false);
+    QTest::keyClicks(params, "%N ");
+    QCOMPARE(p.param("Key_1"), QString("%N %P"));
+    QCOMPARE(params->text(), QString("%N %P"));
+    QCOMPARE(params->cursorPosition(), 3);  // the panel's own change leaves the caret alone
+    // Undo and redo from the tree: nothing selects the item again, the
+    // document tells the panel.
+    p.tree->setFocus();
+    QTest::keyClick(p.tree, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.param("Key_1"), QString("%P"));
+    QCOMPARE(params->text(), QString("%P"));
+    QTest::keyClick(p.tree, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(params->text(), QString("%N %P"));
+
+    // Another item's change leaves the panel as it is.
+    p.panel->showItem(p.doc.tree().find("Key_2"));
+    command->setFocus();
+    command->end(false);
+    QTest::keyClicks(command, "x");
+    QCOMPARE(p.doc.items().find("Key_2")->cmd, std::string("C:\\b.exex"));
+    p.panel->showItem(p.doc.tree().find("Key_1"));
+    p.tree->setFocus();
+    QTest::keyClick(p.tree, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.doc.items().find("Key_2")->cmd, std::string("C:\\b.exe"));
+    QCOMPARE(command->text(), QString("C:\\a.exe"));
+    QCOMPARE(params->text(), QString("%N %P"));
+
+    // A new command, shown, then taken out again by an undo: the panel shows nothing.
+    p.doc.SelectedNode = p.doc.tree().find("Key_2");
+    p.editor.addItem(NewItemKind::Command, "Add Command");
+    MenuNode* added = p.doc.RootNode()->children.back().get();
+    QVERIFY(added->isCommand() && added->key != "Key_2");
+    p.panel->showItem(added);
+    QVERIFY(params->isEnabled());
+    command->setFocus();
+    QTest::keyClicks(command, "y.exe");
+    QCOMPARE(command->text(), QString("y.exe"));
+    p.tree->setFocus();
+    QTest::keyClick(p.tree, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(command->text(), QString());
+    QVERIFY(params->isEnabled());
+    QTest::keyClick(p.tree, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.doc.RootNode()->children.size(), std::size_t(2));
+    QVERIFY(!params->isEnabled());
+    QVERIFY(command->text().isEmpty());
 }
 
 QTEST_MAIN(TestPropertyPanel)
