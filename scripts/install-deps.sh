@@ -3,8 +3,8 @@
 # builds and tests with; given names, those instead.
 #   scripts/install-deps.sh [PACKAGE...]
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth)
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
+          libbenchmark-dev xvfb xauth)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,11 @@
 #include <functional>
 
 #include "settings/Settings.h"
-#include "ui/options/OptionsPages.h"
+#include "ui/options/ColorFontPage.h"
+#include "ui/options/IconsPage.h"
+#include "ui/options/LanguagePage.h"
+#include "ui/options/LayoutPage.h"
+#include "ui/options/OperationPage.h"
 #include "ui/support/LanguageApply.h"
 
 class QPushButton;

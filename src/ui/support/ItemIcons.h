@@ -1,7 +1,9 @@
 #pragma once
-// The program's own pictures, drawn in code so that they stay crisp at every
-// size and need no image files: the eight item-kind images of the menu tree,
-// the toolbar images, the application icon, and file icons for programs.
+// The program's own pictures, SVG files compiled into the library
+// (support/icons/, listed in support/ItemIcons.qrc) and drawn at the size
+// asked for, so that they stay crisp at every size: the eight item-kind images
+// of the menu tree, the toolbar images, the application icon, and file icons
+// for programs (these read from the files themselves).
 #include <QIcon>
 #include <QPixmap>
 #include <QString>

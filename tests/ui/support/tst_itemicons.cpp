@@ -35,6 +35,7 @@ private slots:
     void unknownKeysAndSizes();
     void toolbarImages();
     void appIconSizes();
+    void everyPictureIsPainted();
 };
 
 void TestItemIcons::kindImagesAtBothSizes_data() {
@@ -104,6 +105,24 @@ void TestItemIcons::appIconSizes() {
     const QIcon icon = appIcon();
     QVERIFY(!icon.isNull());
     for (int size : {16, 32, 256}) QCOMPARE(icon.pixmap(size, size).size(), QSize(size, size));
+}
+
+void TestItemIcons::everyPictureIsPainted() {
+    // Each picture is read from its SVG file: a missing or unreadable file would leave the square empty.
+    QStringList names = toolbarImageNames();
+    names.append({"Properties", "Export", "Import", "Browse Program", "Browse Folder", "Start Menu",
+                  "Directory Menu", "Help", "Donate", "About"});
+    for (const QString& name : names) {
+        const double c = coverage(imageOf(toolbarIcon(name), 16));
+        QVERIFY2(c > 0.08 && c < 0.95, qPrintable(name + ": " + QString::number(c)));
+    }
+    QVERIFY(coverage(imageOf(appIcon(), 32)) > 0.5);
+    // The pictures of programs and files that have no readable icon of their own.
+    QTemporaryDir dir;
+    for (int kind : {0, 2, 4}) {
+        const double c = coverage(imageOf(fileIconOf(dir.filePath("gone.txt"), kind, 16), 16));
+        QVERIFY2(c > 0.08 && c < 0.95, qPrintable(QString::number(kind) + ": " + QString::number(c)));
+    }
 }
 
 QTEST_MAIN(TestItemIcons)
