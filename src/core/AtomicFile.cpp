@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <random>
 #include <system_error>
@@ -30,6 +31,10 @@ constexpr std::string_view TempSuffix = ".tmp";
 
 std::string failed(const char* what, const fs::path& path, const std::string& reason) {
     return std::string(what) + " \"" + pathToUtf8(path) + "\": " + reason;
+}
+
+Status cannotWrite(const fs::path& path, const std::string& reason) {
+    return Status::failure(failed("Cannot write", path, reason));
 }
 
 std::string errnoText(int error) {
@@ -82,6 +87,34 @@ fs::path temporaryName(const fs::path& target, unsigned random) {
     path += std::string(TempMarker) + std::to_string(processId()) + "-" + std::to_string(random % 1000000) +
             std::string(TempSuffix);
     return path;
+}
+
+// The file a save writes: the one named, or the file a link there points at
+// (a save replaces that file, not the link itself).
+fs::path fileToWrite(const std::string& hostPath) {
+    fs::path target = pathFromUtf8(hostPath);
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    return target;
+}
+
+// A new temporary file beside target, made by create(path), which is true
+// when it made the file and leaves errno set when not; other names are tried
+// while a name is taken. Its path, or an empty path and the error.
+fs::path createTemporary(const fs::path& target, int& error,
+                         const std::function<bool(const fs::path&)>& create) {
+    std::random_device device;
+    std::mt19937 random(device());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path tempPath = temporaryName(target, static_cast<unsigned>(random()));
+        if (create(tempPath)) return tempPath;
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -175,23 +208,14 @@ void syncFolder(const fs::path& target) {
 
 Status writeFileAtomically(const std::string& hostPath, std::span<const std::string_view> pieces,
                            WriteMethod* method) {
-    std::error_code ec;
-    fs::path target = pathFromUtf8(hostPath);
-    // Replace the file a link points at, not the link itself.
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    const fs::path target = fileToWrite(hostPath);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (!existed && errno != ENOENT) return Status::failure(failed("Cannot write", target, errnoText(errno)));
-    if (existed && !S_ISREG(old.st_mode))
-        return Status::failure(failed("Cannot write", target, "it is not a file"));
+    if (!existed && errno != ENOENT) return cannotWrite(target, errnoText(errno));
+    if (existed && !S_ISREG(old.st_mode)) return cannotWrite(target, "it is not a file");
     // A read-only file stays as it is: the rename would replace it all the same.
-    if (existed && (old.st_mode & S_IWUSR) == 0)
-        return Status::failure(failed("Cannot write", target, "it is read-only"));
-    if (existed && ::access(target.c_str(), W_OK) != 0)
-        return Status::failure(failed("Cannot write", target, errnoText(errno)));
+    if (existed && (old.st_mode & S_IWUSR) == 0) return cannotWrite(target, "it is read-only");
+    if (existed && ::access(target.c_str(), W_OK) != 0) return cannotWrite(target, errnoText(errno));
 
     removeLeftovers(target);
     auto inPlace = [&](const std::string& why) {
@@ -202,23 +226,18 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
     // A rename would cut the other links off the new contents.
     if (existed && old.st_nlink > 1) return inPlace("the file has more than one hard link");
 
-    std::random_device device;
-    std::mt19937 random(device());
-    fs::path tempPath;
     int fd = -1;
     int error = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath = temporaryName(target, static_cast<unsigned>(random()));
+    const fs::path tempPath = createTemporary(target, error, [&](const fs::path& path) {
         // A new file gets the usual permissions (0666 less the umask), as any
         // editor's new file does; a replacement starts private and takes the
         // old file's permissions below.
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
-        error = errno;
-        if (fd < 0 && error != EEXIST) break;
-    }
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
+        return fd >= 0;
+    });
     if (fd < 0) {
         if (existed) return inPlace("the folder does not allow a temporary file: " + errnoText(error));
-        return Status::failure(failed("Cannot write", target, errnoText(error)));
+        return cannotWrite(target, errnoText(error));
     }
 
     auto discard = [&]() {
@@ -247,19 +266,19 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
     if (ok && ::fsync(fd) != 0) ok = false, error = errno;
     if (!ok) {
         discard();
-        return Status::failure(failed("Cannot write", target, errnoText(error)));
+        return cannotWrite(target, errnoText(error));
     }
     if (::close(fd) != 0) {
         error = errno;
         std::error_code ignored;
         fs::remove(tempPath, ignored);
-        return Status::failure(failed("Cannot write", target, errnoText(error)));
+        return cannotWrite(target, errnoText(error));
     }
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         error = errno;
         std::error_code ignored;
         fs::remove(tempPath, ignored);
-        return Status::failure(failed("Cannot write", target, errnoText(error)));
+        return cannotWrite(target, errnoText(error));
     }
     syncFolder(target);
     if (method) *method = WriteMethod::Replaced;
@@ -270,32 +289,22 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
 
 Status writeFileAtomically(const std::string& hostPath, std::span<const std::string_view> pieces,
                            WriteMethod* method) {
+    const fs::path target = fileToWrite(hostPath);
     std::error_code ec;
-    fs::path target = pathFromUtf8(hostPath);
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
     const fs::file_status oldStatus = fs::status(target, ec);
     const bool existed = !ec && fs::exists(oldStatus);
-    if (existed && !fs::is_regular_file(oldStatus))
-        return Status::failure(failed("Cannot write", target, "it is not a file"));
+    if (existed && !fs::is_regular_file(oldStatus)) return cannotWrite(target, "it is not a file");
     if (existed && (oldStatus.permissions() & fs::perms::owner_write) == fs::perms::none)
-        return Status::failure(failed("Cannot write", target, "it is read-only"));
+        return cannotWrite(target, "it is read-only");
 
     removeLeftovers(target);
-    std::random_device device;
-    std::mt19937 random(device());
-    fs::path tempPath;
     std::FILE* f = nullptr;
     int error = 0;
-    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        tempPath = temporaryName(target, static_cast<unsigned>(random()));
-        f = openFile(tempPath, "wbx");
-        error = errno;
-        if (!f && error != EEXIST) break;
-    }
-    if (!f) return Status::failure(failed("Cannot write", target, errnoText(error)));
+    const fs::path tempPath = createTemporary(target, error, [&](const fs::path& path) {
+        f = openFile(path, "wbx");
+        return f != nullptr;
+    });
+    if (!f) return cannotWrite(target, errnoText(error));
     bool ok = true;
     for (std::string_view piece : pieces)
         if (ok && std::fwrite(piece.data(), 1, piece.size(), f) != piece.size()) ok = false;
@@ -310,7 +319,7 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
     if (!ok) {
         std::error_code ignored;
         fs::remove(tempPath, ignored);
-        return Status::failure(failed("Cannot write", target, reason));
+        return cannotWrite(target, reason);
     }
     if (method) *method = WriteMethod::Replaced;
     return Status::success();

@@ -1,5 +1,9 @@
 #include "core/Text.h"
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
 namespace mv {
 
 std::string_view trimBlanks(std::string_view s) {
@@ -61,6 +65,79 @@ std::string ExpandPercentVariables(std::string_view text,
         }
     }
     return out;
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int digitValue(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    return v >= 0 && v < base ? v : -1;
+}
+
+// The digits after "&H" or "&O", up to the first character that is not one.
+ScannedNumber readRadix(std::string_view digits, int base) {
+    ScannedNumber number;
+    for (char c : digits) {
+        const int d = digitValue(c, base);
+        if (d < 0) break;
+        number.value = number.value * base + d;
+        ++number.digits;
+    }
+    if (number.value <= 4294967295.0) {
+        const auto bits = static_cast<std::uint32_t>(number.value);
+        number.value = static_cast<double>(static_cast<std::int32_t>(bits));
+    }
+    return number;
+}
+
+}  // namespace
+
+ScannedNumber ScanLeadingNumber(std::string_view text, const NumberSyntax& syntax) {
+    const std::size_t first = text.find_first_not_of(syntax.blanks);
+    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+
+    if (syntax.radixPrefixes && text.size() >= 2 && text[0] == '&') {
+        if (text[1] == 'H' || text[1] == 'h') return readRadix(text.substr(2), 16);
+        if (text[1] == 'O' || text[1] == 'o') return readRadix(text.substr(2), 8);
+        return {};
+    }
+
+    bool negative = false;
+    std::size_t p = 0;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+    const std::size_t start = p;
+    std::size_t digits = 0;
+    while (p < text.size() && isDigit(text[p])) ++p, ++digits;
+    if (syntax.fraction && p < text.size() && text[p] == '.') {
+        ++p;
+        while (p < text.size() && isDigit(text[p])) ++p, ++digits;
+    }
+    if (digits == 0) return {};
+    if (syntax.fraction && p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
+        std::size_t q = p + 1;
+        if (q < text.size() && (text[q] == '+' || text[q] == '-')) ++q;
+        if (q < text.size() && isDigit(text[q])) {
+            while (q < text.size() && isDigit(text[q])) ++q;
+            p = q;
+        }
+    }
+
+    std::string number(text.substr(start, p - start));
+    if (number.front() == '.') number.insert(number.begin(), '0');
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        const auto e = number.find_first_of("eE");
+        const bool tiny = e != std::string::npos && e + 1 < number.size() && number[e + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return {negative ? -value : value, digits};
 }
 
 }  // namespace mv

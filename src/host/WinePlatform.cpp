@@ -1,13 +1,10 @@
 #include "host/WinePlatform.h"
 
-#include "core/Encoding.h"
 #include "core/Text.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string_view>
 
 #ifndef _WIN32
@@ -23,186 +20,6 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 std::string lowerAscii(std::string_view s) { return toLowerAscii(s); }
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-using encoding::appendUtf8;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Decodes Wine's escaped text from pos up to the unescaped terminator.
-// Wine writes characters above 127 as \x followed by up to four hex digits of
-// a UTF-16 unit, control characters as C or octal escapes, and puts "\"
-// before "\" and the terminator. Returns the position after the terminator,
-// or npos when the text ends first.
-std::size_t decodeEscaped(std::string_view s, std::size_t pos, char terminator, std::string& out) {
-    char16_t highSurrogate = 0;
-    auto emitUnit = [&](char32_t unit) {
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (highSurrogate) appendUtf8(out, 0xFFFD);
-            highSurrogate = static_cast<char16_t>(unit);
-            return;
-        }
-        if (unit >= 0xDC00 && unit <= 0xDFFF && highSurrogate) {
-            appendUtf8(out, 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
-            highSurrogate = 0;
-            return;
-        }
-        if (highSurrogate) appendUtf8(out, 0xFFFD);
-        highSurrogate = 0;
-        appendUtf8(out, unit);
-    };
-    auto flush = [&] {
-        if (highSurrogate) appendUtf8(out, 0xFFFD);
-        highSurrogate = 0;
-    };
-    while (pos < s.size()) {
-        const char c = s[pos];
-        if (c == terminator) {
-            flush();
-            return pos + 1;
-        }
-        if (c != '\\' || pos + 1 >= s.size()) {
-            flush();
-            out += c;  // plain byte (UTF-8 passes through)
-            ++pos;
-            continue;
-        }
-        const char e = s[pos + 1];
-        pos += 2;
-        if (e == 'x') {
-            char32_t unit = 0;
-            int digits = 0;
-            while (digits < 4 && pos < s.size() && hexDigit(s[pos]) >= 0) {
-                unit = unit * 16 + static_cast<char32_t>(hexDigit(s[pos++]));
-                ++digits;
-            }
-            if (digits == 0) {
-                flush();
-                out += 'x';
-            } else {
-                emitUnit(unit);
-            }
-            continue;
-        }
-        if (e >= '0' && e <= '7') {
-            char32_t unit = static_cast<char32_t>(e - '0');
-            for (int digits = 1; digits < 3 && pos < s.size() && s[pos] >= '0' && s[pos] <= '7'; ++digits)
-                unit = unit * 8 + static_cast<char32_t>(s[pos++] - '0');
-            emitUnit(unit);
-            continue;
-        }
-        flush();
-        switch (e) {
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'v': out += '\v'; break;
-        case 'f': out += '\f'; break;
-        case 'r': out += '\r'; break;
-        case 'e': out += '\x1b'; break;
-        default: out += e; break;
-        }
-    }
-    flush();
-    return std::string_view::npos;
-}
-
-// Key name without leading or trailing separators, folded for lookups.
-std::string keyId(std::string_view key) {
-    while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
-    while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
-    return lowerAscii(key);
-}
-
-// String values by folded key and folded value name.
-using RegistryData = std::map<std::string, std::map<std::string, std::string>>;
-
-RegistryData parseRegistry(std::string_view text) {
-    RegistryData data;
-    std::map<std::string, std::string>* current = nullptr;
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        std::size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = text.size();
-        std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-
-        if (line.front() == '[') {
-            std::string key;
-            if (decodeEscaped(line, 1, ']', key) == std::string_view::npos) {
-                current = nullptr;
-                continue;
-            }
-            current = &data[keyId(key)];
-            continue;
-        }
-        if (!current || (line.front() != '"' && line.front() != '@')) continue;
-
-        std::string name;
-        std::size_t pos = 1;
-        if (line.front() == '"') {
-            pos = decodeEscaped(line, 1, '"', name);
-            if (pos == std::string_view::npos) continue;
-        }
-        if (pos >= line.size() || line[pos] != '=') continue;
-        std::string_view rest = line.substr(pos + 1);
-        if (rest.substr(0, 7) == "str(1):" || rest.substr(0, 7) == "str(2):") rest.remove_prefix(7);
-        if (rest.empty() || rest.front() != '"') continue;  // dword:, hex:, multi-strings ...
-        std::string value;
-        if (decodeEscaped(rest, 1, '"', value) == std::string_view::npos) continue;
-        current->emplace(lowerAscii(name), std::move(value));
-    }
-    return data;
-}
-
-// A registry file as last read. Wine rewrites the files while it runs, so a
-// lookup reads the file again unless its time stamp is unchanged and old
-// enough that a later write would have moved it.
-struct RegistryCache {
-    fs::file_time_type stamp{};
-    std::uintmax_t size = 0;
-    bool trusted = false;
-    std::string text;
-    RegistryData data;
-};
-
-const RegistryData& loadRegistry(RegistryCache& cache, const fs::path& file) {
-    using namespace std::chrono_literals;
-    std::error_code ec;
-    const auto stamp = fs::last_write_time(file, ec);
-    const auto size = ec ? std::uintmax_t(0) : fs::file_size(file, ec);
-    if (ec) {
-        cache = RegistryCache{};
-        return cache.data;
-    }
-    if (cache.trusted && cache.stamp == stamp && cache.size == size) return cache.data;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.bad() && (text.str() != cache.text || cache.text.empty())) {
-        cache.text = text.str();
-        cache.data = parseRegistry(cache.text);
-    }
-    cache.stamp = stamp;
-    cache.size = size;
-    cache.trusted = fs::file_time_type::clock::now() - stamp > 2s;
-    return cache.data;
-}
-
-std::optional<std::string> findValue(const RegistryData& data, const std::string& key, const std::string& valueName) {
-    const auto k = data.find(keyId(key));
-    if (k == data.end()) return std::nullopt;
-    const auto v = k->second.find(valueName == "@" ? std::string() : lowerAscii(valueName));
-    if (v == k->second.end()) return std::nullopt;
-    return v->second;
-}
 
 constexpr const char* SessionEnvironmentKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
 constexpr const char* CurrentVersionKey = "Software\\Microsoft\\Windows NT\\CurrentVersion";
@@ -298,8 +115,9 @@ bool hasInvalidCharacters(std::string_view s) { return s.find_first_of("*?\"<>|:
 }  // namespace
 
 struct WinePlatform::Caches {
-    RegistryCache machine;
-    RegistryCache user;
+    explicit Caches(const fs::path& prefix) : machine(prefix / "system.reg"), user(prefix / "user.reg") {}
+    WineRegistryFile machine;
+    WineRegistryFile user;
     FolderListings folders;
 };
 
@@ -316,26 +134,19 @@ EnvironmentList processEnvironment() {
     return list;
 }
 
-std::optional<std::string> readWineRegistryValue(const std::string& regFileText, const std::string& key,
-                                                 const std::string& valueName) {
-    return findValue(parseRegistry(regFileText), key, valueName);
-}
-
 WinePlatform::WinePlatform(fs::path prefix, EnvironmentSource environment, fs::path programFolder,
                            std::string programFileName)
     : prefix_(std::move(prefix)),
       environment_(std::move(environment)),
       programFolder_(std::move(programFolder)),
       programFileName_(std::move(programFileName)),
-      caches_(std::make_unique<Caches>()) {}
+      caches_(std::make_unique<Caches>(prefix_)) {}
 
 WinePlatform::~WinePlatform() = default;
 
-const RegistryData& WinePlatform::machineRegistry() const {
-    return loadRegistry(caches_->machine, prefix_ / "system.reg");
-}
+const WineRegistryData& WinePlatform::machineRegistry() const { return caches_->machine.data(); }
 
-const RegistryData& WinePlatform::userRegistry() const { return loadRegistry(caches_->user, prefix_ / "user.reg"); }
+const WineRegistryData& WinePlatform::userRegistry() const { return caches_->user.data(); }
 
 WinePlatform::WinePlatform(fs::path prefix, EnvironmentList environment, fs::path programFolder,
                            std::string programFileName)
@@ -363,9 +174,9 @@ std::optional<std::string> WinePlatform::processVariable(const std::string& name
 
 // A value of the prefix's system environment (Session Manager), expanded.
 std::optional<std::string> WinePlatform::sessionVariable(const std::string& name, int depth) const {
-    const RegistryData& machine = machineRegistry();
-    if (auto v = findValue(machine, SessionEnvironmentKey, name)) return expandVariables(*v, depth + 1);
-    if (equalsIgnoreCase(name, "SystemRoot")) return findValue(machine, CurrentVersionKey, "SystemRoot");
+    const WineRegistryData& machine = machineRegistry();
+    if (auto v = findWineRegistryValue(machine, SessionEnvironmentKey, name)) return expandVariables(*v, depth + 1);
+    if (equalsIgnoreCase(name, "SystemRoot")) return findWineRegistryValue(machine, CurrentVersionKey, "SystemRoot");
     return std::nullopt;
 }
 
@@ -383,11 +194,11 @@ std::string WinePlatform::expandVariables(const std::string& text, int depth) co
 // from the shell folders of the prefix's user.
 std::optional<std::string> WinePlatform::userFolderVariable(const std::string& name) const {
     static constexpr const char* ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-    if (equalsIgnoreCase(name, "APPDATA")) return findValue(userRegistry(), ShellFoldersKey, "AppData");
-    if (equalsIgnoreCase(name, "LOCALAPPDATA")) return findValue(userRegistry(), ShellFoldersKey, "Local AppData");
+    if (equalsIgnoreCase(name, "APPDATA")) return findWineRegistryValue(userRegistry(), ShellFoldersKey, "AppData");
+    if (equalsIgnoreCase(name, "LOCALAPPDATA")) return findWineRegistryValue(userRegistry(), ShellFoldersKey, "Local AppData");
     if (equalsIgnoreCase(name, "USERPROFILE")) {
         // The profile is the folder above "Desktop".
-        const auto desktop = findValue(userRegistry(), ShellFoldersKey, "Desktop");
+        const auto desktop = findWineRegistryValue(userRegistry(), ShellFoldersKey, "Desktop");
         if (!desktop) return std::nullopt;
         const auto slash = desktop->rfind('\\');
         if (slash == std::string::npos || slash < 3) return std::nullopt;
@@ -478,13 +289,13 @@ bool WinePlatform::folderExists(const std::string& windowsPath) const {
 std::optional<std::string> WinePlatform::registryValue(RegistryHive hive, const std::string& key,
                                                        const std::string& valueName) const {
     switch (hive) {
-    case RegistryHive::LocalMachine: return findValue(machineRegistry(), key, valueName);
-    case RegistryHive::CurrentUser: return findValue(userRegistry(), key, valueName);
+    case RegistryHive::LocalMachine: return findWineRegistryValue(machineRegistry(), key, valueName);
+    case RegistryHive::CurrentUser: return findWineRegistryValue(userRegistry(), key, valueName);
     case RegistryHive::ClassesRoot: {
         // The merged view: the user's classes over the machine's.
         const std::string classes = "Software\\Classes\\" + key;
-        if (auto v = findValue(userRegistry(), classes, valueName)) return v;
-        return findValue(machineRegistry(), classes, valueName);
+        if (auto v = findWineRegistryValue(userRegistry(), classes, valueName)) return v;
+        return findWineRegistryValue(machineRegistry(), classes, valueName);
     }
     default: return std::nullopt;
     }

@@ -5,7 +5,6 @@
 // Windows search path from the prefix rather than from the Linux shell.
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "host/Platform.h"
+#include "host/WineRegistry.h"
 
 namespace mv::host {
 
@@ -22,12 +22,6 @@ using EnvironmentSource = std::function<EnvironmentList()>;
 
 // The environment of this process.
 EnvironmentList processEnvironment();
-
-// A value of a Wine registry file (system.reg / user.reg text); nullopt when
-// the key or a string value of that name is missing. Key and value names are
-// matched without regard to letter case; "" or "@" names the default value.
-std::optional<std::string> readWineRegistryValue(const std::string& regFileText, const std::string& key,
-                                                 const std::string& valueName);
 
 class WinePlatform final : public Platform {
 public:
@@ -58,9 +52,8 @@ public:
 
 private:
     struct Caches;
-    using RegistryData = std::map<std::string, std::map<std::string, std::string>>;
-    const RegistryData& machineRegistry() const;
-    const RegistryData& userRegistry() const;
+    const WineRegistryData& machineRegistry() const;
+    const WineRegistryData& userRegistry() const;
     std::filesystem::path currentFolder() const;
     std::optional<std::filesystem::path> mapPath(const std::string& windowsPath) const;
     std::optional<std::string> processVariable(const std::string& name) const;

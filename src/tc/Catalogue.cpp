@@ -1,8 +1,5 @@
 #include "tc/Catalogue.h"
 
-#include <charconv>
-#include <limits>
-
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
 #include "core/Text.h"
@@ -12,8 +9,6 @@
 namespace mv::tc {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Fields of a command line, cut at the first "=" and the first ";". False
 // when the number field would have a negative length: no "=", "=" after ";",
@@ -49,38 +44,7 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-double LenientNumber(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::size_t start = i;
-    bool digits = false;
-    while (i < text.size() && isDigit(text[i])) ++i, digits = true;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) ++i, digits = true;
-    }
-    if (!digits) return 0;
-    // An exponent counts only when digits follow it.
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j])) ++j;
-            i = j;
-        }
-    }
-    double value = 0;
-    const std::string_view number = text.substr(start, i - start);
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    // Too large reads as infinite, too small as 0: either way its sign and zero-ness are right.
-    if (ec == std::errc::result_out_of_range)
-        value = number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos
-                    ? 0.0
-                    : std::numeric_limits<double>::infinity();
-    return negative ? -value : value;
-}
+double LenientNumber(std::string_view text) { return ScanLeadingNumber(text, {}).value; }
 
 std::string StripZeroValue(std::string_view text) {
     if (text.empty() || text.back() != '0') return std::string(text);

@@ -10,6 +10,7 @@
 #include "core/MenuDocument.h"
 #include "core/MenuEditing.h"
 #include "support/FakeHost.h"
+#include "support/MenuNodes.h"
 
 namespace mv {
 namespace {
@@ -98,14 +99,6 @@ struct EditTest : ::testing::Test {
 };
 
 TEST_F(EditTest, EveryEditIsUndoneByItsInverse) {
-    auto command = [](const char* key, const char* text) {
-        auto n = std::make_unique<MenuNode>();
-        n->key = key;
-        n->text = text;
-        n->tag = std::string(tags::Command);
-        n->image = std::string(images::BrokenLink);
-        return n;
-    };
     struct Case {
         const char* name;
         std::function<MenuEdit()> edit;
@@ -114,7 +107,7 @@ TEST_F(EditTest, EveryEditIsUndoneByItsInverse) {
     const Case cases[] = {
         {"insert into a submenu",
          [&] {
-             return MenuEdit(InsertItems{"Key_3", 1, command("Key_20", "New"), {}, {}});
+             return MenuEdit(InsertItems{"Key_3", 1, test::newCommand("Key_20", "New"), {}, {}});
          },
          [](EditTest& t) {
              EXPECT_EQ(t.shape("Key_3"), "Key_4,Key_20,Key_5");

@@ -4,17 +4,12 @@
 #include "core/MenuDocument.h"
 #include "core/Text.h"
 #include "support/FakeHost.h"
+#include "support/MenuNodes.h"
 
 namespace mv {
 namespace {
 
-MenuNode node(const std::string& key, std::string_view tag, const std::string& text = "x") {
-    MenuNode n;
-    n.key = key;
-    n.tag = std::string(tag);
-    n.text = text;
-    return n;
-}
+using test::makeNode;
 
 struct ModelTest : ::testing::Test {
     test::FakeHost host;
@@ -46,14 +41,14 @@ TEST_F(ModelTest, BudgetCountsTwoLinesPerSubmenu) {
     EXPECT_EQ(doc.intMenuKeyCount, 0);
 
     // 99 empty submenus need 198 lines: one more command fits, another submenu does not.
-    for (int i = 1; i <= 99; ++i) doc.tree().addChild(*doc.RootNode(), node(itemKey(i), tags::Popup));
+    for (int i = 1; i <= 99; ++i) doc.tree().addChild(*doc.RootNode(), makeNode(itemKey(i), tags::Popup));
     EXPECT_FALSE(doc.MenuIsFull());
     EXPECT_EQ(doc.intMenuKeyCount, 198);
     EXPECT_GT(doc.intMenuKeyCount, 197);  // what the submenu operations refuse on, silently
     EXPECT_TRUE(host.messages.empty());
 
     // 199 lines: every addition is refused with the mode's message.
-    doc.tree().addChild(*doc.RootNode(), node(itemKey(100), tags::Command));
+    doc.tree().addChild(*doc.RootNode(), makeNode(itemKey(100), tags::Command));
     doc.setProgramMode(StartMenuMode);
     EXPECT_TRUE(doc.MenuIsFull());
     doc.setProgramMode(DirectoryMenuMode);
@@ -66,10 +61,10 @@ TEST_F(ModelTest, BudgetCountsTwoLinesPerSubmenu) {
 
 TEST_F(ModelTest, TreeOperationsKeepKeysAndRefuseBadMoves) {
     MenuTree& t = doc.tree();
-    MenuNode& a = t.addChild(*doc.RootNode(), node("Key_1", tags::Popup, "A"));
-    MenuNode& b = t.addChild(a, node("Key_2", tags::Popup, "B"));
-    t.addChild(b, node("Key_3", tags::Command, "c"));
-    MenuNode& d = t.insertAfter(a, node("Key_4", tags::Command, "d"));
+    MenuNode& a = t.addChild(*doc.RootNode(), makeNode("Key_1", tags::Popup, "A"));
+    MenuNode& b = t.addChild(a, makeNode("Key_2", tags::Popup, "B"));
+    t.addChild(b, makeNode("Key_3", tags::Command, "c"));
+    MenuNode& d = t.insertAfter(a, makeNode("Key_4", tags::Command, "d"));
     EXPECT_EQ(d.indexInParent(), 1);
 
     // Into its own subtree, into a command, or the root: refused, nothing changes.
@@ -124,7 +119,7 @@ namespace {
 TEST_F(ModelTest, DocumentEditsKeepNodesAndRowsTogether) {
     auto add = [&](const std::string& parent, std::size_t index, std::string_view tag, const std::string& text) {
         const std::string key = doc.nextItemKey();
-        auto n = std::make_unique<MenuNode>(node(key, tag, text));
+        auto n = std::make_unique<MenuNode>(makeNode(key, tag, text));
         EXPECT_TRUE(doc.apply(InsertItems{parent, index, std::move(n), {}, {}}));
         return doc.tree().find(key);
     };

@@ -4,47 +4,15 @@
 #include <set>
 
 #include "core/Markers.h"
-#include "core/Text.h"
+#include "support/FakePlatform.h"
 #include "tc/TargetResolver.h"
 
+using mv::test::FakePlatform;
 using mv::tc::TargetResolver;
 
 namespace {
 
 const std::string NotFound(mv::NotFoundMarker);
-
-// A machine of exact Windows paths that records every existence test.
-class FakePlatform : public mv::host::Platform {
-public:
-    std::set<std::string> files;
-    std::set<std::string> folders;  // spelled without a trailing "\"
-    std::map<std::string, std::string> env;
-    mutable std::vector<std::string> asked;
-
-    std::optional<std::string> environment(const std::string& name) const override {
-        for (const auto& [n, v] : env)
-            if (mv::equalsIgnoreCase(n, name)) return v;
-        return std::nullopt;
-    }
-    bool fileExists(const std::string& p) const override {
-        asked.push_back(p);
-        return files.count(p) > 0;
-    }
-    bool folderExists(const std::string& p) const override {
-        asked.push_back(p);
-        std::string f = p;
-        if (f.size() > 3 && f.back() == '\\') f.pop_back();
-        return folders.count(f) > 0;
-    }
-    std::optional<std::string> registryValue(mv::host::RegistryHive, const std::string&,
-                                             const std::string&) const override {
-        return std::nullopt;
-    }
-    std::string programFolder() const override { return "/opt"; }
-    std::string programFileName() const override { return "menuvane"; }
-    std::string toHostPath(const std::string& p) const override { return p; }
-    std::string toWindowsPath(const std::string& p) const override { return p; }
-};
 
 TEST(PathHelpers, Table) {
     using namespace mv::tc;

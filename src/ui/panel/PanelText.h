@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Markers.h"
+#include "core/Text.h"
 
 namespace mv::ui {
 
@@ -41,17 +42,9 @@ inline QString keepOnOneLine(QLineEdit& box, const QString& text) {
 // The number at the start of a text (an optional sign and digits), 0 when
 // there is none; absurdly long numbers give -100, which names no entry.
 inline int LeadingNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long long value = 0;
-    std::size_t digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        if (digits > 9) return -100;
-        value = value * 10 + (text[i] - '0');
-    }
-    return static_cast<int>(negative ? -value : value);
+    const ScannedNumber number = ScanLeadingNumber(text, {.blanks = " ", .fraction = false});
+    if (number.digits > 10) return -100;
+    return static_cast<int>(static_cast<long long>(number.value));
 }
 
 }  // namespace mv::ui

@@ -17,13 +17,6 @@ using namespace mv::ui::test;
 
 namespace {
 
-std::string withUserSection(const std::string& section) {
-    std::string ini = WincmdIni;
-    const auto begin = ini.find("[user]\r\n");
-    const auto end = ini.find("[left]\r\n");
-    return ini.substr(0, begin) + "[user]\r\n" + section + ini.substr(end);
-}
-
 QTreeView* treeOf(frmMain& w) {
     return w.findChild<QTreeView*>("TreeView1");
 }

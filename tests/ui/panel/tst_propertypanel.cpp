@@ -84,13 +84,6 @@ struct Panel {
     }
 };
 
-std::string withUserSection(const std::string& section) {
-    std::string ini = WincmdIni;
-    const auto begin = ini.find("[user]\r\n");
-    const auto end = ini.find("[left]\r\n");
-    return ini.substr(0, begin) + "[user]\r\n" + section + ini.substr(end);
-}
-
 const QString Absent = QString::fromLatin1(AbsentMarker.data());
 
 class QuietHost : public DocumentHost {

@@ -43,6 +43,14 @@ inline const char* const WincmdIni =
     "menu2=Windows\r\n"
     "cmd2=cd C:\\windows\r\n";
 
+// WincmdIni with its [user] section given.
+inline std::string withUserSection(const std::string& section) {
+    std::string ini = WincmdIni;
+    const auto begin = ini.find("[user]\r\n");
+    const auto end = ini.find("[left]\r\n");
+    return ini.substr(0, begin) + "[user]\r\n" + section + ini.substr(end);
+}
+
 inline const char* const TotalcmdInc =
     "[________________Source________________]=0\r\n"
     "cm_SrcComments=300;Source: Show comments\r\n"

@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "host/Platform.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
+#include "support/FakePlatform.h"
 #include "support/FakePrompt.h"
 #include "ui/support/LanguageApply.h"
 
@@ -25,22 +25,6 @@ using namespace mv::ui;
 using mv::ui::test::FakePrompt;
 
 namespace {
-
-// Host paths only: a file exists when the file system says so.
-class LocalPlatform : public host::Platform {
-public:
-    std::optional<std::string> environment(const std::string&) const override { return std::nullopt; }
-    bool fileExists(const std::string& p) const override { return QFileInfo(QString::fromStdString(p)).isFile(); }
-    bool folderExists(const std::string& p) const override { return QFileInfo(QString::fromStdString(p)).isDir(); }
-    std::optional<std::string> registryValue(host::RegistryHive, const std::string&,
-                                             const std::string&) const override {
-        return std::nullopt;
-    }
-    std::string programFolder() const override { return "/"; }
-    std::string programFileName() const override { return "menuvane"; }
-    std::string toHostPath(const std::string& p) const override { return p; }
-    std::string toWindowsPath(const std::string& p) const override { return p; }
-};
 
 // A main window and a dialog-like panel numbered the way the program's
 // windows are.
@@ -148,7 +132,7 @@ void TestLanguageApply::languageFileWithFallbacks() {
     settings::Settings config;
     config.UseDefaultLanguage = 0;
     config.LanguageFile = path.toStdString();
-    LocalPlatform platform;
+    mv::test::FakePlatform platform(mv::test::FakePlatform::OnDisk);
     FakePrompt prompt;
     settings::MessageTable messages;
 
@@ -197,7 +181,7 @@ void TestLanguageApply::missingLanguageFileIsReported() {
     settings::Settings config;
     config.UseDefaultLanguage = 0;
     config.LanguageFile = "/nonexistent/folder/german.lng";
-    LocalPlatform platform;
+    mv::test::FakePlatform platform(mv::test::FakePlatform::OnDisk);
     FakePrompt prompt;
     prompt.expectMessageContaining("Cannot find language file!", Answer::Ok);
     settings::MessageTable messages;

@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
+#include "support/MenuNodes.h"
 #include "ui/tree/MenuTreeModel.h"
 
 using namespace mv;
@@ -66,27 +67,16 @@ private slots:
     void linkStatusIsLookedUpAsRowsAreDrawn();
 };
 
-namespace {
-std::unique_ptr<MenuNode> command(const char* key, const char* text) {
-    auto n = std::make_unique<MenuNode>();
-    n->key = key;
-    n->text = text;
-    n->tag = std::string(tags::Command);
-    n->image = std::string(images::BrokenLink);
-    return n;
-}
-}  // namespace
-
 void TestMenuTreeModel::insertsReachTheViews() {
     Fixture f;
     QSignalSpy inserted(&f.model, &QAbstractItemModel::rowsInserted);
-    QVERIFY(f.doc.apply(InsertItems{"Key_1", 1, command("Key_50", "New"), {}, {}}));
+    QVERIFY(f.doc.apply(InsertItems{"Key_1", 1, mv::test::newCommand("Key_50", "New"), {}, {}}));
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(f.model.indexOf(&f.node("Key_50")).row(), 1);
     QCOMPARE(f.model.indexOf(&f.node("Key_50")).parent(), f.model.indexOf(&f.node("Key_1")));
     QVERIFY(f.doc.items().find("Key_50"));
     QVERIFY(f.doc.changed());
-    QVERIFY(f.doc.apply(InsertItems{"root", 2, command("Key_51", "Last"), {}, {}}));
+    QVERIFY(f.doc.apply(InsertItems{"root", 2, mv::test::newCommand("Key_51", "Last"), {}, {}}));
     QCOMPARE(f.model.rowCount(f.model.indexOf(f.doc.RootNode())), 3);
 }
 

@@ -52,14 +52,6 @@ struct Editing {
     QString undoText() { return w->findChild<QAction*>("mnuEditUndo")->text(); }
 };
 
-// The wincmd.ini of the machine with its [user] section given.
-std::string withUserSection(const std::string& section) {
-    std::string ini = WincmdIni;
-    const auto begin = ini.find("[user]\r\n");
-    const auto end = ini.find("[left]\r\n");
-    return ini.substr(0, begin) + "[user]\r\n" + section + ini.substr(end);
-}
-
 }  // namespace
 
 class TestTreeEditing : public QObject {

@@ -4,27 +4,13 @@
 
 #include "settings/Language.h"
 #include "support/FakeHost.h"
+#include "support/FakePlatform.h"
 #include "support/TempDir.h"
 
 using namespace mv;
 using namespace mv::settings;
 
 namespace {
-
-// Host paths are used as they are.
-class PlainPlatform : public host::Platform {
-public:
-    std::optional<std::string> environment(const std::string&) const override { return std::nullopt; }
-    bool fileExists(const std::string& path) const override { return std::filesystem::is_regular_file(path); }
-    bool folderExists(const std::string& path) const override { return std::filesystem::is_directory(path); }
-    std::optional<std::string> registryValue(host::RegistryHive, const std::string&, const std::string&) const override {
-        return std::nullopt;
-    }
-    std::string programFolder() const override { return "/"; }
-    std::string programFileName() const override { return "menuvane"; }
-    std::string toHostPath(const std::string& path) const override { return path; }
-    std::string toWindowsPath(const std::string& path) const override { return path; }
-};
 
 const char* kFrench =
     "[UserLanguage]\r\n"
@@ -89,7 +75,7 @@ TEST(LanguageTexts, UnreadableFileActsAsOneWithoutKeys) {
 
 TEST(LanguageChoice, SourceFollowsTheSettings) {
     test::TempDir dir;
-    PlainPlatform platform;
+    test::FakePlatform platform(test::FakePlatform::OnDisk);
     Settings s;
     s.LanguageFile = dir.write("fr.lng", kFrench);
 
