@@ -380,7 +380,7 @@ Draw withDots(Draw base) {
     };
 }
 
-// Lower-cased names, so toolbar keys compare as the button dispatch does.
+// Lower-cased names: a toolbar key finds its image whatever its case.
 const QHash<QString, Draw>& toolbarDrawings() {
     static const QHash<QString, Draw> drawings{
         {QStringLiteral("open"), drawOpenFolder},
