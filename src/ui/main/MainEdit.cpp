@@ -32,8 +32,17 @@ void frmMain::buildEditing() {
     QUndoStack& stack = editor_->stack();
     connect(&stack, &QUndoStack::indexChanged, this, [this] { updateActions(); });
     connect(&stack, &QUndoStack::cleanChanged, this, [this] { updateActions(); });
-    connect(mnuEditUndo, &QAction::triggered, &stack, &QUndoStack::undo);
-    connect(mnuEditRedo, &QAction::triggered, &stack, &QUndoStack::redo);
+    mnuEditUndo = stack.createUndoAction(mnuEdit, message(125));
+    mnuEditUndo->setObjectName("mnuEditUndo");
+    mnuEditUndo->setShortcut(QKeySequence::Undo);
+    mnuEditRedo = stack.createRedoAction(mnuEdit, message(126));
+    mnuEditRedo->setObjectName("mnuEditRedo");
+    mnuEditRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuEdit->insertActions(mnuEdit->actions().value(0), {mnuEditUndo, mnuEditRedo});
+    // After the stack's own captions, which take the step's "&" for an access key.
+    connect(&stack, &QUndoStack::undoTextChanged, this, &frmMain::showUndoCaptions);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &frmMain::showUndoCaptions);
 
     model_->setRenameHandler([this](MenuNode& node, const QString& text) {
         return editor_->rename(node, text, mnuEditRename->text());
@@ -125,22 +134,8 @@ void frmMain::mnuEditSortMenu_Click() {
     });
 }
 
-void frmMain::updateActions() {
-    if (!editor_ || !doc_) return;
-    MenuNode* selected =
-        doc_->SelectedNode && doc_->tree().contains(doc_->SelectedNode) ? doc_->SelectedNode : nullptr;
-    const bool changed = doc_->changed();
-    const bool command = selected && selected->isCommand();
-    auto enable = [this](QAction* menuEntry, const char* toolbarKey, bool on) {
-        if (menuEntry) menuEntry->setEnabled(on);
-        if (QAction* button = Toolbar1 ? Toolbar1->findChild<QAction*>(toolbarKey) : nullptr)
-            button->setEnabled(on);
-    };
-    enable(mnuFileSave, "Save", changed);
-    enable(mnuEditDelete, "Delete", selected && !selected->isRoot());
-    enable(mnuEditRename, "Rename", selected && CanRename(*selected));
-    mnuEditProperties->setEnabled(command);
-
+void frmMain::showUndoCaptions() {
+    if (!editor_) return;
     const QUndoStack& stack = editor_->stack();
     auto stepCaption = [this](int number, const QString& step) {
         const QString base = message(number);
@@ -149,10 +144,22 @@ void frmMain::updateActions() {
                    ? base
                    : base + QLatin1Char(' ') + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
     };
-    mnuEditUndo->setEnabled(stack.canUndo());
     mnuEditUndo->setText(stepCaption(125, stack.undoText()));
-    mnuEditRedo->setEnabled(stack.canRedo());
     mnuEditRedo->setText(stepCaption(126, stack.redoText()));
+}
+
+void frmMain::updateActions() {
+    if (!editor_ || !doc_) return;
+    MenuNode* selected =
+        doc_->SelectedNode && doc_->tree().contains(doc_->SelectedNode) ? doc_->SelectedNode : nullptr;
+    const bool changed = doc_->changed();
+    const bool command = selected && selected->isCommand();
+    mnuFileSave->setEnabled(changed);
+    mnuEditDelete->setEnabled(selected && !selected->isRoot());
+    mnuEditRename->setEnabled(selected && CanRename(*selected));
+    mnuEditProperties->setEnabled(command);
+    // The stack keeps Undo and Redo enabled; their captions follow the language too.
+    showUndoCaptions();
 
     const std::pair<QAction*, KeyMove> moves[] = {{mnuEditMoveUp, KeyMove::Up},
                                                   {mnuEditMoveDown, KeyMove::Down},

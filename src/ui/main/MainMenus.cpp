@@ -1,6 +1,5 @@
 // The frame of the main window: menu bar, toolbar, property panel and layout.
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -87,9 +86,7 @@ void frmMain::buildMenus() {
     mnuFileExit = addEntry(mnuFile, "mnuFileExit", "110");
 
     mnuEdit = addMenu(bar, "mnuEdit", "121");
-    mnuEditUndo = addEntry(mnuEdit, "mnuEditUndo", "125", QKeySequence::Undo);
-    mnuEditRedo = addEntry(mnuEdit, "mnuEditRedo", "126");
-    mnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Undo and Redo come from the undo stack and go in front of this separator.
     mnuEdit->addSeparator()->setObjectName("mnuEditsep0");
     mnuEditAddMenu = addEntry(mnuEdit, "mnuEditAddMenu", "122", QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuEditAddSubMenu = addEntry(mnuEdit, "mnuEditAddSubMenu", "123", QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -155,69 +152,53 @@ void frmMain::buildMenus() {
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
 }
 
-std::vector<QIcon> frmMain::toolbarImages() const {
-    std::vector<QIcon> images;
-    for (int i = 1; i <= 10; ++i) images.push_back(toolbarIcon(i));
-    return images;
-}
-
-void frmMain::CreateToolbar(QToolBar* tblBar, const std::vector<QIcon>& imgList, const QString& imgKeys) {
-    const QString tips = QString::fromLatin1(ToolTipNumbers);
-    const int imageCount = static_cast<int>(imgList.size());
-    int imageButtons = 0;
-    QActionGroup* group = nullptr;
-    for (const QString& token : imgKeys.split(QLatin1Char(','))) {
-        if (imageButtons >= imageCount - 1) break;
-        if (token.isEmpty()) continue;
-        const int style = token.at(0).digitValue();
-        const QString name = token.mid(1);
-        if (style == 3) {
-            tblBar->addSeparator();
+void frmMain::buildToolbar() {
+    // The toolbar shows the menus' own entries; a tool button is named by its key.
+    const struct {
+        const char* key;
+        QAction* action;
+    } buttons[] = {{"Open", mnuFileOpen},
+                   {"Save", mnuFileSave},
+                   {nullptr, nullptr},
+                   {"Add Menu", mnuEditAddMenu},
+                   {"Add Submenu", mnuEditAddSubMenu},
+                   {"Add Separator", mnuEditAddseparator},
+                   {"Add Command", mnuEditAddCommand},
+                   {nullptr, nullptr},
+                   {"Delete", mnuEditDelete},
+                   {"Rename", mnuEditRename},
+                   {nullptr, nullptr},
+                   {"Options", mnuViewOptions}};
+    const QStringList tips = QString::fromLatin1(ToolTipNumbers).split(QLatin1Char(','));
+    int image = 0;
+    for (const auto& button : buttons) {
+        if (!button.action) {
+            Toolbar1->addSeparator();
             continue;
         }
-        if (style == 4) {
-            auto* placeholder = new QWidget(tblBar);
-            placeholder->setFixedWidth(static_cast<int>(name.toDouble() / twipsPerPixel()));
-            tblBar->addWidget(placeholder);
-            continue;
-        }
-        if (style < 0 || style > 5) continue;
-        ++imageButtons;
-        auto* button = new QAction(imgList[static_cast<std::size_t>(imageButtons - 1)], name, tblBar);
-        button->setObjectName(name);
-        button->setProperty("key", name);
-        button->setProperty("image", imageButtons);
-        button->setToolTip(tips.mid((imageButtons - 1) * 4, 3));
-        if (style == 1 || style == 2) button->setCheckable(true);
-        if (style == 2) {
-            if (!group) group = new QActionGroup(tblBar);
-            group->addAction(button);
-        }
-        tblBar->addAction(button);
-        if (style == 5) {
-            auto* dropDown = new QMenu(tblBar);
-            dropDown->setObjectName(name + QStringLiteral("DropDown"));
-            button->setMenu(dropDown);
-            if (auto* tb = qobject_cast<QToolButton*>(tblBar->widgetForAction(button)))
-                tb->setPopupMode(QToolButton::MenuButtonPopup);
-            if (name == QLatin1String("Open")) openDropDown_ = dropDown;
+        QAction* action = button.action;
+        // Set, not derived from the caption: the tip keeps the "..." and is translated on its own.
+        action->setToolTip(tips.value(image));
+        ++image;
+        setToolbarImage(*action, image);
+        action->setIconVisibleInMenu(false);
+        Toolbar1->addAction(action);
+        auto* tool = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(action));
+        if (!tool) continue;
+        tool->setObjectName(QString::fromLatin1(button.key));
+        if (action == mnuFileOpen) {
+            // The drop-down belongs to the button: in the File menu, Open stays a plain entry.
+            openDropDown_ = new QMenu(Toolbar1);
+            openDropDown_->setObjectName(QStringLiteral("OpenDropDown"));
+            tool->setMenu(openDropDown_);
+            tool->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
 }
 
-void frmMain::Toolbar1_ButtonClick(QAction* button) {
-    if (!button || button->isSeparator()) return;
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const QString key = button->property("key").toString().toLower();
-    if (key == QLatin1String("open")) mnuFileOpen_Click();
-    else if (key == QLatin1String("save")) mnuFileSave_Click();
-    else if (key == QLatin1String("add menu")) mnuEditAddMenu->trigger();
-    else if (key == QLatin1String("add submenu")) mnuEditAddSubMenu->trigger();
-    else if (key == QLatin1String("add separator")) mnuEditAddseparator->trigger();
-    else if (key == QLatin1String("add command")) mnuEditAddCommand->trigger();
-    else if (key == QLatin1String("delete")) mnuEditDelete->trigger();
-    else if (key == QLatin1String("rename")) mnuEditRename->trigger();
-    else if (key == QLatin1String("options")) mnuViewOptions_Click();
+void frmMain::setToolbarImage(QAction& action, int image) {
+    action.setIcon(toolbarIcon(image));
+    action.setProperty("image", image);
 }
 
 void frmMain::buildCentralWidgets() {
@@ -229,7 +210,6 @@ void frmMain::buildCentralWidgets() {
     Toolbar1->toggleViewAction()->setVisible(false);
     Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
-    connect(Toolbar1, &QToolBar::actionTriggered, this, &frmMain::Toolbar1_ButtonClick);
 
     auto* central = new QWidget(this);
     central->setObjectName("frmMainClient");

@@ -43,8 +43,6 @@ namespace mv::ui {
 
 namespace {
 
-constexpr const char* ToolbarDescription =
-    "5Open,0Save,3,0Add Menu,0Add Submenu,0Add Separator,0Add Command,3,0Delete,0Rename,3,0Options";
 constexpr const char* ProgramVersion = "4.00";  // 4.0.0: major, ".", minor and revision together
 constexpr const char* TitleSeparator = "  -    ";
 
@@ -194,8 +192,8 @@ void frmMain::Form_Load() {
     doc_->setProgramMode(mode);
     ctx_.setProgramMode(mode);
 
-    CreateToolbar(Toolbar1, toolbarImages(), QString::fromLatin1(ToolbarDescription));
-    auto* lastsep = Toolbar1->addSeparator();
+    buildToolbar();
+    lastsep = Toolbar1->addSeparator();
     lastsep->setObjectName("lastsep");
     auto* spacer = new QWidget(Toolbar1);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -277,7 +275,7 @@ void frmMain::ApplyProgramMode() {
     model_->allNodesChanged();
 
     if (singleModeWindow()) {
-        if (QAction* lastsep = Toolbar1->findChild<QAction*>("lastsep")) lastsep->setVisible(false);
+        lastsep->setVisible(false);
         if (cboProgramModeAction) cboProgramModeAction->setVisible(false);
     } else {
         strTitlePrefix_ = QStringLiteral("Veltrix Menuvane ");
@@ -292,7 +290,7 @@ void frmMain::ApplyProgramMode() {
 void frmMain::SetStartMenuMode() {
     mnuFileExportToTotalcmdinc->setVisible(true);
     mnuFilesep1->setVisible(true);
-    if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(6));
+    setToolbarImage(*mnuEditAddCommand, 6);
     doc_->setProgramMode(StartMenuMode);
     Frame1->showModeRows();
     doc_->resetCounters();
@@ -301,7 +299,7 @@ void frmMain::SetStartMenuMode() {
 void frmMain::SetDirectoryMenuMode() {
     mnuFileExportToTotalcmdinc->setVisible(false);
     mnuFilesep1->setVisible(false);
-    if (QAction* add = Toolbar1->findChild<QAction*>("Add Command")) add->setIcon(toolbarIcon(10));
+    setToolbarImage(*mnuEditAddCommand, 10);
     doc_->setProgramMode(DirectoryMenuMode);
     Frame1->showModeRows();
     doc_->resetCounters();

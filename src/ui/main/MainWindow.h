@@ -113,6 +113,8 @@ public:
     void ResetMenuImages();
     // Every enabled state, from the document and the selection.
     void updateActions();
+    // Undo and Redo name their step, its "&" shown as a letter.
+    void showUndoCaptions();
     MenuEditor& editor() { return *editor_; }
 
     // --- recent files ------------------------------------------------------
@@ -156,7 +158,6 @@ public slots:
     void mnuEditRename_Click();
     void mnuEditSortMenu_Click();
     void cboProgramMode_Click(int index);
-    void Toolbar1_ButtonClick(QAction* button);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -171,8 +172,9 @@ private:
     void buildCentralWidgets();
     // What the property panel needs of the window.
     PanelEnvironment panelEnvironment();
-    void CreateToolbar(QToolBar* tblBar, const std::vector<QIcon>& imgList, const QString& imgKeys);
-    std::vector<QIcon> toolbarImages() const;
+    // The toolbar's buttons: entries of the menus, each with its tip and image.
+    void buildToolbar();
+    void setToolbarImage(QAction& action, int image);
     void SetStartMenuMode();
     void SetDirectoryMenuMode();
     // Changes the mode, remembers it and reads the other section of the same file.
@@ -277,6 +279,7 @@ private:
     QToolBar* Toolbar1 = nullptr;
     QComboBox* cboProgramMode = nullptr;
     QAction* cboProgramModeAction = nullptr;
+    QAction* lastsep = nullptr;
     QMenu* openDropDown_ = nullptr;
     std::array<QAction*, 8> openDropDownEntries_{};
 

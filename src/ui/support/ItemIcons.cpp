@@ -54,7 +54,7 @@ bool isKindPicture(const QString& imageKey) {
     return itemImageKeys().contains(imageKey) || imageKey == QStringLiteral("comment");
 }
 
-// Toolbar pictures by lower-cased name, so toolbar keys compare as the button dispatch does.
+// Toolbar pictures by lower-cased name: a toolbar key finds its picture whatever its case.
 const QHash<QString, QString>& toolbarPictures() {
     static const QHash<QString, QString> pictures{
         {QStringLiteral("open"), QStringLiteral("open")},

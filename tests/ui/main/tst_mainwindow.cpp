@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QTreeView>
 #include <filesystem>
@@ -156,7 +157,7 @@ void TestMainWindow::missingWincmdIniAsksThenEnds() {
     m.prompt
         .expectMessage(
             [&](const MessageRequest& r) {
-                saveEnabled = w->findChild<QAction*>("Save")->isEnabled() ||
+                saveEnabled = w->findChild<QToolButton*>("Save")->defaultAction()->isEnabled() ||
                               w->findChild<QAction*>("mnuFileSave")->isEnabled();
                 return r.number == textNumber(TextId::WincmdIniNotFound);
             },
@@ -268,7 +269,7 @@ void TestMainWindow::openAndSave() {
 
     editFirstCaption(*w, "Renamed");
     QVERIFY(child<QAction>(*w, "mnuFileSave")->isEnabled());
-    QVERIFY(child<QAction>(*w, "Save")->isEnabled());
+    QVERIFY(child<QToolButton>(*w, "Save")->defaultAction()->isEnabled());
     m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     child<QAction>(*w, "mnuFileSave")->trigger();
     QCOMPARE(m.prompt.messages().last().title, std::string("Remember"));
@@ -709,10 +710,12 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
 
     // The toolbar: keys, tooltips, the drop-down of Open, the last separator.
     QStringList keys, tips;
-    for (QAction* a : child<QToolBar>(*w, "Toolbar1")->actions()) {
+    auto* toolbar = child<QToolBar>(*w, "Toolbar1");
+    for (QAction* a : toolbar->actions()) {
         if (a->isSeparator()) keys << (a->objectName().isEmpty() ? "|" : a->objectName());
-        else if (!a->objectName().isEmpty() && a->objectName() != "cboProgramMode") {
-            keys << a->objectName();
+        else if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a))) {
+            QCOMPARE(button->defaultAction(), a);
+            keys << button->objectName();
             tips << a->toolTip();
         }
     }
@@ -721,8 +724,12 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     // Tips show no access keys.
     QCOMPARE(tips, (QStringList{"Open...", "Save", "Add Menu", "Add Submenu", "Add Separator", "Add Command",
                                 "Delete", "Rename", "Options..."}));
-    QVERIFY(child<QAction>(*w, "Open")->menu());
-    QVERIFY(!child<QAction>(*w, "Save")->isEnabled());
+    QVERIFY(child<QToolButton>(*w, "Open")->menu());
+    // The buttons are the menus' own entries; Open's drop-down stays off the File menu.
+    QCOMPARE(child<QToolButton>(*w, "Save")->defaultAction(), child<QAction>(*w, "mnuFileSave"));
+    QCOMPARE(child<QToolButton>(*w, "Options")->defaultAction(), child<QAction>(*w, "mnuViewOptions"));
+    QVERIFY(!child<QAction>(*w, "mnuFileOpen")->menu());
+    QVERIFY(!child<QToolButton>(*w, "Save")->defaultAction()->isEnabled());
     QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->itemText(0), QString("Start Menu"));
     QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->itemText(1), QString("Directory Menu"));
     QCOMPARE(child<QComboBox>(*w, "cboShortcutKeys")->count(), 25);
@@ -807,16 +814,16 @@ void TestMainWindow::toolbarButtonsRunTheirCommands() {
     auto w = m.start();
     auto* toolbar = child<QToolBar>(*w, "Toolbar1");
     m.prompt.expectOpenFile({});
-    child<QAction>(*w, "Open")->trigger();
+    child<QToolButton>(*w, "Open")->defaultAction()->trigger();
     QCOMPARE(m.prompt.records().last().kind, mv::ui::test::PromptKind::OpenFile);
 
     editFirstCaption(*w, "By toolbar");
-    QVERIFY(child<QAction>(*w, "Save")->isEnabled());
+    QVERIFY(child<QToolButton>(*w, "Save")->defaultAction()->isEnabled());
     m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
-    child<QAction>(*w, "Save")->trigger();
+    child<QToolButton>(*w, "Save")->defaultAction()->trigger();
     QVERIFY(readAll(m.ini()).find("menu1=-By toolbar") != std::string::npos);
-    QVERIFY(!child<QAction>(*w, "Save")->isEnabled());
-    QCOMPARE(child<QAction>(*w, "Add Command")->property("image").toInt(), 6);
+    QVERIFY(!child<QToolButton>(*w, "Save")->defaultAction()->isEnabled());
+    QCOMPARE(child<QToolButton>(*w, "Add Command")->defaultAction()->property("image").toInt(), 6);
     QVERIFY(toolbar->isVisible());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }

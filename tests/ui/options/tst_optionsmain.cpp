@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <fstream>
 
@@ -259,7 +260,7 @@ void TestOptionsMain::languageReachesEveryOpenWindow() {
         // The main window: menus, toolbar tips, labels and the mode list.
         QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&Datei"));
         QCOMPARE(child<QAction>(*w, "mnuViewOptions")->text(), QString("&Optionen..."));
-        QCOMPARE(child<QAction>(*w, "Open")->toolTip(), QString::fromUtf8("Öffnen..."));
+        QCOMPARE(child<QToolButton>(*w, "Open")->defaultAction()->toolTip(), QString::fromUtf8("Öffnen..."));
         QCOMPARE(child<QComboBox>(*w, "cboProgramMode")->itemText(0), QString::fromUtf8("Startmenü"));
         QCOMPARE(w->message(TextId::IconsOnRestart),
                  QString::fromUtf8("Die Symboleinstellungen werden beim nächsten Programmstart wirksam."));
@@ -275,7 +276,7 @@ void TestOptionsMain::languageReachesEveryOpenWindow() {
         });
         child<QAction>(*w, "mnuViewOptions")->trigger();
         QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&File"));
-        QCOMPARE(child<QAction>(*w, "Open")->toolTip(), QString("Open..."));
+        QCOMPARE(child<QToolButton>(*w, "Open")->defaultAction()->toolTip(), QString("Open..."));
         // German again, kept for the restart.
         m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
             auto& d = static_cast<frmOptions&>(dialog);

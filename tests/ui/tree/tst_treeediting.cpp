@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUndoStack>
 
@@ -196,7 +197,7 @@ void TestTreeEditing::deleteAsksForAFullMenuOnly() {
     // The root cannot be deleted: its entry is off, the Delete key only reselects it.
     e.w->SelectItem(*e.w->document().RootNode());
     QVERIFY(!e.w->findChild<QAction*>("mnuEditDelete")->isEnabled());
-    QVERIFY(!e.w->findChild<QAction*>("Delete")->isEnabled());
+    QVERIFY(!e.w->findChild<QToolButton*>("Delete")->defaultAction()->isEnabled());
     e.tree->setFocus();
     QTest::keyClick(e.tree, Qt::Key_Delete);
     QCOMPARE(e.stack().count(), 0);
