@@ -23,5 +23,5 @@ if [ "${1:-}" = "--sanitize" ]; then
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
   exit
 fi
-scripts/build.sh
+scripts/build.sh -DMENUVANE_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
