@@ -1,5 +1,5 @@
 // The main window's file commands: open, save, export and import of menus,
-// the export to Totalcmd.inc, the recent-files list and the command catalogue.
+// the export to Totalcmd.inc and the recent-files list.
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -14,11 +14,11 @@
 #include "core/IniFile.h"
 #include "host/Platform.h"
 #include "settings/RecentFiles.h"
-#include "tc/Catalogue.h"
 #include "tc/ExportInc.h"
 #include "ui/dialogs/RestoreBackupDialog.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuEditor.h"
@@ -36,7 +36,7 @@ const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.
 // Reading
 
 bool frmMain::ReadStartMenu(const QString& file) {
-    useDemoDriveFor(file);
+    fileManager_->useDemoDriveFor(file.toStdString());
     // %COMMANDER_PATH% and friends, as the file manager sets them, for commands
     // and for a menu kept in another file.
     const std::string installDir = installFolder();
@@ -89,7 +89,7 @@ bool frmMain::openFileWithDialog() {
 }
 
 std::string frmMain::installFolder() const {
-    return Settings_.TCInstallDir ? *Settings_.TCInstallDir : std::string(settings::DefaultTCInstallDir);
+    return fileManager_->installFolder();
 }
 
 // A folder of this machine that exists: the current file's, else the file
@@ -268,24 +268,6 @@ void frmMain::mnuFileExportToTotalcmdinc_Click() {
         if (SaveMenu() != SaveResult::Saved) return;
     }
     ExportToTotalcmdInc(true);
-}
-
-void frmMain::loadCatalogue() {
-    const QString inc = locateTotalcmdInc();
-    if (!inc.isEmpty()) LoadTCinternalCommands(hostPath(inc));
-}
-
-void frmMain::LoadTCinternalCommands(const QString& host) {
-    const tc::Catalogue catalogue = tc::LoadTCinternalCommands(host.toStdString());
-    catalogue_.clear();
-    for (const tc::CatalogueEntry& entry : catalogue.entries) catalogue_ << QString::fromStdString(entry.text);
-    Frame1->setCatalogue(catalogue.entries);
-    if (catalogue.error) {
-        const std::string text = tc::CatalogueErrorText(*catalogue.error, windowsPath(host).toStdString(),
-                                                        [this](int n) { return message(n).toStdString(); });
-        prompt_.message(this, messageBox(TextId::ErrorInFile, QString::fromStdString(text),
-                                         MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,28 +1,20 @@
-// The main window's links to the file manager's files and to the dialogs of
-// its own: language, locating Totalcmd.inc and wincmd.ini, the export to
-// Totalcmd.inc, the donation and about dialogs.
+// The main window's language and options, the export to Totalcmd.inc (found
+// through the file-manager setup, WindowFileManager), and the dialogs of its
+// own: donation and about.
 #include <QComboBox>
-#include <QStatusBar>
-#include <QLabel>
 #include <QDialog>
-#include <QFileInfo>
-#include <QDir>
 
 #include "host/Platform.h"
 #include "tc/ExportInc.h"
 #include "tc/TargetResolver.h"
-#include "tc/Locate.h"
 #include "ui/dialogs/AboutDialog.h"
-#include "ui/support/WindowFeedback.h"
 #include "ui/dialogs/DonateDialog.h"
 #include "ui/dialogs/ExportDialog.h"
-#include "ui/dialogs/InstallFolderDialog.h"
-#include "ui/support/LanguageApply.h"
 #include "ui/main/MainWindow.h"
-#include "ui/panel/PropertyPanel.h"
+#include "ui/main/WindowFileManager.h"
 #include "ui/options/frmOptions.h"
-
-#include <QDir>
+#include "ui/panel/PropertyPanel.h"
+#include "ui/support/LanguageApply.h"
 #include "ui/support/Prompt.h"
 
 namespace mv::ui {
@@ -83,101 +75,8 @@ QString frmMain::languageText(int number) const {
     return QString::fromStdString(language_->text(number).value_or(std::string()));
 }
 
-namespace {
-// The locator's question for the installation folder: typed in or picked.
-class PromptQuestion : public tc::TextQuestion {
-public:
-    PromptQuestion(Prompt& prompt, QWidget* parent, std::function<QString(int)> text,
-                   std::function<QString(const QString&)> pick)
-        : prompt_(prompt), parent_(parent), text_(std::move(text)), pick_(std::move(pick)) {}
-    std::optional<std::string> askText(int number, const std::string& initial) override {
-        frmInstallFolder dialog(text_(number), QString::fromStdString(initial),
-                                text_(textNumber(TextId::Browse)), pick_, parent_);
-        if (prompt_.exec(dialog) != QDialog::Accepted) return std::nullopt;
-        return dialog.folder().toStdString();
-    }
-
-private:
-    Prompt& prompt_;
-    QWidget* parent_;
-    std::function<QString(int)> text_;
-    std::function<QString(const QString&)> pick_;
-};
-
-// After the user has been asked once: no question, and the locator's own
-// "not found" messages kept back (the status bar says it instead).
-class QuietSearch : public Feedback, public tc::TextQuestion {
-public:
-    explicit QuietSearch(Feedback& texts) : texts_(texts) {}
-    std::string text(int number) const override { return texts_.text(number); }
-    Answer message(const MessageRequest&) override { return Answer::Ok; }
-    std::optional<std::string> askText(int, const std::string&) override { return std::nullopt; }
-
-private:
-    Feedback& texts_;
-};
-}  // namespace
-
-tc::TcLocator frmMain::locator() const {
-    tc::TcLocator where(platform_, *resolver_);
-    where.TCInstallDir = installFolder();
-    where.LastFile = settings::TextOf(Settings_.LastFile);
-    return where;
-}
-
-QString frmMain::locateTotalcmdInc() {
-    // The example's wincmd.ini goes with the example's Totalcmd.inc: no
-    // installation to look for, and the user is not asked for one.
-    const QString exampleIni = QDir(exampleCopyFolder()).filePath(QStringLiteral("wincmd.ini"));
-    if (!exampleTotalcmdInc_.isEmpty() &&
-        QString::fromStdString(doc_->strCurrentFile) == windowsPath(exampleIni))
-        return exampleTotalcmdInc_;
-    tc::TcLocator where = locator();
-    where.saveSettings = [this](const std::string& installDir) {
-        Settings_.TCInstallDir = installDir;
-        SaveSettings();
-    };
-    // The user is asked for the folder once a run at most.
-    std::string found;
-    if (!installFolderAsked_) {
-        bool asked = false;
-        PromptQuestion question(
-            prompt_, this,
-            [this, &asked](int n) {
-                asked = true;
-                return message(n);
-            },
-            [this](const QString& typed) {
-                // The picker starts at the typed folder when it exists here.
-                const QFileInfo typedHere(hostPath(typed));
-                const QString start = typedHere.isAbsolute() && typedHere.isDir() ? typedHere.absoluteFilePath()
-                                                                                   : QDir::homePath();
-                const QString chosen =
-                    prompt_.pickFolder(this, message(TextId::Browse).remove(QStringLiteral("...")), start);
-                return chosen.isEmpty() ? QString() : windowsPath(chosen);
-            });
-        found = where.LocateTotalcmdInc(*feedback_, question);
-        installFolderAsked_ = asked;
-    } else {
-        QuietSearch quiet(*feedback_);
-        found = where.LocateTotalcmdInc(quiet, quiet);
-    }
-    Settings_.TCInstallDir = where.TCInstallDir;
-    if (found.empty() && installFolderAsked_)
-        statusBar()->showMessage(message(TextId::NoCommandList));
-    else if (!found.empty() && installFolderAsked_ && statusBar()) statusBar()->clearMessage();
-    return QString::fromStdString(found);
-}
-
-QString frmMain::locateWincmdIni() {
-    tc::TcLocator where = locator();
-    const std::string found = where.LocateWincmdIni();
-    if (found != tc::IniFileNotFound) doc_->strCurrentFile = where.strCurrentFile;
-    return QString::fromStdString(found);
-}
-
 void frmMain::ExportToTotalcmdInc(bool showDialog) {
-    const QString inc = locateTotalcmdInc();
+    const QString inc = fileManager_->locateTotalcmdInc();
     if (inc.isEmpty()) {
         prompt_.message(this, messageBox(TextId::TotalcmdIncNotFound, message(TextId::TotalcmdIncNotFound),
                                          MessageIcon::Error, MessageButtons::Ok, {}, Answer::None));
@@ -202,7 +101,7 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
     if (!status)
         reportFailure(status);
     // The new user commands belong in the catalogue.
-    LoadTCinternalCommands(host);
+    fileManager_->loadCatalogueFrom(host);
 }
 
 void frmMain::showDonationDialog() {

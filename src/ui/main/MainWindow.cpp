@@ -2,11 +2,9 @@
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
-#include <filesystem>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +21,12 @@
 #include "core/Markers.h"
 #include "core/Profile.h"
 #include "core/Text.h"
-#include "host/DemoPlatform.h"
 #include "host/Platform.h"
 #include "settings/ParametersList.h"
 #include "settings/RecentFiles.h"
 #include "settings/SettingNumbers.h"
+#include "tc/Catalogue.h"
+#include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/TreeAppearance.h"
@@ -46,44 +45,6 @@ namespace {
 constexpr const char* ProgramVersion = "4.00";  // 4.0.0: major, ".", minor and revision together
 constexpr const char* TitleSeparator = "  -    ";
 
-// Target lookup that also names the tree image of a program's own icon.
-class WindowTargetLookup : public tc::TargetResolver {
-public:
-    WindowTargetLookup(const host::Platform& platform, TreeImageList& images)
-        : tc::TargetResolver(platform), images_(images) {}
-    std::string fileIconKey(const std::string& path) override {
-        return images_.GetFileIconKey(platform_.toHostPath(path));
-    }
-
-private:
-    TreeImageList& images_;
-};
-
-// The machine the target lookup sees: the real one, or the bundled example's
-// demo drive while the example is edited.
-class SwitchablePlatform final : public host::Platform {
-public:
-    explicit SwitchablePlatform(const host::Platform& real) : real_(real), active_(&real) {}
-    void use(const host::Platform* platform) { active_ = platform ? platform : &real_; }
-    bool usesReal() const { return active_ == &real_; }
-
-    std::optional<std::string> environment(const std::string& name) const override { return active_->environment(name); }
-    bool fileExists(const std::string& path) const override { return active_->fileExists(path); }
-    bool folderExists(const std::string& path) const override { return active_->folderExists(path); }
-    std::optional<std::string> registryValue(host::RegistryHive hive, const std::string& key,
-                                             const std::string& valueName) const override {
-        return active_->registryValue(hive, key, valueName);
-    }
-    std::string programFolder() const override { return active_->programFolder(); }
-    std::string programFileName() const override { return active_->programFileName(); }
-    std::string toHostPath(const std::string& path) const override { return active_->toHostPath(path); }
-    std::string toWindowsPath(const std::string& path) const override { return active_->toWindowsPath(path); }
-
-private:
-    const host::Platform& real_;
-    const host::Platform* active_;
-};
-
 // A command-line word that is a switch ("/s", "d", "/so", "/dir") rather than
 // a file; a file of that name wins.
 bool isModeSwitch(const QString& word) {
@@ -99,9 +60,22 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     setObjectName("frmMain");
     setWindowIcon(appIcon());
     Messages_ = settings::BuiltinMessages();
-    lookupPlatform_ = std::make_unique<SwitchablePlatform>(platform_);
     ilsTreeView_ = std::make_unique<TreeImageList>();
-    resolver_ = std::make_unique<WindowTargetLookup>(*lookupPlatform_, *ilsTreeView_);
+    fileManager_ = std::make_unique<WindowFileManager>(FileManagerEnvironment{
+        .window = this,
+        .prompt = &prompt_,
+        .platform = &platform_,
+        .settings = &Settings_,
+        .userDataFolder = options_.userDataFolder,
+        .examplesFolder = options_.examplesFolder,
+        .text = [this](int number) { return message(number); },
+        .currentFile = [this] { return doc_->strCurrentFile; },
+        .saveSettings = [this] { SaveSettings(); },
+        .showCatalogue =
+            [this](const std::vector<tc::CatalogueEntry>& entries) { Frame1->setCatalogue(entries); }});
+    // Target lookups name a found program's icon among the tree's images.
+    resolver_ = fileManager_->makeTargetLookup(
+        [this](const std::string& hostPath) { return ilsTreeView_->GetFileIconKey(hostPath); });
 
     buildMenus();
     buildCentralWidgets();
@@ -305,32 +279,10 @@ void frmMain::SetDirectoryMenuMode() {
     doc_->resetCounters();
 }
 
-bool frmMain::editingExample() const {
-    const QString folder = exampleCopyFolder();
-    return !folder.isEmpty() && !strCurrentFile().isEmpty() &&
-           strCurrentFile() == windowsPath(QDir(folder).filePath(QStringLiteral("wincmd.ini")));
-}
-
-void frmMain::useDemoDriveFor(const QString& file) {
-    auto& lookup = static_cast<SwitchablePlatform&>(*lookupPlatform_);
-    const QString folder = exampleCopyFolder();
-    const bool example =
-        !folder.isEmpty() && file == windowsPath(QDir(folder).filePath(QStringLiteral("wincmd.ini")));
-    if (!example) {
-        lookup.use(nullptr);
-        return;
-    }
-    if (!demoPlatform_) {
-        const std::filesystem::path drive = QDir(folder).filePath(QStringLiteral("drive_c")).toStdString();
-        if (!host::DemoPlatform::createDrive(drive)) return;
-        demoPlatform_ = std::make_unique<host::DemoPlatform>(platform_, drive);
-    }
-    lookup.use(demoPlatform_.get());
-}
-
 void frmMain::setWindowTitleForFile() {
     QString title = strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) + strCurrentFile();
-    if (editingExample()) title += QStringLiteral("  [") + message(TextId::Example) + QLatin1Char(']');
+    if (fileManager_->isExampleCopy(doc_->strCurrentFile))
+        title += QStringLiteral("  [") + message(TextId::Example) + QLatin1Char(']');
     // A menu kept in another file is saved there: the title says which.
     if (!doc_->strMenuFile.empty() && !strCurrentFile().isEmpty())
         title += QStringLiteral("  (") + message(TextId::MenuIn) + QLatin1Char(' ') +
@@ -384,62 +336,40 @@ void frmMain::showEvent(QShowEvent* event) {
 // and asking again then would never let the user out.
 int frmMain::runOwnDialog(QDialog& dialog) {
     const int result = prompt_.exec(dialog);
-    if (firstActivationDone_ && !ending_ && catalogue_.isEmpty()) loadCatalogue();
+    if (firstActivationDone_ && !ending_ && fileManager_->catalogueEmpty()) fileManager_->loadCatalogue();
     return result;
 }
 
 void frmMain::Form_Activate() {
     if (ending_) return;
-    const bool noInstallation = !firstActivationDone_ && installationMissing();
-    if (catalogue_.isEmpty()) {
-        if (noInstallation) loadExampleCatalogue();
-        else loadCatalogue();
+    const bool noInstallation = !firstActivationDone_ && fileManager_->installationMissing();
+    if (fileManager_->catalogueEmpty()) {
+        if (noInstallation) fileManager_->loadExampleCatalogue();
+        else fileManager_->loadCatalogue();
     }
     if (firstActivationDone_) return;
 
-    QString found;
-    if (!commandLineFile_.isEmpty()) {
-        found = commandLineFile_;
-        doc_->strCurrentFile = found.toStdString();
-    } else {
-        found = locateWincmdIni();
-    }
+    // The file named on the command line, else the file manager's wincmd.ini, else
+    // (nothing of the file manager on this machine) a private copy of the bundled example.
+    const tc::StartFile start = fileManager_->startFile(commandLineFile_.toStdString(), noInstallation);
+    if (!start.path.empty()) doc_->strCurrentFile = start.path;
     ApplyTreeAppearance();
     Form_Resize();
     cboProgramMode->setCurrentIndex(doc_->intProgramMode == StartMenuMode ? 0 : 1);
 
-    // Nothing of the file manager on this machine: show the editor at work on a
-    // private copy of the bundled example instead of asking for a wincmd.ini.
-    bool readable = found != QLatin1String(tc::IniFileNotFound.data()) && resolver_->FileExists(found.toStdString());
-    if (!readable && noInstallation && commandLineFile_.isEmpty()) {
-        const QString example = prepareExampleCopy();
-        if (!example.isEmpty()) {
-            found = example;
-            doc_->strCurrentFile = found.toStdString();
-            readable = true;
-        }
-    }
-    if (readable) {
-        ReadStartMenu(found);
+    if (start.readable) {
+        ReadStartMenu(QString::fromStdString(start.path));
         setWindowTitleForFile();
-    } else if (!commandLineFile_.isEmpty()) {
-        // The file the user named is not there: say so, naming it, and edit nothing.
-        doc_->strCurrentFile.clear();
-        setWindowTitleForFile();
-        prompt_.message(this,
-                        messageBox(TextId::FileNotFound,
-                                   message(TextId::FileNotFound) + QStringLiteral("\n") + commandLineFile_,
-                                   MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
-        if (!openFileWithDialog()) {
-            ending_ = true;
-            emit programEndRequested();
-            close();
-            return;
-        }
     } else {
+        // A file the user named that is not there is named in the message, and nothing is edited.
+        if (!commandLineFile_.isEmpty()) doc_->strCurrentFile.clear();
         setWindowTitleForFile();
-        prompt_.message(this, messageBox(TextId::WincmdIniNotFound, message(TextId::WincmdIniNotFound),
-                                         MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
+        const TextId why = commandLineFile_.isEmpty() ? TextId::WincmdIniNotFound : TextId::FileNotFound;
+        const QString text = commandLineFile_.isEmpty()
+                                 ? message(why)
+                                 : message(why) + QStringLiteral("\n") + commandLineFile_;
+        prompt_.message(this,
+                        messageBox(why, text, MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
         if (!openFileWithDialog()) {
             // The user gave no file to edit: the program ends without its closing steps.
             ending_ = true;
@@ -450,46 +380,6 @@ void frmMain::Form_Activate() {
     }
     firstActivationDone_ = true;
     if (options_.donationAtStart && settings::ReadShowDonation(ctx_)) showDonationDialog();
-}
-
-bool frmMain::installationMissing() const {
-    if (auto v = platform_.environment("Commander_Path"); v && !v->empty()) return false;
-    const std::string key = "Software\\Ghisler\\Total Commander";
-    for (auto hive : {host::RegistryHive::LocalMachine, host::RegistryHive::CurrentUser})
-        for (const char* value : {"InstallDir", "IniFileName"})
-            if (platform_.registryValue(hive, key, value)) return false;
-    if (resolver_->FileExists(tc::AddBackslash(installFolder()) + "Totalcmd.inc")) return false;
-    const std::string& lastFile = settings::TextOf(Settings_.LastFile);
-    return lastFile.empty() || !resolver_->FileExists(lastFile);
-}
-
-QString frmMain::exampleCopyFolder() const {
-    if (options_.userDataFolder.isEmpty() || options_.examplesFolder.isEmpty()) return {};
-    return QDir(options_.userDataFolder).filePath(QStringLiteral("example"));
-}
-
-QString frmMain::prepareExampleCopy() {
-    const QString folder = exampleCopyFolder();
-    if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
-    // An existing copy holds the user's own edits: it is never replaced.
-    for (const char* name : {"wincmd.ini", "Totalcmd.inc"}) {
-        const QString copy = QDir(folder).filePath(QString::fromLatin1(name));
-        const QString source = QDir(options_.examplesFolder).filePath(QString::fromLatin1(name));
-        if (!QFileInfo::exists(copy) && QFileInfo::exists(source)) {
-            QFile::copy(source, copy);
-            QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
-        }
-    }
-    const QString ini = QDir(folder).filePath(QStringLiteral("wincmd.ini"));
-    return QFileInfo::exists(ini) ? windowsPath(ini) : QString();
-}
-
-void frmMain::loadExampleCatalogue() {
-    if (prepareExampleCopy().isEmpty()) return;
-    const QString inc = QDir(exampleCopyFolder()).filePath(QStringLiteral("Totalcmd.inc"));
-    if (!QFileInfo::exists(inc)) return;
-    exampleTotalcmdInc_ = windowsPath(inc);
-    LoadTCinternalCommands(inc);
 }
 
 // ---------------------------------------------------------------------------

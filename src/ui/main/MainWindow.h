@@ -45,6 +45,7 @@ class PropertyPanel;
 class Prompt;
 class TreeImageList;
 class WindowFeedback;
+class WindowFileManager;
 struct OptionsEnvironment;
 struct PanelEnvironment;
 
@@ -189,24 +190,9 @@ private:
     void SaveSettings();
 
     // First activation helpers.
-    void loadCatalogue();
-    // Replaces the command box's list by the catalogue of that Totalcmd.inc.
-    void LoadTCinternalCommands(const QString& hostPath);
     // Runs one of the program's own dialogs; returning from it activates the
     // main window, which looks for Totalcmd.inc again while the catalogue is empty.
     int runOwnDialog(QDialog& dialog);
-    tc::TcLocator locator() const;
-    QString locateTotalcmdInc();
-    QString locateWincmdIni();
-    bool installationMissing() const;
-    QString exampleCopyFolder() const;
-    // Whether the current file is the copy of the bundled example.
-    bool editingExample() const;
-    // Target lookups see the example's demo drive while its copy is read,
-    // this machine otherwise.
-    void useDemoDriveFor(const QString& file);
-    QString prepareExampleCopy();
-    void loadExampleCatalogue();
     void showDonationDialog();
     QString languageText(int number) const;
     QString languageText(TextId id) const { return languageText(textNumber(id)); }
@@ -238,8 +224,9 @@ private:
     MainWindowOptions options_;
     host::Platform& platform_;
     Prompt& prompt_;
-    std::unique_ptr<host::Platform> lookupPlatform_;  // what target lookups see (see useDemoDriveFor)
-    std::unique_ptr<host::Platform> demoPlatform_;    // the bundled example's demo drive, once made
+    // The file-manager setup: the machine target lookups see, the bundled
+    // example, Totalcmd.inc and wincmd.ini, the command catalogue.
+    std::unique_ptr<WindowFileManager> fileManager_;
     std::unique_ptr<TreeImageList> ilsTreeView_;
     std::unique_ptr<tc::TargetResolver> resolver_;
     std::unique_ptr<WindowFeedback> feedback_;
@@ -258,12 +245,8 @@ private:
     QString strTitlePrefix_;
     QString strNoRecentCaption_;
     settings::SettingsContext ctx_;
-    QStringList catalogue_;  // the internal commands offered by the command box
-    // The example copy's Totalcmd.inc (Windows path) while the example is being edited.
-    QString exampleTotalcmdInc_;
     bool firstActivationDone_ = false;
     bool settingsFailureReported_ = false;
-    bool installFolderAsked_ = false;  // the question for Totalcmd.inc's folder, at most once a run
     bool activationPending_ = false;
     bool ending_ = false;
     bool unloaded_ = false;
