@@ -99,11 +99,16 @@ TEST(FileManagerSetup, InstallationMissingOnlyWhenNothingShowsOne) {
     EXPECT_FALSE(s.setup.installationMissing());
 }
 
+// One spelling of a path, whichever separators joined it (Windows takes both).
+static std::string samePath(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().make_preferred().string();
+}
+
 TEST(FileManagerSetup, ExampleCopyIsNeverReplaced) {
     Machine s;
     std::filesystem::permissions(s.examples.file("wincmd.ini"), std::filesystem::perms::owner_read);
     const std::string ini = s.setup.prepareExampleCopy();
-    EXPECT_EQ(ini, s.user.file("example/wincmd.ini"));
+    EXPECT_EQ(samePath(ini), samePath(s.user.file("example/wincmd.ini")));
     EXPECT_TRUE(s.setup.isExampleCopy(ini));
     EXPECT_EQ(s.user.read("example/wincmd.ini"), s.examples.read("wincmd.ini"));
 #ifndef _WIN32
@@ -114,11 +119,11 @@ TEST(FileManagerSetup, ExampleCopyIsNeverReplaced) {
 
     s.user.write("example/wincmd.ini", "[user]\r\nmenu1=Mine\r\n");
     std::filesystem::remove(s.user.file("example/Totalcmd.inc"));
-    EXPECT_EQ(s.setup.prepareExampleCatalogue(), s.user.file("example/Totalcmd.inc"));
+    EXPECT_EQ(samePath(s.setup.prepareExampleCatalogue()), samePath(s.user.file("example/Totalcmd.inc")));
     EXPECT_EQ(s.user.read("example/wincmd.ini"), "[user]\r\nmenu1=Mine\r\n");
     EXPECT_EQ(s.user.read("example/Totalcmd.inc"), s.examples.read("Totalcmd.inc"));
     // The copy's wincmd.ini goes with the copy's Totalcmd.inc.
-    EXPECT_EQ(s.setup.exampleTotalcmdInc(ini), s.user.file("example/Totalcmd.inc"));
+    EXPECT_EQ(samePath(s.setup.exampleTotalcmdInc(ini)), samePath(s.user.file("example/Totalcmd.inc")));
     EXPECT_EQ(s.setup.exampleTotalcmdInc("C:\\Other\\wincmd.ini"), "");
 
     // Without bundled examples there is no copy.
@@ -141,7 +146,7 @@ TEST(FileManagerSetup, StartFileAndDemoDrive) {
     EXPECT_FALSE(start.readable);
     // Nothing found and no installation: the example's copy, on its demo drive.
     start = s.setup.startFile("", true);
-    EXPECT_EQ(start.path, s.user.file("example/wincmd.ini"));
+    EXPECT_EQ(samePath(start.path), samePath(s.user.file("example/wincmd.ini")));
     EXPECT_TRUE(start.readable);
     s.setup.useDemoDriveFor(start.path);
     EXPECT_TRUE(s.setup.usesDemoDrive());

@@ -1,4 +1,4 @@
-// The main window: start-up, modes, activation, selection and shutdown.
+// The main window: start-up, activation, selection and shutdown.
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
@@ -221,64 +221,6 @@ void frmMain::PrepareTreeIcons() {
     model_->allNodesChanged();
 }
 
-void frmMain::ApplyProgramMode() {
-    Frame1->hide();
-    if (doc_->intProgramMode == StartMenuMode) {
-        strSettingsSection_ = QString::fromLatin1(settings::StartMenuSettingsSection.data(),
-                                                  static_cast<int>(settings::StartMenuSettingsSection.size()));
-        SetStartMenuMode();
-        strTitlePrefix_ = QStringLiteral("Veltrix Start Menu Editor ");
-    } else {
-        strSettingsSection_ = QString::fromLatin1(settings::DirectoryMenuSettingsSection.data(),
-                                                  static_cast<int>(settings::DirectoryMenuSettingsSection.size()));
-        SetDirectoryMenuMode();
-        strTitlePrefix_ = QStringLiteral("Veltrix Directory Menu Editor ");
-    }
-    LoadSettings();
-    ApplyLanguage();
-    // The hidden labels have only now got the texts of the language.
-    Frame1->showModeRows();
-    // Text 108 itself: the first entry's caption may already show a file.
-    strNoRecentCaption_ = languageText(108);
-    txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
-    ShowFileIconInEffect_ = Settings_.ShowFileIcon;
-
-    TreeView1->hide();
-    picProgressBar->HideProgressPanel();
-    PrepareTreeIcons();
-    model_->allNodesChanged();
-
-    if (singleModeWindow()) {
-        lastsep->setVisible(false);
-        if (cboProgramModeAction) cboProgramModeAction->setVisible(false);
-    } else {
-        strTitlePrefix_ = QStringLiteral("Veltrix Menuvane ");
-    }
-    setWindowTitleForFile();
-    RebuildRecentMenus();
-    ApplyTreeAppearance();
-    TreeView1->show();
-    Frame1->show();
-}
-
-void frmMain::SetStartMenuMode() {
-    mnuFileExportToTotalcmdinc->setVisible(true);
-    mnuFilesep1->setVisible(true);
-    setToolbarImage(*mnuEditAddCommand, 6);
-    doc_->setProgramMode(StartMenuMode);
-    Frame1->showModeRows();
-    doc_->resetCounters();
-}
-
-void frmMain::SetDirectoryMenuMode() {
-    mnuFileExportToTotalcmdinc->setVisible(false);
-    mnuFilesep1->setVisible(false);
-    setToolbarImage(*mnuEditAddCommand, 10);
-    doc_->setProgramMode(DirectoryMenuMode);
-    Frame1->showModeRows();
-    doc_->resetCounters();
-}
-
 void frmMain::setWindowTitleForFile() {
     QString title = strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) + strCurrentFile();
     if (fileManager_->isExampleCopy(doc_->strCurrentFile))
@@ -380,36 +322,6 @@ void frmMain::Form_Activate() {
     }
     firstActivationDone_ = true;
     if (options_.donationAtStart && settings::ReadShowDonation(ctx_)) showDonationDialog();
-}
-
-// ---------------------------------------------------------------------------
-// Modes
-
-void frmMain::cboProgramMode_Click(int index) {
-    const int current = doc_->intProgramMode == StartMenuMode ? 0 : 1;
-    if (index == current) {
-        TreeView1->setFocus();
-        return;
-    }
-    if (AskToSaveChanges() == Answer::Cancel) {
-        cboProgramMode->setCurrentIndex(current);
-        TreeView1->setFocus();
-        return;
-    }
-    if (index == 0) SwitchToStartMenu();
-    else SwitchToDirectoryMenu();
-}
-
-void frmMain::SwitchToStartMenu() { switchMode(StartMenuMode); }
-
-void frmMain::SwitchToDirectoryMenu() { switchMode(DirectoryMenuMode); }
-
-void frmMain::switchMode(int mode) {
-    doc_->setProgramMode(mode);
-    reportSettingsFailure(settings::WriteProgramMode(ctx_.strSettingsFile, mode));
-    ApplyProgramMode();
-    ReadStartMenu(strCurrentFile());  // the other section of the same file
-    Form_Resize();
 }
 
 // ---------------------------------------------------------------------------
