@@ -69,6 +69,7 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
         .userDataFolder = options_.userDataFolder,
         .examplesFolder = options_.examplesFolder,
         .text = [this](int number) { return message(number); },
+        .feedback = [this]() -> Feedback& { return *feedback_; },
         .currentFile = [this] { return doc_->strCurrentFile; },
         .saveSettings = [this] { SaveSettings(); },
         .showCatalogue =

@@ -1,12 +1,11 @@
 #pragma once
-// The editor's main window: it owns the menu document, the current mode and
-// file, and runs every command of the menu bar and the toolbar.
-#include <QIcon>
+// The editor's main window: it lays out the tree, the property panel, the
+// menus and the toolbar, and wires their commands to the open file (the
+// workspace) and the undo stack.
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "core/MenuDocument.h"
 #include "core/MenuEditing.h"
@@ -14,7 +13,6 @@
 #include "settings/Language.h"
 #include "settings/Settings.h"
 #include "settings/SettingsContext.h"
-#include "tc/Locate.h"
 #include "tc/TargetResolver.h"
 #include "workspace/MenuWorkspace.h"
 #include "ui/support/LanguageApply.h"

@@ -17,19 +17,6 @@ namespace mv::ui {
 namespace {
 
 // The locator's messages: boxes over the window, in the language's texts.
-class WindowMessages final : public Feedback {
-public:
-    explicit WindowMessages(const FileManagerEnvironment& env) : env_(env) {}
-    std::string text(int number) const override { return env_.text(number).toStdString(); }
-    Answer message(const MessageRequest& request) override {
-        return env_.prompt->message(env_.window, request);
-    }
-    using Feedback::message;
-
-private:
-    const FileManagerEnvironment& env_;
-};
-
 // The locator's question for the installation folder: typed in or picked.
 class PromptQuestion final : public tc::TextQuestion {
 public:
@@ -69,9 +56,8 @@ WindowFileManager::WindowFileManager(FileManagerEnvironment environment)
 QString WindowFileManager::locateTotalcmdInc() {
     if (const std::string inc = exampleTotalcmdInc(env_.currentFile()); !inc.empty())
         return QString::fromStdString(inc);
-    WindowMessages messages(env_);
     PromptQuestion question(env_);
-    const std::string found = searchTotalcmdInc(messages, question, env_.saveSettings);
+    const std::string found = searchTotalcmdInc(env_.feedback(), question, env_.saveSettings);
     // Once asked, the editor works on without the list and says so.
     if (found.empty() && installFolderAsked())
         env_.window->statusBar()->showMessage(env_.text(textNumber(TextId::NoCommandList)));

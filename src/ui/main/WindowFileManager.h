@@ -29,6 +29,7 @@ struct FileManagerEnvironment {
     QString userDataFolder;  // see MainWindowOptions
     QString examplesFolder;
     std::function<QString(int)> text;          // texts by number
+    std::function<Feedback&()> feedback;       // the window's messages, once it has them
     std::function<std::string()> currentFile;  // the file being edited (Windows path)
     std::function<void()> saveSettings;        // every setting, once the user named the installation folder
     // The internal commands the property panel's command box offers.
