@@ -376,10 +376,6 @@ public:
         node->text = from.text;
         node->tag = from.tag;
         node->image = from.image;
-        node->selectedImage = from.selectedImage;
-        node->foreground = from.foreground;
-        node->background = from.background;
-        node->bold = from.bold;
         const std::string absent(mv::AbsentMarker);
         const mv::ItemRow* row = doc_.items().find(from.key);
         rows.push_back(row ? *row : mv::ItemRow{{}, from.text, absent, absent, absent, absent, absent});
@@ -433,9 +429,9 @@ public:
         for (std::size_t n = 0; n < MaxEdits && !script.empty(); ++n) {
             switch (script.byte() % 12) {
                 case 0: {
-                    doc_.SelectedNode = &pick(script);
+                    const mv::MenuNode& selected = pick(script);
                     const auto kind = static_cast<mv::NewItemKind>(script.byte() % 4);
-                    if (auto insert = mv::NewItem(doc_, kind)) edit(std::move(*insert));
+                    if (auto insert = mv::NewItem(doc_, kind, &selected)) edit(std::move(*insert));
                     break;
                 }
                 case 1:

@@ -90,8 +90,6 @@ ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName,
     MenuImport imported = ReadMenuImport(doc, fileName, exists);
     if (imported.result != ImportResult::Imported) return imported.result;
     for (MenuEdit& edit : imported.edits) doc.apply(std::move(edit));
-    if (MenuNode* first = doc.tree().find(imported.selectKey)) doc.SelectedNode = first;
-    doc.setChanged(true);
     return ImportResult::Imported;
 }
 

@@ -44,8 +44,7 @@ struct MenuImport {
 MenuImport ReadMenuImport(MenuDocument& doc, const std::string& fileName,
                           const std::function<bool(const std::string&)>& fileExists = {});
 
-// The same, applied to the document at once, which is then changed (the menu
-// is saved into the current file by the next save).
+// The same, applied to the document at once (no step to undo).
 ImportResult ImportMenu(MenuDocument& doc, const std::string& fileName,
                         const std::function<bool(const std::string&)>& fileExists = {});
 

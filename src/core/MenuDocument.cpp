@@ -114,9 +114,8 @@ CommandKind kindOfCommand(const std::string& cmd) {
     return {std::nullopt, std::move(c), false};
 }
 
-void applyLinkStatus(MenuNode& node, const LinkStatus& status, const MenuLook& look) {
+void applyLinkStatus(MenuNode& node, const LinkStatus& status) {
     node.image = status.image;
-    node.foreground = status.broken ? look.brokenLinkForeColor : look.foregroundColor;
     node.linkStatusPending = false;
 }
 }  // namespace
@@ -150,7 +149,6 @@ void MenuDocument::resetCounters() {
 void MenuDocument::ClearMenuTree() {
     items_.clear();
     MenuNode& root = tree_.reset(look.rootCaption);
-    SelectedNode = &root;
     AddItemRow(root.key, look.rootCaption);
     root.image = std::string(images::Root);
 }
@@ -265,7 +263,6 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
 
         MenuNode node;
         node.key = itemKey(n);
-        node.background = look.backgroundColor;
         if (menu == "--") {
             // An extra closing line at the top level is ignored: what follows stays at the root.
             if (!parent->isRoot()) {
@@ -280,7 +277,6 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
             node.text = MakeSeparatorText(look.separatorCaption);
             node.tag = std::string(tags::Separator);
             node.image = std::string(images::Separator);
-            node.foreground = look.separatorLineForecolor;
             tree_.addChild(*parent, std::move(node));
         } else if (menu.starts_with('-')) {
             if (++depth > MaxMenuDepth) {
@@ -296,16 +292,14 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
             node.text = menu.substr(1);
             node.tag = std::string(tags::Popup);
             node.image = std::string(images::ClosedMenu);
-            node.selectedImage = std::string(images::OpenedMenu);
-            node.foreground = look.foregroundColor;
             parent = &tree_.addChild(*parent, std::move(node));
         } else {
             node.text = menu;
             node.tag = std::string(tags::Command);
             if (!linkStatusOnDemand_) {
-                applyLinkStatus(node, ClassifyCommand(row.cmd, lookup_, look.showFileIcon), look);
+                applyLinkStatus(node, ClassifyCommand(row.cmd, lookup_, look.showFileIcon));
             } else if (CommandKind kind = kindOfCommand(row.cmd); kind.status) {
-                applyLinkStatus(node, *kind.status, look);
+                applyLinkStatus(node, *kind.status);
             } else {
                 node.linkStatusPending = true;  // looked up when first asked for
             }
@@ -320,14 +314,10 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         ClearMenuTree();
     } else {
         MenuNode* root = tree_.root();
-        root->expanded = true;
         // Only closing lines were read: nothing to select but the root.
-        SelectedNode = root->children.empty() ? root : root->firstChild();
-        if (SelectedNode->isPopup()) SelectedNode->image = std::string(images::OpenedMenu);
-        result.selectKey = SelectedNode->key;
+        result.selectKey = root->children.empty() ? root->key : root->firstChild()->key;
         // A submenu left open is closed by the writer: the lines move as well.
         result.mended = mended || depth > 0;
-        setChanged(result.mended);
         blnMenuLoaded = true;
         result.loaded = true;
         host_.hideProgress();
@@ -399,7 +389,7 @@ MenuNode& MenuDocument::ensureLinkStatus(MenuNode& node) {
     if (!node.linkStatusPending) return node;
     const ItemRow* row = items_.find(node.key);
     const std::string cmd = row ? row->cmd : std::string(AbsentMarker);
-    applyLinkStatus(node, ClassifyCommand(cmd, lookup_, readLook_.showFileIcon), readLook_);
+    applyLinkStatus(node, ClassifyCommand(cmd, lookup_, readLook_.showFileIcon));
     return node;
 }
 

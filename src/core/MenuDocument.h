@@ -1,7 +1,9 @@
 #pragma once
 // The menu document: one menu section of one file, loaded into a MenuTree
-// and an ItemTable, with the state that goes with it (mode, file, dirty flag,
-// key counter). Reading and writing the section live here.
+// and an ItemTable, with the state that goes with it (mode, file, key
+// counter). Reading and writing the section live here. Whether it differs
+// from the file is the undo stack's business, what is selected or open the
+// views'.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,14 +32,11 @@ std::string menuSectionOf(int programMode);
 // the way the reader reads them.
 int CountMenuItems(const IniFile& ini, const std::string& section);
 
-// What the reader needs of the settings to give nodes their looks.
+// What the settings say about how a menu is shown; colours and fonts are
+// the views' own business.
 struct MenuLook {
     std::string rootCaption = "Total Commander Start Menu";
     std::string separatorCaption = "----";
-    std::int32_t foregroundColor = SystemWindowText;
-    std::int32_t backgroundColor = SystemWindowBackground;
-    std::int32_t separatorLineForecolor = 255;
-    std::int32_t brokenLinkForeColor = 8421504;
     bool showFileIcon = false;
 };
 
@@ -123,10 +122,6 @@ public:
     ItemTable& items() { return items_; }
     const ItemTable& items() const { return items_; }
     MenuNode* RootNode() const { return tree_.root(); }
-    MenuNode* SelectedNode = nullptr;
-
-    bool changed() const { return blnChanged_; }
-    void setChanged(bool changed) { blnChanged_ = changed; }
 
     // Sets the mode and the section that goes with it.
     void setProgramMode(int mode);
@@ -144,9 +139,7 @@ public:
     // --- edits -------------------------------------------------------------
     // Every change of the menu goes through apply: it gives back the inverse
     // edit, or nothing when the edit is refused (nothing changed then; see
-    // CheckEdit for what the file cannot carry). An
-    // applied edit marks the document changed; a selection inside a removed
-    // subtree moves to its parent.
+    // CheckEdit for what the file cannot carry).
     std::optional<MenuEdit> apply(MenuEdit edit);
     void addObserver(DocumentObserver& observer);
     void removeObserver(DocumentObserver& observer);
@@ -157,9 +150,9 @@ public:
     // A section that holds RedirectSection is read from the file it names
     // (strMenuFile); a file named there that does not exist gives an empty
     // menu. A menu the reader had to mend (a stray closing line dropped, a
-    // submenu left open closed) starts changed, so that what is saved and
-    // exported is numbered alike. Menus nested deeper than MaxMenuDepth are
-    // refused.
+    // submenu left open closed) is reported as mended: it should start
+    // changed, so that what is saved and exported is numbered alike. Menus
+    // nested deeper than MaxMenuDepth are refused.
     ReadResult ReadStartMenu(const std::string& strFileName);
     // Same, on the file already loaded (string-input entry point); files a
     // redirection names are loaded from disk.
@@ -239,7 +232,6 @@ private:
     std::vector<DocumentObserver*> observers_;
     MenuTree tree_;
     ItemTable items_;
-    bool blnChanged_ = false;
     bool linkStatusOnDemand_ = false;
     MenuLook readLook_;  // the looks of the last read, for statuses worked out later
 };

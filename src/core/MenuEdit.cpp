@@ -57,9 +57,7 @@ void MenuDocument::notify(F&& f) {
 std::optional<MenuEdit> MenuDocument::apply(MenuEdit edit) {
     // Nothing goes into the menu that a save could not write as it stands.
     if (CheckEdit(*this, edit)) return std::nullopt;
-    std::optional<MenuEdit> inverse = std::visit([this](auto& e) { return applyOne(e); }, edit);
-    if (inverse) setChanged(true);
-    return inverse;
+    return std::visit([this](auto& e) { return applyOne(e); }, edit);
 }
 
 namespace {
@@ -122,12 +120,10 @@ std::optional<MenuEdit> MenuDocument::applyOne(RemoveItems& e) {
             inverse.rowOrders.push_back(items_.orderOf(n.key));
         }
     });
-    const bool selectionInside = SelectedNode && inSubtree(*node, *SelectedNode);
 
     notify([&](DocumentObserver& o) { o.aboutToRemove(*node); });
     inverse.subtree = tree_.detach(*node);
     for (const ItemRow& row : inverse.rows) items_.remove(row.key);
-    if (selectionInside) SelectedNode = &parent;
     notify([&](DocumentObserver& o) { o.removed(parent, index); });
     return inverse;
 }
@@ -175,7 +171,6 @@ std::optional<MenuEdit> MenuDocument::applyOne(SetField& e) {
         // The tree shows at once whether the new target exists.
         const LinkStatus status = ClassifyCommand(row->cmd, lookup_, look.showFileIcon);
         node->image = status.image;
-        node->foreground = status.broken ? look.brokenLinkForeColor : look.foregroundColor;
         node->linkStatusPending = false;
     }
     notify([&](DocumentObserver& o) { o.changed(*node); });

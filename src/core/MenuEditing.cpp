@@ -18,7 +18,6 @@ std::unique_ptr<MenuNode> newNode(const std::string& key, const std::string& tex
     n->text = text;
     n->tag = std::string(tag);
     n->image = std::string(image);
-    if (tag == tags::Popup) n->selectedImage = std::string(images::OpenedMenu);
     return n;
 }
 
@@ -44,16 +43,16 @@ MenuNode* CurrentMenuOf(MenuNode* selected) {
     return selected->parent;
 }
 
-std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind) {
+std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind, const MenuNode* selected) {
     if (doc.MenuIsFull()) return std::nullopt;
     const bool twoLines = kind == NewItemKind::Menu || kind == NewItemKind::Submenu;
     if (twoLines && doc.intMenuKeyCount > MenuLineBudget - 2) return std::nullopt;
 
     MenuNode* root = doc.RootNode();
-    MenuNode* selected = doc.SelectedNode && doc.tree().contains(doc.SelectedNode) ? doc.SelectedNode : root;
+    if (!selected || !doc.tree().contains(selected)) selected = root;
     InsertItems insert;
     if (kind == NewItemKind::Menu || selected->isRoot() || selected->isPopup()) {
-        MenuNode* parent = kind == NewItemKind::Menu ? root : selected;
+        const MenuNode* parent = kind == NewItemKind::Menu ? root : selected;
         insert.parentKey = parent->key;
         insert.index = parent->children.size();
     } else {
@@ -70,24 +69,20 @@ std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind) {
             text = (kind == NewItemKind::Menu ? "Menu " : "Submenu ") + std::to_string(number);
             menu = "-" + text;
             insert.subtree = newNode(key, text, tags::Popup, images::ClosedMenu);
-            insert.subtree->foreground = doc.look.foregroundColor;
             break;
         }
         case NewItemKind::Separator:
             text = MakeSeparatorText(doc.look.separatorCaption);
             menu = "-";
             insert.subtree = newNode(key, text, tags::Separator, images::Separator);
-            insert.subtree->foreground = doc.look.separatorLineForecolor;
             break;
         case NewItemKind::Command:
             text = (doc.intProgramMode == StartMenuMode ? "Start Item " : "Directory Item ") +
                    std::to_string(++doc.intMenuKeyCount);
             menu = text;
             insert.subtree = newNode(key, text, tags::Command, images::BrokenLink);
-            insert.subtree->foreground = doc.look.brokenLinkForeColor;
             break;
     }
-    insert.subtree->background = doc.look.backgroundColor;
     insert.rows.push_back(newRow(key, menu));
     return insert;
 }
@@ -103,17 +98,13 @@ std::vector<InsertItems> AddMeItems(MenuDocument& doc, const std::string& comman
                            MessageIcon::Information);
         return edits;
     }
-    MenuNode* keepSelected = doc.SelectedNode;
-    doc.SelectedNode = root;
-    if (separatorFirst) edits.push_back(*NewItem(doc, NewItemKind::Separator));
-    std::optional<InsertItems> entry = NewItem(doc, NewItemKind::Command);
-    doc.SelectedNode = keepSelected;
+    if (separatorFirst) edits.push_back(*NewItem(doc, NewItemKind::Separator, root));
+    std::optional<InsertItems> entry = NewItem(doc, NewItemKind::Command, root);
     if (!entry) return {};
     entry->index = root->children.size() + edits.size();
     const bool startMenu = doc.intProgramMode == StartMenuMode;
     entry->subtree->text = startMenu ? "Change With Pellox..." : "Tarnwick...";
     entry->subtree->image = std::string(startMenu ? images::ExternalCommand : images::FolderLink);
-    entry->subtree->foreground = doc.look.foregroundColor;
     entry->rows.front().menu = entry->subtree->text;
     entry->rows.front().cmd = command;
     edits.push_back(std::move(*entry));

@@ -21,10 +21,10 @@ MenuNode* CurrentMenuOf(MenuNode* selected);
 
 // The new item of an Add command, placed after the selected command or
 // separator, or as the last item of the selected menu (a new top-level menu
-// always goes last). Raises the key and caption counters. Nothing when the
+// always goes last); with nothing selected, as the last item of the root. Raises the key and caption counters. Nothing when the
 // menu is full: MenuIsFull has said so, or, for a menu or submenu, which
 // needs two lines, the 198th line is in use (silently).
-std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind);
+std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind, const MenuNode* selected);
 
 // The entry that starts this editor (`command`), at the end of the top level,
 // after a separator unless the last top-level item is one or there is none.

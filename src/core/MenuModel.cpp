@@ -49,7 +49,6 @@ MenuNode& MenuTree::reset(const std::string& rootCaption) {
     root_->text = rootCaption;
     root_->tag = std::string(tags::Root);
     root_->image = std::string(images::Root);
-    root_->expanded = true;
     index_.emplace(root_->key, root_.get());
     return *root_;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The loaded menu: a tree of nodes (structure, captions, kinds, looks) and a
+// The loaded menu: a tree of nodes (structure, captions, kinds, link status) and a
 // table of rows keyed like the nodes (the command fields).
 #include <cstdint>
 #include <list>
@@ -42,16 +42,11 @@ struct MenuNode {
     std::string key;
     std::string text;
     std::string tag;
+    // What the item is, for its picture: a kind of item, or for a command
+    // its link status (a kind of target, a broken link, a program's icon).
     std::string image;
-    std::string selectedImage;
-    // Colours as stored in the settings: red + 256*green + 65536*blue, or a
-    // system colour number with the top bit set.
-    std::int32_t foreground = SystemWindowText;
-    std::int32_t background = SystemWindowBackground;
-    bool bold = false;
-    bool expanded = false;
-    // A command whose image and foreground are still to be worked out from
-    // its target (MenuDocument::ensureLinkStatus).
+    // A command whose link status is still to be worked out from its target
+    // (MenuDocument::ensureLinkStatus).
     bool linkStatusPending = false;
 
     MenuNode* parent = nullptr;

@@ -370,10 +370,6 @@ MenuLook MakeMenuLook(const Settings& settings, int programMode) {
     MenuLook look;
     look.rootCaption = settings.RootCaption.value_or(DefaultRootCaption(programMode));
     look.separatorCaption = settings.SeparatorCaption.value_or(std::string(DefaultSeparatorCaption));
-    look.foregroundColor = settings.ForegroundColor;
-    look.backgroundColor = settings.BackgroundColor;
-    look.separatorLineForecolor = settings.SeparatorLineForecolor;
-    look.brokenLinkForeColor = settings.BrokenLinkForeColor;
     look.showFileIcon = settings.ShowFileIcon != 0;
     return look;
 }

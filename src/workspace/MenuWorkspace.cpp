@@ -62,7 +62,6 @@ ReadResult MenuWorkspace::read(const std::string& file) {
     ReadResult result;
     if (!status) {
         doc_.ClearMenuTree();
-        doc_.setChanged(false);
         feedback_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
         return result;
     }
@@ -76,7 +75,6 @@ MenuWorkspace::SaveResult MenuWorkspace::save(const ChangedOnDisk& mayOverwrite)
     const std::string file = currentFile();
     const SaveResult result = writeTo(file, mayOverwrite);
     if (result != SaveResult::Saved) return result;
-    doc_.setChanged(false);
     doc_.blnMenuLoaded = true;
     addRecentFile(file);
     return result;

@@ -127,7 +127,6 @@ TEST_F(SaveWithBackups, ABackupThatFailsStopsTheSaveUnlessTheUserSaysSo) {
     ASSERT_EQ(host.messageNumbers(), std::vector<int>{mv::textNumber(mv::TextId::BackupFailed)});
     EXPECT_EQ(host.messages[0].buttons, mv::MessageButtons::YesNo);
     EXPECT_EQ(TempDir::readFile(file), "[user]\r\nmenu1=old\r\n");
-    EXPECT_TRUE(doc.changed());
 
     host.answers = {mv::Answer::Yes};
     ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));

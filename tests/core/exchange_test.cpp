@@ -91,9 +91,8 @@ TEST_F(ExchangeTest, ExportWritesTheSectionIntoAnotherFile) {
     EXPECT_EQ(dir.read("other.ini").rfind("[left]\r\npath=E:\\\r\n", 0), 0u);  // kept as it was
     EXPECT_EQ(dir.read("wincmd.ini"), WincmdIni);
 
-    // The document is the one being edited still, unchanged.
+    // The document is the one being edited still.
     EXPECT_EQ(doc.strCurrentFile, current);
-    EXPECT_FALSE(doc.changed());
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -132,7 +131,7 @@ TEST_F(ExchangeTest, FailedExportSaysWhyAndRestoresTheCurrentFile) {
     EXPECT_TRUE(fs::is_directory(dir.file("folder.ini")));
 }
 
-TEST_F(ExchangeTest, RoundTripKeepsTheMenuAndMarksTheDocumentChanged) {
+TEST_F(ExchangeTest, RoundTripKeepsTheMenu) {
     const std::vector<Shape> before = shapeOf(doc);
     ASSERT_TRUE(ExportMenu(doc, dir.file("menu.ini")));
 
@@ -144,10 +143,8 @@ TEST_F(ExchangeTest, RoundTripKeepsTheMenuAndMarksTheDocumentChanged) {
     EXPECT_NE(doc.tree().find("Key_58"), nullptr);
     EXPECT_EQ(doc.tree().find("Key_9"), nullptr);
     EXPECT_EQ(doc.lngKeyCounter, 57 + 7);  // one key an item; closing lines have none
-    ASSERT_NE(doc.SelectedNode, nullptr);
-    EXPECT_EQ(doc.SelectedNode->text, "Notepad");
+    EXPECT_EQ(doc.RootNode()->firstChild()->text, "Notepad");
 
-    EXPECT_TRUE(doc.changed());
     EXPECT_EQ(doc.strCurrentFile, current);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -167,7 +164,6 @@ TEST_F(ExchangeTest, DirectoryMenuExportIsNoStartMenu) {
     EXPECT_EQ(ImportMenu(doc, dir.file("dirmenu.ini")), ImportResult::NoMenu);
     EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NoStartMenu)});
     EXPECT_EQ(shapeOf(doc), before);
-    EXPECT_FALSE(doc.changed());
 }
 
 TEST_F(ExchangeTest, ImportIsEditsThatUndoBackToTheMenuBefore) {
@@ -200,7 +196,6 @@ TEST_F(ExchangeTest, ImportOfAMissingFileChangesNothing) {
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(shapeOf(doc), before);
     EXPECT_EQ(doc.lngKeyCounter, counter);
-    EXPECT_FALSE(doc.changed());
 
     // A folder is not a menu file either.
     host.messages.clear();

@@ -57,6 +57,8 @@ struct Recorder : DocumentObserver {
 };
 
 struct EditTest : ::testing::Test {
+    // The item the window would have selected: where new items go.
+    const MenuNode* selected = nullptr;
     test::FakeHost host;
     test::FakeLookup lookup;
     MenuDocument doc{host, lookup};
@@ -167,7 +169,6 @@ TEST_F(EditTest, EveryEditIsUndoneByItsInverse) {
 }
 
 TEST_F(EditTest, RefusedEditsChangeNothing) {
-    doc.setChanged(false);
     const std::string before = snapshot(doc);
     auto popup = std::make_unique<MenuNode>();
     popup->key = "Key_2";  // taken
@@ -188,7 +189,6 @@ TEST_F(EditTest, RefusedEditsChangeNothing) {
     };
     for (MenuEdit& e : refused) EXPECT_FALSE(doc.apply(std::move(e)));
     EXPECT_EQ(snapshot(doc), before);
-    EXPECT_FALSE(doc.changed());
     EXPECT_TRUE(recorder.calls.empty());
 }
 
@@ -212,8 +212,6 @@ TEST_F(EditTest, CommandChangeRecomputesLinkStatus) {
         std::optional<MenuEdit> inverse = doc.apply(SetField{"Key_9", RowField::Cmd, c.cmd});
         ASSERT_TRUE(inverse) << c.cmd;
         EXPECT_EQ(node("Key_9").image, c.image) << c.cmd;
-        EXPECT_EQ(node("Key_9").foreground == doc.look.brokenLinkForeColor,
-                  std::string(c.image) == "brokenlink");
         doc.apply(std::move(*inverse));
         EXPECT_EQ(node("Key_9").image, before);
     }
@@ -238,19 +236,18 @@ TEST_F(EditTest, ObserversHearEachChangeAroundIt) {
     EXPECT_EQ(recorder.calls.size(), 9u);
 }
 
-TEST_F(EditTest, RemovedSelectionGoesToTheParent) {
-    doc.SelectedNode = &node("Key_4");
+TEST_F(EditTest, ARemovedSubmenuComesBackWithItsRows) {
     auto inverse = doc.apply(RemoveItems{"Key_3"});
     ASSERT_TRUE(inverse);
-    EXPECT_EQ(doc.SelectedNode, &node("Key_1"));
+    EXPECT_EQ(doc.items().find("Key_4"), nullptr);
     doc.apply(std::move(*inverse));
     EXPECT_EQ(doc.items().find("Key_4")->cmd, "calc.exe");
 }
 
 TEST_F(EditTest, NewItemsGoWhereTheSelectionSays) {
     // A command selected: right after it; a menu selected: its last item.
-    doc.SelectedNode = &node("Key_4");
-    auto sub = NewItem(doc, NewItemKind::Submenu);
+    selected = &node("Key_4");
+    auto sub = NewItem(doc, NewItemKind::Submenu, selected);
     ASSERT_TRUE(sub);
     EXPECT_EQ(sub->parentKey, "Key_3");
     EXPECT_EQ(sub->index, 1u);
@@ -259,8 +256,8 @@ TEST_F(EditTest, NewItemsGoWhereTheSelectionSays) {
     EXPECT_EQ(sub->rows.front().menu, "-Submenu 1");
     ASSERT_TRUE(doc.apply(std::move(*sub)));
 
-    doc.SelectedNode = &node("Key_1");
-    auto cmd = NewItem(doc, NewItemKind::Command);
+    selected = &node("Key_1");
+    auto cmd = NewItem(doc, NewItemKind::Command, selected);
     EXPECT_EQ(cmd->parentKey, "Key_1");
     EXPECT_EQ(cmd->index, 2u);
     EXPECT_EQ(cmd->subtree->image, images::BrokenLink);
@@ -268,15 +265,15 @@ TEST_F(EditTest, NewItemsGoWhereTheSelectionSays) {
     EXPECT_EQ(cmd->rows.front().cmd, AbsentMarker);
 
     // Add Menu ignores the selection; its counter is not lowered by deletions.
-    auto menu = NewItem(doc, NewItemKind::Menu);
+    auto menu = NewItem(doc, NewItemKind::Menu, selected);
     EXPECT_EQ(menu->parentKey, "root");
     EXPECT_EQ(menu->index, 4u);
     EXPECT_EQ(menu->subtree->text, "Menu 1");
-    EXPECT_EQ(NewItem(doc, NewItemKind::Menu)->subtree->text, "Menu 2");
+    EXPECT_EQ(NewItem(doc, NewItemKind::Menu, selected)->subtree->text, "Menu 2");
 
     doc.look.separatorCaption = "";
-    doc.SelectedNode = doc.RootNode();
-    auto sep = NewItem(doc, NewItemKind::Separator);
+    selected = doc.RootNode();
+    auto sep = NewItem(doc, NewItemKind::Separator, selected);
     EXPECT_EQ(sep->subtree->text, "");
     EXPECT_EQ(sep->rows.front().menu, "-");
     EXPECT_EQ(sep->index, 4u);
@@ -288,24 +285,24 @@ TEST_F(EditTest, BudgetRefusesAdditions) {
     doc.resetCounters();
     // 99 empty submenus: 198 lines. A command fits, a submenu does not (silently).
     for (int i = 0; i < 99; ++i) {
-        doc.SelectedNode = doc.RootNode();
-        auto e = NewItem(doc, NewItemKind::Menu);
+        selected = doc.RootNode();
+        auto e = NewItem(doc, NewItemKind::Menu, selected);
         ASSERT_TRUE(e);
         ASSERT_TRUE(doc.apply(std::move(*e)));
     }
-    EXPECT_FALSE(NewItem(doc, NewItemKind::Submenu));
-    EXPECT_FALSE(NewItem(doc, NewItemKind::Menu));
+    EXPECT_FALSE(NewItem(doc, NewItemKind::Submenu, selected));
+    EXPECT_FALSE(NewItem(doc, NewItemKind::Menu, selected));
     EXPECT_TRUE(host.messages.empty());
     // Add Me needs a separator and its entry here: neither is added.
     EXPECT_TRUE(AddMeItems(doc, "C:\\menuvane.exe /s").empty());
     EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::StartMenuFull)});
-    auto last = NewItem(doc, NewItemKind::Command);
+    auto last = NewItem(doc, NewItemKind::Command, selected);
     ASSERT_TRUE(last);
     ASSERT_TRUE(doc.apply(std::move(*last)));
     // 199 lines: every addition refused with the mode's message.
     doc.setProgramMode(DirectoryMenuMode);
     for (NewItemKind k : {NewItemKind::Command, NewItemKind::Separator, NewItemKind::Menu})
-        EXPECT_FALSE(NewItem(doc, k));
+        EXPECT_FALSE(NewItem(doc, k, selected));
     EXPECT_EQ(
         host.messageNumbers(),
         (std::vector<int>{textNumber(TextId::StartMenuFull), textNumber(TextId::DirectoryMenuFull),
@@ -318,14 +315,14 @@ TEST_F(EditTest, TwoLineItemsFitUpToTheLastTwoLines) {
         doc.ClearMenuTree();
         doc.resetCounters();
         for (int line = 0; line < used; ++line) {
-            doc.SelectedNode = doc.RootNode();
-            std::optional<InsertItems> e = NewItem(doc, NewItemKind::Separator);
+            selected = doc.RootNode();
+            std::optional<InsertItems> e = NewItem(doc, NewItemKind::Separator, selected);
             ASSERT_TRUE(e) << used;
             ASSERT_TRUE(doc.apply(std::move(*e)));
         }
-        doc.SelectedNode = doc.RootNode();
-        EXPECT_EQ(NewItem(doc, NewItemKind::Submenu).has_value(), used < 198) << used;
-        EXPECT_EQ(NewItem(doc, NewItemKind::Menu).has_value(), used < 198) << used;
+        selected = doc.RootNode();
+        EXPECT_EQ(NewItem(doc, NewItemKind::Submenu, selected).has_value(), used < 198) << used;
+        EXPECT_EQ(NewItem(doc, NewItemKind::Menu, selected).has_value(), used < 198) << used;
     }
     EXPECT_TRUE(host.messages.empty());
 }
@@ -343,8 +340,8 @@ TEST_F(EditTest, AddMeAddsItsEntryAfterASeparator) {
     EXPECT_EQ(shape("root"), "Key_1,Key_8,Key_9,Key_10,Key_12,Key_13");
 
     // Last item a separator: only the entry. Empty top level: only the entry.
-    doc.SelectedNode = doc.RootNode();
-    auto sep = NewItem(doc, NewItemKind::Separator);
+    selected = doc.RootNode();
+    auto sep = NewItem(doc, NewItemKind::Separator, selected);
     ASSERT_TRUE(sep);
     doc.apply(std::move(*sep));
     doc.setProgramMode(DirectoryMenuMode);
@@ -383,7 +380,7 @@ TEST_F(EditTest, DropsFollowTheirRules) {
         const char* expected;  // parent:index, or "refused"
     };
     // An empty submenu to drop into.
-    auto empty = NewItem(doc, NewItemKind::Menu);
+    auto empty = NewItem(doc, NewItemKind::Menu, selected);
     ASSERT_TRUE(empty);
     doc.apply(std::move(*empty));  // Key_12, last at the top level
     const Case cases[] = {
@@ -447,8 +444,8 @@ TEST_F(EditTest, SortKeepsSeparatorsInPlace) {
     doc.ClearMenuTree();
     doc.resetCounters();
     for (const char* caption : {"Zeta", "b&eta", "-", "Gamma", "alpha", "-", "Delta"}) {
-        doc.SelectedNode = doc.RootNode();
-        auto e = NewItem(doc, caption[0] == '-' ? NewItemKind::Separator : NewItemKind::Command);
+        selected = doc.RootNode();
+        auto e = NewItem(doc, caption[0] == '-' ? NewItemKind::Separator : NewItemKind::Command, selected);
         ASSERT_TRUE(e);
         e->subtree->text = caption;
         doc.apply(std::move(*e));

@@ -53,6 +53,8 @@ std::string shown(const MenuDocument& doc) {
 }
 
 struct FormatTest : ::testing::Test {
+    // The item the window would have selected: where new items go.
+    const MenuNode* selected = nullptr;
     test::FakeHost host;
     test::FakeLookup lookup;
     MenuDocument doc{host, lookup};
@@ -208,29 +210,29 @@ TEST_F(FormatTest, AutomaticCaptionsAreFittedToWhatTheItemCanCarry) {
 
 // Nesting: the reader refuses menus deeper than MaxMenuDepth, so no edit may make one.
 TEST_F(FormatTest, NoEditNestsSubmenusDeeperThanTheReaderReads) {
-    doc.SelectedNode = &item("Key_1");  // Tools, depth 1
+    selected = &item("Key_1");  // Tools, depth 1
     for (int depth = 2; depth <= MaxMenuDepth; ++depth) {
-        std::optional<InsertItems> add = NewItem(doc, NewItemKind::Submenu);
+        std::optional<InsertItems> add = NewItem(doc, NewItemKind::Submenu, selected);
         ASSERT_TRUE(add);
         const std::string key = add->subtree->key;
         ASSERT_TRUE(doc.apply(std::move(*add))) << depth;
-        doc.SelectedNode = doc.tree().find(key);
+        selected = doc.tree().find(key);
     }
-    MenuNode& deepest = *doc.SelectedNode;
+    const MenuNode& deepest = *selected;
     ASSERT_EQ(SubmenuDepth(deepest), MaxMenuDepth);
     // Add Submenu at the deepest level.
-    std::optional<InsertItems> tooDeep = NewItem(doc, NewItemKind::Submenu);
+    std::optional<InsertItems> tooDeep = NewItem(doc, NewItemKind::Submenu, selected);
     ASSERT_TRUE(tooDeep);
     MenuEdit edit(std::move(*tooDeep));
     EXPECT_EQ(CheckEdit(doc, edit), textNumber(TextId::NestedTooDeep));
     EXPECT_FALSE(doc.apply(std::move(edit)));
     // A command may still go there; a submenu moved in (Alt+Right, a drop) may not.
-    doc.SelectedNode = &deepest;
-    std::optional<InsertItems> command = NewItem(doc, NewItemKind::Command);
+    selected = &deepest;
+    std::optional<InsertItems> command = NewItem(doc, NewItemKind::Command, selected);
     ASSERT_TRUE(command);
     EXPECT_TRUE(doc.apply(std::move(*command)));
-    doc.SelectedNode = doc.RootNode();
-    std::optional<InsertItems> top = NewItem(doc, NewItemKind::Submenu);
+    selected = doc.RootNode();
+    std::optional<InsertItems> top = NewItem(doc, NewItemKind::Submenu, selected);
     ASSERT_TRUE(top);
     const std::string topKey = top->subtree->key;
     ASSERT_TRUE(doc.apply(std::move(*top)));
@@ -313,7 +315,8 @@ TEST_P(LeftOut, IsToldAtOpenAndTheSaveReadsBackAsShown) {
     MenuDocument doc{host, lookup};
     test::TempDir dir;
     doc.strCurrentFile = dir.write("wincmd.ini", "[Configuration]\r\nx=1\r\n" + c.section);
-    ASSERT_TRUE(doc.ReadStartMenu(doc.strCurrentFile));
+    const ReadResult read = doc.ReadStartMenu(doc.strCurrentFile);
+    ASSERT_TRUE(read);
     if (c.notices.empty()) {
         EXPECT_TRUE(host.messages.empty());
     } else {
@@ -323,9 +326,8 @@ TEST_P(LeftOut, IsToldAtOpenAndTheSaveReadsBackAsShown) {
         EXPECT_EQ(host.messages[0].text, expected);
         EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
     }
-    EXPECT_FALSE(doc.changed());
+    EXPECT_FALSE(read.mended);
     const std::string before = shown(doc);
-    doc.setChanged(true);
     ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     test::FakeHost again;
     MenuDocument reread{again, lookup};

@@ -17,7 +17,7 @@ struct ModelTest : ::testing::Test {
     MenuDocument doc{host, lookup};
 };
 
-TEST_F(ModelTest, ClearMenuTreeMakesSelectedRootWithAbsentRow) {
+TEST_F(ModelTest, ClearMenuTreeMakesTheRootWithAnAbsentRow) {
     doc.look.rootCaption = "My Start Menu";
     doc.ClearMenuTree();
     MenuNode* root = doc.RootNode();
@@ -26,8 +26,6 @@ TEST_F(ModelTest, ClearMenuTreeMakesSelectedRootWithAbsentRow) {
     EXPECT_EQ(root->tag, "rootnode");
     EXPECT_EQ(root->image, "root");
     EXPECT_EQ(root->text, "My Start Menu");
-    EXPECT_TRUE(root->expanded);
-    EXPECT_EQ(doc.SelectedNode, root);
     const ItemRow* row = doc.items().find("root");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->menu, "My Start Menu");
@@ -126,25 +124,19 @@ TEST_F(ModelTest, DocumentEditsKeepNodesAndRowsTogether) {
     MenuNode& sub = *add("root", 0, tags::Popup, "Sub");
     MenuNode& inner = *add(sub.key, 0, tags::Command, "Inner");
     MenuNode& after = *add("root", 1, tags::Command, "After");
-    EXPECT_TRUE(doc.changed());
     ASSERT_NE(doc.items().find(inner.key), nullptr);
     EXPECT_EQ(doc.items().find(inner.key)->cmd, AbsentMarker);
     EXPECT_EQ(after.indexInParent(), 1);
 
     // Moving keeps the key and the row; an impossible move changes nothing.
-    doc.setChanged(false);
     EXPECT_FALSE(doc.apply(MoveItem{sub.key, sub.key, 0}));
-    EXPECT_FALSE(doc.changed());
     ASSERT_TRUE(doc.apply(MoveItem{inner.key, "root", 0}));
-    EXPECT_TRUE(doc.changed());
     EXPECT_EQ(doc.tree().find("Key_2"), &inner);
     EXPECT_EQ(doc.items().find("Key_2")->menu, "Inner");
 
-    // Removing a subtree removes its rows; a selection inside it goes to the parent.
+    // Removing a subtree removes its rows.
     ASSERT_TRUE(doc.apply(MoveItem{inner.key, sub.key, 0}));
-    doc.SelectedNode = &inner;
     ASSERT_TRUE(doc.apply(RemoveItems{sub.key}));
-    EXPECT_EQ(doc.SelectedNode, doc.RootNode());
     EXPECT_EQ(doc.items().find("Key_1"), nullptr);
     EXPECT_EQ(doc.items().find("Key_2"), nullptr);
     EXPECT_NE(doc.items().find("Key_3"), nullptr);

@@ -64,7 +64,7 @@ TEST_F(ReaderTest, KindsOfLineAndNesting) {
     MenuNode& sub = at({0});
     EXPECT_EQ(sub.text, "Sub");
     EXPECT_EQ(sub.tag, "popup");
-    EXPECT_EQ(sub.selectedImage, "openedmenu");
+    EXPECT_EQ(sub.image, "closedmenu");
     EXPECT_EQ(at({0, 0}).text, "inner");
     // The closing line has a row but no node.
     EXPECT_NE(doc.items().find("Key_3"), nullptr);
@@ -97,9 +97,9 @@ TEST_F(ReaderTest, AMendedMenuStartsChanged) {
     };
     for (const auto& [text, changed] : cases) {
         SCOPED_TRACE(text);
-        doc.setChanged(!changed);
-        ASSERT_TRUE(read(text));
-        EXPECT_EQ(doc.changed(), changed);
+        const ReadResult result = read(text);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result.mended, changed);
     }
 }
 
@@ -185,23 +185,11 @@ TEST_F(ReaderTest, CommandsAreClassified) {
              "menu6=missing program\ncmd6=C:\\gone.exe\n"
              "menu7=empty command\ncmd7=\n"
              "menu8=internal with text\ncmd8=cm_Copy (Copy files)\n"));
-    struct Case {
-        int index;
-        std::string image;
-        std::int32_t colour;
-    };
-    const std::int32_t normal = doc.look.foregroundColor, broken = doc.look.brokenLinkForeColor;
-    for (const Case& c : std::vector<Case>{{0, "internalcommand", normal},
-                                           {1, "brokenlink", broken},
-                                           {2, "folderlink", normal},
-                                           {3, "brokenlink", broken},
-                                           {4, "externalcommand", normal},
-                                           {5, "brokenlink", broken},
-                                           {6, "brokenlink", broken},
-                                           {7, "internalcommand", normal}}) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(at({c.index}).image, c.image);
-        EXPECT_EQ(at({c.index}).foreground, c.colour);
+    const char* images[] = {"internalcommand", "brokenlink", "folderlink",     "brokenlink",
+                            "externalcommand", "brokenlink", "brokenlink", "internalcommand"};
+    for (int index = 0; index < 8; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(at({index}).image, images[index]);
     }
     // The row keeps the full (trimmed) command; only the part before "/" was looked up.
     EXPECT_EQ(row("Key_5").cmd, "C:\\Tools\\x.exe /s /q");
@@ -223,15 +211,10 @@ TEST_F(ReaderTest, UserCommandsAreInternalCommands) {
              "menu2=Pack to 7z\r\ncmd2=EM_pack7z\r\nparam2=%S\r\n"
              "menu3=With a switch\r\ncmd3=em_Backup /quiet\r\n"
              "menu4=Program named em\r\ncmd4=em.exe\r\n"));
-    const std::int32_t normal = doc.look.foregroundColor, broken = doc.look.brokenLinkForeColor;
-    const std::tuple<int, const char*, std::int32_t> cases[] = {{0, "internalcommand", normal},
-                                                                {1, "internalcommand", normal},
-                                                                {2, "internalcommand", normal},
-                                                                {3, "brokenlink", broken}};
-    for (const auto& [index, image, colour] : cases) {
+    const char* images[] = {"internalcommand", "internalcommand", "internalcommand", "brokenlink"};
+    for (int index = 0; index < 4; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(at({index}).image, image);
-        EXPECT_EQ(at({index}).foreground, colour);
+        EXPECT_EQ(at({index}).image, images[index]);
     }
     for (const auto& r : lookup.requests) EXPECT_NE(toLowerAscii(r.first.substr(0, 3)), "em_");
     // The writer drops a description only after "cm_" commands.
@@ -251,8 +234,8 @@ TEST_F(ReaderTest, LinkStatusOnDemandMatchesTheFullRead) {
         "menu8=namespace\ncmd8=cd ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\n"
         "menu9=-Sub\nmenu10=in sub\ncmd10=notepad.exe\nmenu11=--\n";
     ASSERT_TRUE(read(text));
-    std::vector<std::pair<std::string, std::int32_t>> full;
-    doc.tree().forEach([&](const MenuNode& n) { full.emplace_back(n.image, n.foreground); });
+    std::vector<std::string> full;
+    doc.tree().forEach([&](const MenuNode& n) { full.push_back(n.image); });
 
     test::FakeLookup counted{{"C:\\Tools\\x.exe"}, {"C:\\Windows"}};
     MenuDocument lazy(host, counted);
@@ -267,20 +250,19 @@ TEST_F(ReaderTest, LinkStatusOnDemandMatchesTheFullRead) {
         EXPECT_FALSE(node(key).linkStatusPending) << key;
     EXPECT_EQ(node("Key_2").image, "brokenlink");
 
-    // Asked for, one node is looked up, with the looks the read had.
-    lazy.look.brokenLinkForeColor = 1;
+    // Asked for, one node is looked up, with the settings the read had.
+    lazy.look.showFileIcon = true;
     EXPECT_EQ(lazy.ensureLinkStatus(node("Key_6")).image, "brokenlink");
-    EXPECT_EQ(node("Key_6").foreground, doc.look.brokenLinkForeColor);
     EXPECT_EQ(counted.requests, (std::vector<std::pair<std::string, bool>>{{"C:\\gone.exe", true}}));
     EXPECT_FALSE(node("Key_6").linkStatusPending);
     lazy.ensureLinkStatus(node("Key_6"));
     EXPECT_EQ(counted.requests.size(), 1u);
 
     lazy.resolveAllLinkStatus();
-    std::vector<std::pair<std::string, std::int32_t>> onDemand;
+    std::vector<std::string> onDemand;
     lazy.tree().forEach([&](const MenuNode& n) {
         EXPECT_FALSE(n.linkStatusPending) << n.key;
-        onDemand.emplace_back(n.image, n.foreground);
+        onDemand.push_back(n.image);
     });
     EXPECT_EQ(onDemand, full);
 }
@@ -294,12 +276,10 @@ TEST_F(ReaderTest, ACommandSetBeforeItsStatusWasAskedForIsLookedUpAtOnce) {
     ASSERT_TRUE(undo);
     EXPECT_FALSE(tool.linkStatusPending);
     EXPECT_EQ(tool.image, "externalcommand");
-    EXPECT_EQ(tool.foreground, doc.look.foregroundColor);
     // Undone, the old command's status comes back with it.
     ASSERT_TRUE(doc.apply(std::move(*undo)));
     EXPECT_FALSE(tool.linkStatusPending);
     EXPECT_EQ(tool.image, "brokenlink");
-    EXPECT_EQ(tool.foreground, doc.look.brokenLinkForeColor);
 }
 
 TEST_F(ReaderTest, RowsKeepAbsentAndEmptyFieldsApart) {
@@ -317,15 +297,13 @@ TEST_F(ReaderTest, AbsentMarkerAsValueEndsTheMenu) {
     EXPECT_EQ(doc.RootNode()->children.size(), 1u);
 }
 
-TEST_F(ReaderTest, AfterAReadTheFirstItemIsSelectedAndTheDocumentClean) {
-    doc.setChanged(true);
+TEST_F(ReaderTest, AfterAReadTheFirstItemIsToBeSelectedAndTheDocumentClean) {
     const ReadResult result = read("[user]\nmenu1=-Sub\nmenu2=--\n");
     ASSERT_TRUE(result);
-    EXPECT_EQ(doc.SelectedNode, &at({0}));
-    EXPECT_EQ(at({0}).image, "openedmenu");
+    // The opened picture of the current menu is the tree's to draw.
+    EXPECT_EQ(at({0}).image, "closedmenu");
     EXPECT_EQ(result.selectKey, "Key_1");
     EXPECT_FALSE(result.mended);
-    EXPECT_FALSE(doc.changed());
     EXPECT_TRUE(doc.blnMenuLoaded);
     EXPECT_EQ(host.progressHidden, 1);
 }
@@ -344,25 +322,19 @@ TEST_F(ReaderTest, NoMenuShowsTheModesMessageAndChangesNothingElse) {
                             textNumber(TextId::NoDirectoryMenu)}}) {
         SCOPED_TRACE(c.text);
         host.messages.clear();
-        doc.setChanged(true);
         doc.blnMenuLoaded = false;
         EXPECT_FALSE(read(c.text, c.mode));
         EXPECT_EQ(host.messageNumbers(), std::vector<int>{c.message});
         EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
         EXPECT_TRUE(doc.RootNode()->children.empty());
-        EXPECT_TRUE(doc.changed());
         EXPECT_FALSE(doc.blnMenuLoaded);
     }
 }
 
 TEST_F(ReaderTest, LooksComeFromTheSettings) {
     doc.look.separatorCaption = "";
-    doc.look.separatorLineForecolor = 255;
-    doc.look.backgroundColor = 0x102030;
     ASSERT_TRUE(read("[user]\nmenu1=-\n"));
     EXPECT_EQ(at({0}).text, "");
-    EXPECT_EQ(at({0}).foreground, 255);
-    EXPECT_EQ(at({0}).background, 0x102030);
 }
 
 TEST_F(ReaderTest, ShowFileIconAsksForTheFilesIcon) {

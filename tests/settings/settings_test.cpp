@@ -399,9 +399,5 @@ TEST(SettingsLook, MenuLookFollowsTheSettings) {
     const MenuLook look = MakeMenuLook(s, StartMenuMode);
     EXPECT_EQ(look.rootCaption, "");
     EXPECT_EQ(look.separatorCaption, "=");
-    EXPECT_EQ(look.foregroundColor, 1);
-    EXPECT_EQ(look.backgroundColor, 2);
-    EXPECT_EQ(look.separatorLineForecolor, 3);
-    EXPECT_EQ(look.brokenLinkForeColor, 4);
     EXPECT_TRUE(look.showFileIcon);
 }

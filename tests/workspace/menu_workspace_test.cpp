@@ -87,24 +87,21 @@ TEST_F(WorkspaceTest, AReadSaysWhatToSelectAndPutsTheFileFirstInTheRecentFilesAf
     EXPECT_EQ(settings.strRecentFiles[2], "");
 }
 
-TEST_F(WorkspaceTest, ASaveWritesTheMenuMarksItSavedAndPutsTheFileFirst) {
+TEST_F(WorkspaceTest, ASaveWritesTheMenuAndPutsTheFileFirst) {
     ASSERT_TRUE(workspace.read(file));
     settings.strRecentFiles = {};
     addCommand("Added");
-    ASSERT_TRUE(doc.changed());
     EXPECT_EQ(workspace.save({}), MenuWorkspace::SaveResult::Saved);
-    EXPECT_FALSE(doc.changed());
     const std::string saved = dir.read("wincmd.ini");
     EXPECT_NE(saved.find("menu4=--\r\nmenu5=Added\r\ncmd5=cmd.exe\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[left]\r\npath=C:\\\r\n"), std::string::npos) << saved;
     EXPECT_EQ(settings.strRecentFiles[1], file);
 }
 
-TEST_F(WorkspaceTest, AFailedSaveIsSaidAndLeavesTheMenuChangedAndTheRecentFilesAlone) {
+TEST_F(WorkspaceTest, AFailedSaveIsSaidAndLeavesTheRecentFilesAlone) {
     addCommand("x");
     workspace.setCurrentFile((dir.path() / "missing-folder" / "wincmd.ini").string());
     EXPECT_EQ(workspace.save({}), MenuWorkspace::SaveResult::Failed);
-    EXPECT_TRUE(doc.changed());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(settings.strRecentFiles[1], "");
@@ -137,7 +134,6 @@ TEST_F(WorkspaceTest, AFileChangedByAnotherProgramIsOnlyWrittenWhenTheUserSaysSo
     EXPECT_EQ(workspace.save(decline), MenuWorkspace::SaveResult::Kept);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(dir.read("wincmd.ini"), changed);
-    EXPECT_TRUE(doc.changed());
 
     EXPECT_EQ(workspace.save([](const IniFile& onDisk) { return onDisk.exists(); }),
               MenuWorkspace::SaveResult::Saved);
@@ -154,7 +150,6 @@ TEST_F(WorkspaceTest, ExportAndImportLeaveTheCurrentFileAndTheRecentFilesAsTheyW
     EXPECT_EQ(workspace.writeTo(other, {}), MenuWorkspace::SaveResult::Saved);
     EXPECT_NE(dir.read("other.ini").find("[user]\r\nmenu1=Notepad\r\n"), std::string::npos);
     EXPECT_EQ(dir.read("wincmd.ini"), WincmdIni);
-    EXPECT_TRUE(doc.changed());
     EXPECT_EQ(workspace.currentFile(), file);
 
     const MenuImport imported = workspace.importFrom(other, {});

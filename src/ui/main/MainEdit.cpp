@@ -48,9 +48,13 @@ void frmMain::buildEditing() {
         return editor_->rename(node, text, mnuEditRename->text());
     });
     model_->setMoveHandler([this](MoveItem move) {
-        // The drop highlight goes: the selection moves with the item.
+        // The drop highlight goes: the selection moves with the item, or
+        // stays where it was when nothing moved.
+        MenuNode* before = selectedNode();
         ResetHighlight();
-        return editor_->move(std::move(move), message(134));
+        if (editor_->move(std::move(move), message(134))) return true;
+        if (before) SelectItem(*before);
+        return false;
     });
 
     const std::pair<QAction*, KeyMove> moves[] = {{mnuEditMoveUp, KeyMove::Up},
@@ -106,17 +110,14 @@ void frmMain::mnuEditAddMe_Click() {
         folder + (folder.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) +
         program.completeBaseName() +
         (doc_->intProgramMode == StartMenuMode ? QStringLiteral(".exe /s") : QStringLiteral(".exe /d"));
-    ResetHighlight();
-    ResetMenuImages();
     editor_->addMe(command.toStdString(), mnuEditAddMe->text());
-    if (MenuNode* selected = doc_->SelectedNode) SelectItem(*selected);
 }
 
 void frmMain::mnuEditDelete_Click() {
     editor_->deleteSelected(mnuEditDelete->text());
 }
 void frmMain::mnuEditRename_Click() {
-    MenuNode* node = doc_->SelectedNode;
+    MenuNode* node = selectedNode();
     if (!node || !CanRename(*node)) {
         QApplication::beep();
         return;
@@ -150,9 +151,8 @@ void frmMain::showUndoCaptions() {
 
 void frmMain::updateActions() {
     if (!editor_ || !doc_) return;
-    MenuNode* selected =
-        doc_->SelectedNode && doc_->tree().contains(doc_->SelectedNode) ? doc_->SelectedNode : nullptr;
-    const bool changed = doc_->changed();
+    MenuNode* selected = selectedNode();
+    const bool changed = blnChanged();
     const bool command = selected && selected->isCommand();
     mnuFileSave->setEnabled(changed);
     mnuEditDelete->setEnabled(selected && !selected->isRoot());

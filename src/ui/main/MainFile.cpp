@@ -48,22 +48,18 @@ bool frmMain::ReadStartMenu(const QString& file) {
     // What was read is the saved state (unless the reader had to mend it): undo starts from here.
     editor_->startFresh(read.loaded && read.mended);
     updateActions();
-    expandFromModel();
+    showAfterRead(read.selectKey);
     setWindowTitleForFile();  // a menu kept in another file is named there
     return read.loaded;
 }
 
-void frmMain::expandFromModel() {
-    TreeView1->setUpdatesEnabled(false);
-    doc_->tree().forEach([this](MenuNode& n) {
-        if (n.expanded) TreeView1->expand(TreeView1->viewIndex(&n));
-    });
-    TreeView1->setUpdatesEnabled(true);
-    // The reader selected its first item while the view was being rebuilt.
-    if (MenuNode* selected = doc_->SelectedNode; selected && doc_->tree().contains(selected)) {
-        SelectItem(*selected);
-        TreeView1->scrollTo(TreeView1->viewIndex(selected));
-    }
+void frmMain::showAfterRead(const std::string& selectKey) {
+    // A menu opens with its top level shown.
+    TreeView1->expand(TreeView1->viewIndex(doc_->RootNode()));
+    MenuNode* selected = doc_->tree().find(selectKey);
+    if (!selected) selected = doc_->RootNode();
+    SelectItem(*selected);
+    TreeView1->scrollTo(TreeView1->viewIndex(selected));
 }
 
 void frmMain::mnuFileOpen_Click() {
@@ -144,7 +140,7 @@ bool frmMain::confirmOverwriteChangedFile(const IniFile& onDisk) {
 
 void frmMain::mnuFileSave_Click() {
     // The command box is committed by the property panel; it is read-only here.
-    if (!doc_->changed()) return;
+    if (!blnChanged()) return;
     // No export after a save that did not happen: the block would not match the file.
     if (SaveMenu() != SaveResult::Saved) return;
     if (doc_->intProgramMode != StartMenuMode) return;
@@ -159,7 +155,7 @@ void frmMain::mnuFileSave_Click() {
 }
 
 Answer frmMain::AskToSaveChanges() {
-    if (!doc_->changed()) return Answer::None;
+    if (!blnChanged()) return Answer::None;
     const MessageRequest ask = messageBox(
         TextId::SaveChangesTo,
         message(TextId::SaveChangesTo) + QStringLiteral("  ") + strCurrentFile() + QStringLiteral("\n"),
@@ -168,7 +164,7 @@ Answer frmMain::AskToSaveChanges() {
     if (answer != Answer::Yes) return answer;
     mnuFileSave_Click();
     // A save that did not happen must not let the caller drop the changes.
-    return doc_->changed() ? Answer::Cancel : Answer::Yes;
+    return blnChanged() ? Answer::Cancel : Answer::Yes;
 }
 
 // ---------------------------------------------------------------------------
@@ -258,7 +254,7 @@ bool frmMain::importMenuFrom(const QString& file, const QAction* command) {
 // Export to Totalcmd.inc
 
 void frmMain::mnuFileExportToTotalcmdinc_Click() {
-    if (doc_->changed()) {
+    if (blnChanged()) {
         const MessageRequest ask =
             messageBox(TextId::SaveBeforeExport,
                        message(TextId::SaveBeforeExport) + QStringLiteral("\n\n") + message(TextId::SaveNow),

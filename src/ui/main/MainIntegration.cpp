@@ -63,7 +63,7 @@ void frmMain::retranslate() {
     cboProgramMode->setItemText(0, languageText(TextId::StartMenu));
     cboProgramMode->setItemText(1, languageText(TextId::DirectoryMenu));
     RebuildRecentMenus();
-    Frame1->showItem(doc_->SelectedNode);
+    Frame1->showItem(selectedNode());
 }
 
 LanguageHook frmMain::languageHook() {

@@ -222,13 +222,6 @@ void frmMain::buildCentralWidgets() {
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::onTreeClicked);
     connect(TreeView1, &QTreeView::activated, this, &frmMain::onTreeClicked);
-    // While filtered, every menu is open: that is not the user's choice.
-    connect(TreeView1, &QTreeView::expanded, this, [this](const QModelIndex& i) {
-        if (MenuNode* n = TreeView1->filtering() ? nullptr : TreeView1->nodeAt(i)) n->expanded = true;
-    });
-    connect(TreeView1, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
-        if (MenuNode* n = TreeView1->filtering() ? nullptr : TreeView1->nodeAt(i)) n->expanded = false;
-    });
 
     txtFilter = new QLineEdit(central);
     txtFilter->setObjectName("txtFilter");
@@ -321,7 +314,7 @@ void frmMain::mnuViewExpandAll_Click() {
     TreeView1->setUpdatesEnabled(false);
     TreeView1->expandAll();
     TreeView1->setUpdatesEnabled(true);
-    if (doc_->SelectedNode) TreeView1->scrollTo(TreeView1->viewIndex(doc_->SelectedNode));
+    if (MenuNode* selected = selectedNode()) TreeView1->scrollTo(TreeView1->viewIndex(selected));
     TreeView1->setFocus();
 }
 

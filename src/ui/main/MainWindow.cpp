@@ -101,7 +101,7 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
     TreeView1->setMenuModel(model_);
     // Keyboard moves select as clicks do.
     connect(TreeView1, &MenuTreeView::currentNodeChanged, this, [this](MenuNode* node) {
-        if (node && node != doc_->SelectedNode && !model_->resetting()) SelectItem(*node);
+        if (node && node != selectedNode() && !model_->resetting()) SelectItem(*node);
     });
     buildEditing();
     Form_Load();
@@ -334,7 +334,6 @@ void frmMain::onTreeClicked(const QModelIndex& index) {
 
 void frmMain::SelectItem(MenuNode& node) {
     if (!model_ || !editor_) return;
-    doc_->SelectedNode = &node;
     // The marks of the selection and the current menu follow it when drawn.
     model_->setHighlight(&node);
     if (model_->resetting()) return;  // shown once the reader has finished
@@ -342,6 +341,14 @@ void frmMain::SelectItem(MenuNode& node) {
     if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
     Frame1->showItem(&node);
     updateActions();
+}
+
+MenuNode* frmMain::selectedNode() const {
+    return TreeView1->selectedNode();
+}
+
+bool frmMain::blnChanged() const {
+    return editor_ && !editor_->stack().isClean();
 }
 
 void frmMain::ResetHighlight() { model_->setHighlight(nullptr); }

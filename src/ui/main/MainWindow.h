@@ -73,7 +73,8 @@ public:
     const QString& strSettingsSection() const { return strSettingsSection_; }
     const QString& strCommandLine() const { return strCommandLine_; }
     QString strCurrentFile() const { return QString::fromStdString(doc_->strCurrentFile); }
-    bool blnChanged() const { return doc_->changed(); }
+    // The menu differs from the file: the undo stack is away from its clean state.
+    bool blnChanged() const;
     settings::Settings& settings() { return Settings_; }
     const settings::MessageTable& Messages() const { return Messages_; }
     QString message(int number) const;
@@ -106,6 +107,8 @@ public:
     // The selection routine: the item the commands act on, the current menu,
     // the property panel.
     void SelectItem(MenuNode& node);
+    // The item the window shows as selected (the filter may hide it); nullptr: none.
+    MenuNode* selectedNode() const;
     // The previous selection and current menu lose their marks (the selection
     // moves without going through SelectItem).
     void ResetHighlight();
@@ -201,7 +204,8 @@ private:
     void retranslate();
 
     // Document helpers.
-    void expandFromModel();
+    // The menu just read: its top level open, its first item selected.
+    void showAfterRead(const std::string& selectKey);
     void onTreeClicked(const QModelIndex& index);
     void buildEditing();
     void showEditMenuAt(const QPoint& globalPos);

@@ -42,19 +42,20 @@ QString plainCaption(QString caption) {
 
 MenuEditor::MenuEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
                        QObject* parent)
-    : QObject(parent), doc_(doc), view_(view), prompt_(prompt), window_(window), hooks_(std::move(hooks)) {
-    connect(&stack_, &QUndoStack::cleanChanged, this, [this](bool clean) { doc_.setChanged(!clean); });
-}
+    : QObject(parent), doc_(doc), view_(view), prompt_(prompt), window_(window), hooks_(std::move(hooks)) {}
 
 void MenuEditor::startFresh(bool changed) {
     stack_.clear();
+    // Changed with no step to undo: the clean state is out of reach.
     if (changed) stack_.resetClean();
-    doc_.setChanged(changed);
 }
 
 void MenuEditor::markSaved() {
     stack_.setClean();
-    doc_.setChanged(false);
+}
+
+MenuNode* MenuEditor::selected() const {
+    return view_.selectedNode();
 }
 
 QString MenuEditor::stepText(const QString& caption, const MenuNode* node) const {
@@ -119,13 +120,13 @@ void MenuEditor::select(MenuNode* node) {
 
 void MenuEditor::afterReplay(const std::string& key) {
     // The item an undone or redone step concerns, or, when it went, what the
-    // document kept selected.
+    // view kept selected.
     MenuNode* node = doc_.tree().find(key);
-    select(node ? node : doc_.SelectedNode);
+    select(node ? node : selected());
 }
 
 void MenuEditor::addItem(NewItemKind kind, const QString& caption) {
-    std::optional<InsertItems> insert = NewItem(doc_, kind);
+    std::optional<InsertItems> insert = NewItem(doc_, kind, selected());
     if (!insert) return;
     const std::string key = insert->subtree->key;
     const QString text = stepText(caption, insert->subtree.get());
@@ -159,8 +160,7 @@ void MenuEditor::addMe(const std::string& command, const QString& caption) {
 }
 
 void MenuEditor::deleteSelected(const QString& caption) {
-    MenuNode* node =
-        doc_.SelectedNode && doc_.tree().contains(doc_.SelectedNode) ? doc_.SelectedNode : nullptr;
+    MenuNode* node = selected();
     if (!node || node->isRoot()) {
         select(doc_.RootNode());
         if (hooks_.beep) hooks_.beep();
@@ -183,8 +183,8 @@ void MenuEditor::deleteSelected(const QString& caption) {
 }
 
 void MenuEditor::renameSelected() {
-    MenuNode* node = doc_.SelectedNode;
-    if (!node || !doc_.tree().contains(node)) return;
+    MenuNode* node = selected();
+    if (!node) return;
     const QModelIndex index = view_.viewIndex(node);
     view_.setCurrentIndex(index);
     view_.setFocus();
@@ -214,8 +214,8 @@ bool MenuEditor::move(MoveItem move, const QString& caption) {
 }
 
 void MenuEditor::keyMove(KeyMove how, const QString& caption) {
-    MenuNode* node = doc_.SelectedNode;
-    if (!node || !doc_.tree().contains(node)) return;
+    MenuNode* node = selected();
+    if (!node) return;
     if (std::optional<MoveItem> m = KeyboardMove(*node, how))
         move(std::move(*m), caption);
     else if (hooks_.beep)
@@ -223,12 +223,11 @@ void MenuEditor::keyMove(KeyMove how, const QString& caption) {
 }
 
 void MenuEditor::sortCurrentMenu(const QString& caption, const CaptionLess& less) {
-    MenuNode* menu = CurrentMenuOf(
-        doc_.SelectedNode && doc_.tree().contains(doc_.SelectedNode) ? doc_.SelectedNode : doc_.RootNode());
+    MenuNode* before = selected();
+    MenuNode* menu = CurrentMenuOf(before ? before : doc_.RootNode());
     if (!menu) return;
     std::vector<MoveItem> moves = SortMenu(*menu, less);
     if (moves.empty()) return;
-    MenuNode* selected = doc_.SelectedNode;
     auto* step = new QUndoCommand(stepText(caption, menu->isRoot() ? nullptr : menu));
     for (MoveItem& m : moves) {
         std::optional<MenuEdit> inverse = doc_.apply(std::move(m));
@@ -237,7 +236,7 @@ void MenuEditor::sortCurrentMenu(const QString& caption, const CaptionLess& less
                 doc_, std::move(*inverse), {}, [this](const std::string&) {}, step);
     }
     stack_.push(step);
-    select(selected);
+    select(before);
 }
 
 }  // namespace mv::ui

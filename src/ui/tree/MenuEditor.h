@@ -60,6 +60,7 @@ private:
     // Shows why an edit is refused (a CheckEdit number); false for 0.
     bool refuse(int problem);
     QString stepText(const QString& caption, const MenuNode* node) const;
+    MenuNode* selected() const;
     void afterReplay(const std::string& key);
     void select(MenuNode* node);
 

@@ -91,10 +91,15 @@ void MenuTreeModel::inserted(const MenuNode&) {
 
 void MenuTreeModel::aboutToRemove(const MenuNode& node) {
     const int row = node.indexInParent();
+    for (const MenuNode* n = highlighted(); n; n = n->parent)
+        if (n == &node) selectAfterRemove_ = node.parent->key;
     beginRemoveRows(indexOf(node.parent), row, row);
 }
 void MenuTreeModel::removed(const MenuNode&, std::size_t) {
     endRemoveRows();
+    if (selectAfterRemove_.empty()) return;
+    setHighlight(tree_.find(selectAfterRemove_));
+    selectAfterRemove_.clear();
 }
 
 void MenuTreeModel::aboutToMove(const MenuNode& node, const MenuNode& newParent, std::size_t index) {
@@ -130,10 +135,10 @@ void MenuTreeModel::clearCurrentMenu() {
     nodeChanged(old);
 }
 
-const MenuNode* MenuTreeModel::highlighted() const {
+MenuNode* MenuTreeModel::highlighted() const {
     return selectedKey_.empty() ? nullptr : tree_.find(selectedKey_);
 }
-const MenuNode* MenuTreeModel::currentMenu() const {
+MenuNode* MenuTreeModel::currentMenu() const {
     return currentKey_.empty() ? nullptr : tree_.find(currentKey_);
 }
 

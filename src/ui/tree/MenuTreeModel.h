@@ -67,11 +67,13 @@ public:
     bool resetting() const { return resetting_; }
 
     // The item drawn as selected and, from it, the current menu; nullptr: none.
+    // Kept by key, so that it outlives a filter that hides it; when it goes
+    // with a removed submenu, that submenu's menu is selected instead.
     void setHighlight(const MenuNode* selected);
     // The current menu alone loses its marks (the selection keeps its own).
     void clearCurrentMenu();
-    const MenuNode* highlighted() const;
-    const MenuNode* currentMenu() const;
+    MenuNode* highlighted() const;
+    MenuNode* currentMenu() const;
 
     // Every node may have changed its looks.
     void allNodesChanged();
@@ -120,6 +122,8 @@ private:
     TreeColours colours_;
     std::string selectedKey_;
     std::string currentKey_;
+    // The parent that takes the selection once the rows being removed are gone.
+    std::string selectAfterRemove_;
     bool showIcons_ = true;
     bool resetting_ = false;
     bool attached_ = true;

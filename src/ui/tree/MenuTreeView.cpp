@@ -110,6 +110,17 @@ MenuTreeView::MenuTreeView(QWidget* parent) : QTreeView(parent) {
         if (renameIndex_.isValid() && renameIndex_ == currentIndex() && state() == NoState)
             edit(renameIndex_);
     });
+    // While filtered, every menu is open: that is not the user's choice.
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        if (const MenuNode* n = filtering_ ? nullptr : nodeAt(i)) openMenus_.insert(n->key);
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        if (const MenuNode* n = filtering_ ? nullptr : nodeAt(i)) openMenus_.erase(n->key);
+    });
+}
+
+MenuNode* MenuTreeView::selectedNode() const {
+    return menu_ ? menu_->highlighted() : nullptr;
 }
 
 void MenuTreeView::setMenuModel(MenuTreeModel* model) {
@@ -122,6 +133,9 @@ void MenuTreeView::setMenuModel(MenuTreeModel* model) {
     filter_->setDynamicSortFilter(false);
     filter_->setSourceModel(model);
     filtering_ = false;
+    // Another menu read: its keys name other items.
+    openMenus_.clear();
+    if (model) connect(model, &QAbstractItemModel::modelReset, this, [this] { openMenus_.clear(); });
     showModel(model);
 }
 
@@ -167,13 +181,12 @@ void MenuTreeView::setFilterText(const QString& text) {
         expandAll();
     } else {
         // The menus open as the user left them.
-        std::vector<const MenuNode*> open;
+        const std::unordered_set<std::string> open = openMenus_;
         if (const MenuNode* root = menu_->nodeOf(menu_->index(0, 0))) {
             root->forEachInSubtree([&](const MenuNode& n) {
-                if (n.expanded) open.push_back(&n);
+                if (open.contains(n.key)) expand(viewIndex(&n));
             });
         }
-        for (const MenuNode* n : open) expand(viewIndex(n));
     }
     setUpdatesEnabled(true);
     if (const QModelIndex i = viewIndex(current); i.isValid()) {

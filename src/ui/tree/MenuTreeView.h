@@ -8,6 +8,8 @@
 #include <QPersistentModelIndex>
 #include <QTimer>
 #include <QTreeView>
+#include <string>
+#include <unordered_set>
 
 #include "core/MenuModel.h"
 
@@ -31,6 +33,8 @@ public:
     QModelIndex viewIndex(const MenuNode* node) const;
     MenuNode* nodeAt(const QModelIndex& viewIndex) const;
     MenuNode* currentNode() const { return nodeAt(currentIndex()); }
+    // The item marked as selected, which the filter may hide; nullptr: none.
+    MenuNode* selectedNode() const;
     // Shows a node: its menus opened, scrolled to.
     void reveal(const MenuNode* node);
 
@@ -71,6 +75,8 @@ private:
     MenuTreeModel* menu_ = nullptr;
     QSortFilterProxyModel* filter_ = nullptr;
     bool filtering_ = false;
+    // Submenus the user opened (by key), opened again when the filter goes.
+    std::unordered_set<std::string> openMenus_;
     // Opens the closed submenu the mouse rests on during a drag.
     QTimer openTimer_;
     QPoint dragPos_;

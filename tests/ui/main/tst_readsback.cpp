@@ -116,7 +116,7 @@ void TestReadsBack::importIsOneStepOfUndo() {
     QCOMPARE(caption(*w, 0), QString("Games"));
     QCOMPARE(w->editor().stack().count(), 2);
     QVERIFY(w->blnChanged());
-    QCOMPARE(w->document().SelectedNode, w->document().RootNode()->firstChild());
+    QCOMPARE(w->selectedNode(), w->document().RootNode()->firstChild());
 
     treeOf(*w)->setFocus();
     QTest::keyClick(treeOf(*w), Qt::Key_Z, Qt::ControlModifier);

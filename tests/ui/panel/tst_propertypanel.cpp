@@ -259,13 +259,13 @@ void TestPropertyPanel::enterMovesToTheNextCommand() {
     QTest::keyClicks(p.params(), "x");
     QTest::keyClick(p.params(), Qt::Key_Return);
     // The separator is passed over.
-    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_6"));
     QTest::keyClick(p.params(), Qt::Key_Return);
-    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));  // the last command: nothing moves
+    QCOMPARE(p.w->selectedNode(), p.node("Key_6"));  // the last command: nothing moves
     QLineEdit* command = p.commandBox()->lineEdit();
     p.select("Key_4");
     QTest::keyClick(command, Qt::Key_Return);
-    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_6"));
     QCOMPARE(p.field("Key_4", RowField::Cmd), QString("cm_CompareFilesByContent"));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
@@ -340,7 +340,7 @@ void TestPropertyPanel::enterInTheCompleterListPicksForThisItemOnly() {
     QCOMPARE(QString::fromStdString(p.node("Key_1")->text), QString("cm_CompareFilesByContent"));
     QCOMPARE(p.image("Key_1"), QString("internalcommand"));
     // Then Enter moves on as it does in the box; the next item stays as it was.
-    QCOMPARE(p.w->document().SelectedNode, p.node("Key_2"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_2"));
     QCOMPARE(QString::fromStdString(p.node("Key_2")->text), QString("Beta"));
     QCOMPARE(p.field("Key_2", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
     QCOMPARE(p.field("Key_2", RowField::Param), QString("%P"));
@@ -516,7 +516,7 @@ void TestPropertyPanel::shortcutKeyMovesAfterTheQuestion() {
     p.run("mnuEditUndo");
     QCOMPARE(p.field("Key_1", RowField::Shortcut), QString("5"));
     QCOMPARE(p.field("Key_2", RowField::Shortcut), Absent);
-    QCOMPARE(p.w->document().SelectedNode, p.node("Key_2"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_2"));
     // An item of the same caption is not asked about; "(none)" stores 0.
     Panel::pick(p.keys(), 7);
     QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("7"));
@@ -573,7 +573,7 @@ void TestPropertyPanel::programAndFolderPickers() {
     QCOMPARE(QString::fromStdString(p.node("Key_4")->text), QString("Editor.exe"));
     QCOMPARE(p.image("Key_4"), QString("externalcommand"));
     // AutoAdvance: the next item (the separator) is selected.
-    QCOMPARE(p.w->document().SelectedNode, p.node("Key_5"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_5"));
 
     p.select("Key_6");
     p.w->settings().RemoveExtension = 1;
@@ -586,7 +586,7 @@ void TestPropertyPanel::programAndFolderPickers() {
     p.panel()->BrowseForProgram();
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("D:\\Apps\\noext"));
     QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("Missing tool"));
-    QCOMPARE(p.w->document().SelectedNode, p.node("Key_6"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_6"));
     // The folder picker starts at the command's folder; the last item gets a new command after it.
     p.m.prompt.expectFolder(p.host("D:\\"));
     p.w->findChild<QAction*>("Toolbar2_2")->trigger();
@@ -594,7 +594,7 @@ void TestPropertyPanel::programAndFolderPickers() {
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cd D:\\"));
     QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("D:"));
     QCOMPARE(p.image("Key_6"), QString("folderlink"));
-    MenuNode* added = p.w->document().SelectedNode;
+    MenuNode* added = p.w->selectedNode();
     QVERIFY(added->isCommand() && added != p.node("Key_6"));
     QCOMPARE(added->parent->children.back().get(), added);
     // A cancelled picker changes nothing.
@@ -844,7 +844,7 @@ void TestPropertyPanel::panelFollowsTheDocumentItShows() {
     QCOMPARE(params->text(), QString("%N %P"));
 
     // A new command, shown, then taken out again by an undo: the panel shows nothing.
-    p.doc.SelectedNode = p.doc.tree().find("Key_2");
+    p.model.setHighlight(p.doc.tree().find("Key_2"));
     p.editor.addItem(NewItemKind::Command, "Add Command");
     MenuNode* added = p.doc.RootNode()->children.back().get();
     QVERIFY(added->isCommand() && added->key != "Key_2");

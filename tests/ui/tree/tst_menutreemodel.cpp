@@ -75,14 +75,13 @@ void TestMenuTreeModel::insertsReachTheViews() {
     QCOMPARE(f.model.indexOf(&f.node("Key_50")).row(), 1);
     QCOMPARE(f.model.indexOf(&f.node("Key_50")).parent(), f.model.indexOf(&f.node("Key_1")));
     QVERIFY(f.doc.items().find("Key_50"));
-    QVERIFY(f.doc.changed());
     QVERIFY(f.doc.apply(InsertItems{"root", 2, mv::test::newCommand("Key_51", "Last"), {}, {}}));
     QCOMPARE(f.model.rowCount(f.model.indexOf(f.doc.RootNode())), 3);
 }
 
 void TestMenuTreeModel::removeTakesRowsAndSelection() {
     Fixture f;
-    f.doc.SelectedNode = &f.node("Key_4");
+    f.model.setHighlight(&f.node("Key_4"));
     const QModelIndex programs = f.model.indexOf(&f.node("Key_1"));
     auto inverse = f.doc.apply(RemoveItems{"Key_3"});
     QVERIFY(inverse);
@@ -90,7 +89,8 @@ void TestMenuTreeModel::removeTakesRowsAndSelection() {
     QVERIFY(!f.doc.items().find("Key_3"));
     QVERIFY(!f.doc.items().find("Key_4"));
     // The selected item went with its menu: the selection is its parent now.
-    QCOMPARE(f.doc.SelectedNode, &f.node("Key_1"));
+    QCOMPARE(f.model.highlighted(), &f.node("Key_1"));
+    QCOMPARE(f.model.currentMenu(), &f.node("Key_1"));
     // Back again, rows and all.
     QVERIFY(f.doc.apply(std::move(*inverse)));
     QCOMPARE(f.model.rowCount(programs), 2);
@@ -127,7 +127,6 @@ void TestMenuTreeModel::refusedEditsTellNothing() {
     QVERIFY(!f.doc.apply(RemoveItems{"root"}));
     QCOMPARE(moved.count(), 0);
     QCOMPARE(removed.count(), 0);
-    QVERIFY(!f.doc.changed());
 }
 
 void TestMenuTreeModel::selectionLooksAreDrawnNotStored() {
@@ -141,7 +140,6 @@ void TestMenuTreeModel::selectionLooksAreDrawnNotStored() {
     QVERIFY(tools.data(Qt::FontRole).value<QFont>().bold());
     QVERIFY(!calc.data(Qt::FontRole).isValid());
     // Nothing of it is in the document.
-    QVERIFY(!f.node("Key_3").bold);
     QCOMPARE(f.node("Key_3").image, std::string(images::ClosedMenu));
     f.model.setHighlight(&f.node("Key_7"));
     QVERIFY(!tools.data(Qt::FontRole).isValid());

@@ -93,7 +93,7 @@ void TestTreeEditing::editUndoEverythingRedoSave() {
     MenuNode* tools = e.node("Key_8");
     QVERIFY(tools);
     QCOMPARE(QString::fromStdString(tools->text), QString("Submenu 1"));
-    QCOMPARE(e.w->document().SelectedNode, tools);
+    QCOMPARE(e.w->selectedNode(), tools);
     // Its caption is open for typing at once.
     auto* editor = e.tree->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
@@ -111,13 +111,13 @@ void TestTreeEditing::editUndoEverythingRedoSave() {
     }
     QCOMPARE(e.items("Key_8"), QString("Key_9,Key_10,Key_11"));
     QCOMPARE(QString::fromStdString(e.node("Key_9")->text), QString("Start Item 9"));
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_11"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_11"));
 
     // Start Item 10 dragged onto Notepad: right before it, in Programs.
     std::unique_ptr<QMimeData> data(e.model->mimeData({e.model->indexOf(e.node("Key_10"))}));
     QVERIFY(e.model->dropMimeData(data.get(), Qt::MoveAction, -1, 0, e.model->indexOf(e.node("Key_2"))));
     QCOMPARE(e.items("Key_1"), QString("Key_10,Key_2"));
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_10"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_10"));
 
     // Tools holds two commands: asked first.
     e.select("Key_8");
@@ -127,7 +127,7 @@ void TestTreeEditing::editUndoEverythingRedoSave() {
     e.run("mnuEditDelete");
     QVERIFY(!e.node("Key_8") && !e.node("Key_9") && !e.node("Key_11"));
     QVERIFY(!e.w->document().items().find("Key_9"));
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_6"));  // the previous sibling of the last item
+    QCOMPARE(e.w->selectedNode(), e.node("Key_6"));  // the previous sibling of the last item
     QCOMPARE(e.undoText(), QString("&Undo Delete \"Tools\""));
     QVERIFY(e.w->blnChanged());
     QCOMPARE(e.stack().count(), 7);
@@ -201,12 +201,12 @@ void TestTreeEditing::deleteAsksForAFullMenuOnly() {
     e.tree->setFocus();
     QTest::keyClick(e.tree, Qt::Key_Delete);
     QCOMPARE(e.stack().count(), 0);
-    QCOMPARE(e.w->document().SelectedNode, e.w->document().RootNode());
+    QCOMPARE(e.w->selectedNode(), e.w->document().RootNode());
     // A command goes at once, the Delete key in the tree as well; the next item is selected.
     e.select("Key_4");
     QTest::keyClick(e.tree, Qt::Key_Delete);
     QVERIFY(!e.node("Key_4"));
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_5"));
     QCOMPARE(e.stack().count(), 1);
     QVERIFY2(e.m.prompt.satisfied(), qPrintable(e.m.prompt.problems()));
     e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
@@ -218,7 +218,7 @@ void TestTreeEditing::keypadDelDeletesToo() {
     e.tree->setFocus();
     QTest::keyClick(e.tree, Qt::Key_Delete, Qt::KeypadModifier);
     QVERIFY(!e.node("Key_4"));
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_5"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_5"));
     QCOMPARE(e.stack().count(), 1);
     e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
@@ -253,7 +253,7 @@ void TestTreeEditing::keyboardMovesAndSort() {
     e.run("mnuEditMoveDown");
     e.run("mnuEditMoveIn");  // into Programs, above it, as its last item
     QCOMPARE(e.items("Key_1"), QString("Key_2,Key_4"));
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_4"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_4"));
     e.run("mnuEditMoveOut");  // right after Programs again
     QCOMPARE(e.items("root"), QString("Key_1,Key_4,Key_5,Key_6"));
     QCOMPARE(e.stack().count(), 4);
@@ -301,7 +301,7 @@ void TestTreeEditing::refusedKeyMoveKeepsTheSelection() {
     QVERIFY(!e.w->findChild<QAction*>(entry)->isEnabled());
     QTest::keyClick(e.tree, Qt::Key(arrow), Qt::AltModifier);
     QCOMPARE(e.tree->currentIndex(), before);
-    QCOMPARE(e.w->document().SelectedNode, node);
+    QCOMPARE(e.w->selectedNode(), node);
     QCOMPARE(e.stack().count(), 0);
     QVERIFY(!e.w->blnChanged());
 }
@@ -315,7 +315,7 @@ void TestTreeEditing::addMeIsOneStep() {
     const MenuNode* me = root->children[5].get();
     QCOMPARE(QString::fromStdString(me->text), QString("Change With Pellox..."));
     QVERIFY(QString::fromStdString(e.w->document().items().find(me->key)->cmd).endsWith(".exe /s"));
-    QCOMPARE(e.w->document().SelectedNode, me);
+    QCOMPARE(e.w->selectedNode(), me);
     QCOMPARE(e.stack().count(), 1);
     e.run("mnuEditUndo");
     QCOMPARE(root->children.size(), std::size_t(4));
@@ -408,7 +408,7 @@ void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
 
     // Commands act on the real items.
     e.tree->setCurrentIndex(shown->index(0, 0, programs));
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_2"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_2"));
     e.run("mnuEditDelete");
     QVERIFY(!e.node("Key_2"));
     QCOMPARE(e.stack().count(), 1);
@@ -460,7 +460,7 @@ void TestTreeEditing::clearingTheFilterStaysOnTheItemChosenWhileFiltering() {
     const QModelIndex beta = view->viewIndex(e.node("Key_2"));
     QVERIFY(beta.isValid());
     QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, e.tree->visualRect(beta).center());
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_2"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_2"));
 
     if (edit == "command") {
         QTest::mouseClick(command, Qt::LeftButton);
@@ -480,12 +480,12 @@ void TestTreeEditing::clearingTheFilterStaysOnTheItemChosenWhileFiltering() {
     MenuNode* target = e.node(qPrintable(edited));
     const ItemRow& row = *e.w->document().items().find(target->key);
     // Nothing moves under the user while the filter is on.
-    QCOMPARE(e.w->document().SelectedNode, target);
+    QCOMPARE(e.w->selectedNode(), target);
 
     filter->setFocus();
     QTest::keyClick(filter, Qt::Key_Escape);
     QVERIFY(filter->text().isEmpty());
-    QCOMPARE(e.w->document().SelectedNode, target);
+    QCOMPARE(e.w->selectedNode(), target);
     QCOMPARE(e.tree->currentIndex(), e.model->indexOf(target));
     QCOMPARE(command->text(), QString::fromStdString(row.cmd));
     QCOMPARE(e.w->document().items().find("Key_1")->cmd, std::string("C:\\Tools\\a.exe"));
@@ -505,7 +505,7 @@ void TestTreeEditing::rightButtonSelectsFirst() {
     });
     const QRect compare = e.tree->visualRect(e.model->indexOf(e.node("Key_4")));
     QTest::mouseClick(e.tree->viewport(), Qt::RightButton, {}, compare.center());
-    QCOMPARE(e.w->document().SelectedNode, e.node("Key_4"));
+    QCOMPARE(e.w->selectedNode(), e.node("Key_4"));
 }
 
 void TestTreeEditing::typingInOneFieldIsOneStep() {
@@ -606,7 +606,7 @@ void TestTreeEditing::quickSecondClickDoesNotRename() {
     e.tree->setFocus();
     const QPoint at = e.tree->visualRect(e.model->indexOf(e.node(qPrintable(key)))).center();
     QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(e.w->document().SelectedNode, e.node(qPrintable(key)));
+    QCOMPARE(e.w->selectedNode(), e.node(qPrintable(key)));
     QTest::mouseClick(e.tree->viewport(), Qt::LeftButton, {}, at);
     // The key comes a moment later, past the time for a double click.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
