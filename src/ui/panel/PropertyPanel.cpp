@@ -24,8 +24,8 @@
 #include "core/MenuEditing.h"
 #include "host/Platform.h"
 #include "tc/Catalogue.h"
-#include "ui/panel/PanelText.h"
 #include "ui/support/ItemIcons.h"
+#include "ui/support/PanelText.h"
 #include "ui/tree/MenuEditor.h"
 
 namespace mv::ui {

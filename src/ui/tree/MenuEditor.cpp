@@ -1,6 +1,6 @@
 #include "ui/tree/MenuEditor.h"
 
-#include "ui/panel/PanelText.h"
+#include "ui/support/PanelText.h"
 #include "ui/support/Prompt.h"
 #include "ui/tree/EditCommands.h"
 #include "ui/tree/MenuTreeModel.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Small text rules of the property panel.
+// Small text rules of the property panel, shared with the tree's own edits.
 #include <QLineEdit>
 #include <QString>
 #include <string>
