@@ -83,6 +83,12 @@ std::string MakeSeparatorText(const std::string& separatorCaption) {
     return out;
 }
 
+std::string ShownCaption(const MenuNode& node, const MenuLook& look) {
+    if (node.isRoot()) return look.rootCaption;
+    if (node.isSeparator()) return MakeSeparatorText(look.separatorCaption);
+    return node.text;
+}
+
 namespace {
 // What a command's link status takes: known from its text alone (status), or
 // a look for the program or folder it names (target, folder).
@@ -148,7 +154,9 @@ void MenuDocument::resetCounters() {
 
 void MenuDocument::ClearMenuTree() {
     items_.clear();
-    MenuNode& root = tree_.reset(look.rootCaption);
+    MenuNode& root = tree_.reset({});  // shown with the caption the settings give
+    pendingLinkStatus_.clear();
+    pendingNext_ = 0;
     AddItemRow(root.key, look.rootCaption);
     root.image = std::string(images::Root);
 }
@@ -274,7 +282,6 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
             continue;
         }
         if (menu == "-") {
-            node.text = MakeSeparatorText(look.separatorCaption);
             node.tag = std::string(tags::Separator);
             node.image = std::string(images::Separator);
             tree_.addChild(*parent, std::move(node));
@@ -301,7 +308,9 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
             } else if (CommandKind kind = kindOfCommand(row.cmd); kind.status) {
                 applyLinkStatus(node, *kind.status);
             } else {
-                node.linkStatusPending = true;  // looked up when first asked for
+                // Shown as what it most likely is until the disk has been asked.
+                node.image = std::string(kind.folder ? images::FolderLink : images::ExternalCommand);
+                node.linkStatusPending = true;
             }
             tree_.addChild(*parent, std::move(node));
         }
@@ -314,6 +323,16 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         ClearMenuTree();
     } else {
         MenuNode* root = tree_.root();
+        // What is left for later, a level at a time: the top level is what a window shows first.
+        for (std::vector<const MenuNode*> level{root}; !level.empty();) {
+            std::vector<const MenuNode*> next;
+            for (const MenuNode* n : level)
+                for (const auto& c : n->children) {
+                    if (c->linkStatusPending) pendingLinkStatus_.push_back(c->key);
+                    if (c->isPopup()) next.push_back(c.get());
+                }
+            level = std::move(next);
+        }
         // Only closing lines were read: nothing to select but the root.
         result.selectKey = root->children.empty() ? root->key : root->firstChild()->key;
         // A submenu left open is closed by the writer: the lines move as well.
@@ -395,6 +414,22 @@ MenuNode& MenuDocument::ensureLinkStatus(MenuNode& node) {
 
 void MenuDocument::resolveAllLinkStatus() {
     tree_.forEach([this](MenuNode& n) { ensureLinkStatus(n); });
+}
+
+std::size_t MenuDocument::resolvePendingLinkStatus(std::size_t budget) {
+    for (; budget > 0 && pendingNext_ < pendingLinkStatus_.size(); ++pendingNext_) {
+        MenuNode* node = tree_.find(pendingLinkStatus_[pendingNext_]);
+        // Gone, or worked out already (asked for, or its command edited).
+        if (!node || !node->linkStatusPending) continue;
+        ensureLinkStatus(*node);
+        for (DocumentObserver* o : observers_) o->linkStatusFound(*node);
+        --budget;
+    }
+    if (pendingNext_ == pendingLinkStatus_.size()) {
+        pendingLinkStatus_.clear();
+        pendingNext_ = 0;
+    }
+    return pendingLinkStatus_.size() - pendingNext_;
 }
 
 void MenuDocument::WriteMenuItems(const MenuNode* first,

@@ -42,6 +42,9 @@ struct MenuLook {
 
 // The SeparatorCaption repeated ten times (empty stays empty).
 std::string MakeSeparatorText(const std::string& separatorCaption);
+// The caption an item is shown with: the root's and the separators' come
+// from the settings as they are now, the others are the item's own.
+std::string ShownCaption(const MenuNode& node, const MenuLook& look);
 
 // Finds targets of commands; implemented by the file-manager integration.
 class TargetLookup {
@@ -161,9 +164,11 @@ public:
 
     // --- link status ---------------------------------------------------------
     // On demand, the reader leaves the link status of commands that only a
-    // look at the disk can tell (linkStatusPending) until it is first asked
-    // for through ensureLinkStatus: a window shows a few items of a long menu
-    // at a time. Off, every node has its status once read (the default).
+    // look at the disk can tell (linkStatusPending) for later: a window shows
+    // the menu at once and works the statuses out while it waits for the
+    // user (resolvePendingLinkStatus), or when one is needed at once
+    // (ensureLinkStatus). Off, every node has its status once read (the
+    // default).
     void setLinkStatusOnDemand(bool onDemand) { linkStatusOnDemand_ = onDemand; }
     bool linkStatusOnDemand() const { return linkStatusOnDemand_; }
     // The node with its image and colour worked out, as the reader would have
@@ -171,6 +176,10 @@ public:
     MenuNode& ensureLinkStatus(MenuNode& node);
     // Every status still left for later, worked out.
     void resolveAllLinkStatus();
+    // Up to `budget` of the statuses left for later, the top level first,
+    // each told to the observers (linkStatusFound). Returns how many are left.
+    std::size_t resolvePendingLinkStatus(std::size_t budget);
+    bool hasPendingLinkStatus() const { return pendingNext_ < pendingLinkStatus_.size(); }
 
     // --- writing -----------------------------------------------------------
     // The keys and values of the section as the writer writes them, in order.
@@ -234,6 +243,10 @@ private:
     ItemTable items_;
     bool linkStatusOnDemand_ = false;
     MenuLook readLook_;  // the looks of the last read, for statuses worked out later
+    // Items whose status the read left for later, the top level first; those
+    // before pendingNext_ have been dealt with.
+    std::vector<std::string> pendingLinkStatus_;
+    std::size_t pendingNext_ = 0;
 };
 
 }  // namespace mv

@@ -95,6 +95,8 @@ std::optional<MenuEdit> MenuDocument::applyOne(InsertItems& e) {
     rowOf.reserve(e.rows.size());
     for (std::size_t i = 0; i < e.rows.size(); ++i) rowOf.emplace(e.rows[i].key, i);
     added.forEachInSubtree([&](const MenuNode& n) {
+        // Items read from another file (an import) may still wait for their status.
+        if (n.linkStatusPending) pendingLinkStatus_.push_back(n.key);
         const auto given = rowOf.find(n.key);
         if (given == rowOf.end()) {
             AddItemRow(n.key, n.text);

@@ -76,6 +76,9 @@ public:
     virtual void moved(const MenuNode& /*node*/) {}
     // Caption or fields of an item.
     virtual void changed(const MenuNode& /*node*/) {}
+    // The link status of an item left for later has been worked out: its
+    // picture, nothing the user typed.
+    virtual void linkStatusFound(const MenuNode& /*node*/) {}
 };
 
 }  // namespace mv

@@ -72,7 +72,6 @@ std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind, const Me
             break;
         }
         case NewItemKind::Separator:
-            text = MakeSeparatorText(doc.look.separatorCaption);
             menu = "-";
             insert.subtree = newNode(key, text, tags::Separator, images::Separator);
             break;

@@ -25,7 +25,7 @@ TEST_F(ModelTest, ClearMenuTreeMakesTheRootWithAnAbsentRow) {
     EXPECT_EQ(root->key, "root");
     EXPECT_EQ(root->tag, "rootnode");
     EXPECT_EQ(root->image, "root");
-    EXPECT_EQ(root->text, "My Start Menu");
+    EXPECT_EQ(ShownCaption(*root, doc.look), "My Start Menu");
     const ItemRow* row = doc.items().find("root");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->menu, "My Start Menu");

@@ -73,7 +73,7 @@ TEST_F(ReaderTest, KindsOfLineAndNesting) {
     EXPECT_EQ(at({1}).tag, "popup");
     // "- " is trimmed to "-": a separator, whose cmd stays in its row unused.
     EXPECT_EQ(at({2}).tag, "menuitem separator");
-    EXPECT_EQ(at({2}).text, std::string(40, '-'));
+    EXPECT_EQ(ShownCaption(at({2}), doc.look), std::string(40, '-'));
     EXPECT_EQ(row("Key_6").cmd, "ignored");
     EXPECT_EQ(at({3}).text, "Quoted caption");
     // An unclosed submenu holds every later line.
@@ -331,10 +331,15 @@ TEST_F(ReaderTest, NoMenuShowsTheModesMessageAndChangesNothingElse) {
     }
 }
 
-TEST_F(ReaderTest, LooksComeFromTheSettings) {
+TEST_F(ReaderTest, SeparatorsAndTheRootAreShownWithTheCaptionsTheSettingsGiveNow) {
+    ASSERT_TRUE(read("[user]\nmenu1=-\nmenu2=Item\n"));
     doc.look.separatorCaption = "";
-    ASSERT_TRUE(read("[user]\nmenu1=-\n"));
-    EXPECT_EQ(at({0}).text, "");
+    doc.look.rootCaption = "Mine";
+    EXPECT_EQ(ShownCaption(at({0}), doc.look), "");
+    EXPECT_EQ(ShownCaption(*doc.RootNode(), doc.look), "Mine");
+    doc.look.separatorCaption = "=-";
+    EXPECT_EQ(ShownCaption(at({0}), doc.look), "=-=-=-=-=-=-=-=-=-=-");
+    EXPECT_EQ(ShownCaption(at({1}), doc.look), "Item");
 }
 
 TEST_F(ReaderTest, ShowFileIconAsksForTheFilesIcon) {

@@ -28,7 +28,7 @@ void printJson(const MenuNode& n, Session& s, int depth, std::ostream& out) {
     const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
     const ItemRow* row = s.doc.items().find(n.key);
     out << pad << "{\"key\": " << jsonString(n.key) << ", \"kind\": " << jsonString(kindOf(n))
-        << ", \"caption\": " << jsonString(n.text);
+        << ", \"caption\": " << jsonString(ShownCaption(n, s.doc.look));
     if (row) {
         out << ", \"menu\": " << jsonString(row->menu) << ", \"cmd\": " << fieldOrNull(row->cmd)
             << ", \"param\": " << fieldOrNull(row->param) << ", \"path\": " << fieldOrNull(row->path)
@@ -54,7 +54,7 @@ void printTree(const MenuNode& n, Session& s, int depth, bool brokenOnly) {
     const ItemRow* row = s.doc.items().find(n.key);
     const std::string kind = kindOf(n);
     if (!brokenOnly || kind == "broken") {
-        std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '[' << kind << "] " << n.text;
+        std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '[' << kind << "] " << ShownCaption(n, s.doc.look);
         if (n.isCommand() && row) {
             if (row->cmd != AbsentMarker) std::cout << "  =>  " << row->cmd;
             const LinkStatus st = ClassifyCommand(row->cmd, s.resolver, false);

@@ -110,7 +110,13 @@ void frmMain::mnuEditAddMe_Click() {
         folder + (folder.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) +
         program.completeBaseName() +
         (doc_->intProgramMode == StartMenuMode ? QStringLiteral(".exe /s") : QStringLiteral(".exe /d"));
+    // The selection moves to the new entry without SelectItem's own unmarking;
+    // refused, it goes back where it was.
+    MenuNode* before = selectedNode();
+    ResetHighlight();
+    ResetMenuImages();
     editor_->addMe(command.toStdString(), mnuEditAddMe->text());
+    if (!selectedNode() && before) SelectItem(*before);
 }
 
 void frmMain::mnuEditDelete_Click() {

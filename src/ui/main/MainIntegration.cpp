@@ -44,7 +44,6 @@ OptionsEnvironment frmMain::optionsEnvironment() {
         write(Settings_);
         doc_->look = settings::MakeMenuLook(Settings_, doc_->intProgramMode);
         resolver_->setSearchForNetworkPaths(Settings_.SearchForNetworkPaths);
-        if (MenuNode* root = doc_->RootNode()) root->text = settings::TextOf(Settings_.RootCaption);
         if (rebuildIcons) PrepareTreeIcons();
         if (Settings_.UseDefaultLanguage != before.UseDefaultLanguage ||
             settings::TextOf(Settings_.LanguageFile) != settings::TextOf(before.LanguageFile))

@@ -93,7 +93,7 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
         RefreshRecentMenus();
         reportSettingsFailure(saved);
     });
-    // Targets are looked up as the tree draws their rows, not all at the read.
+    // Targets are looked up once the menu is shown, a few at a time, not during the read.
     doc_->setLinkStatusOnDemand(true);
     model_ = new MenuTreeModel(*doc_, this);
     model_->setIconProvider([this](const QString& key) { return ilsTreeView_->icon(key); });
@@ -245,11 +245,6 @@ void frmMain::ApplyTreeAppearance() {
     palette.setColor(QPalette::Highlight, colorFromStored(Settings_.CurrentMenuBackcolor, palette));
     palette.setColor(QPalette::HighlightedText, colorFromStored(Settings_.CurrentMenuForecolor, palette));
     TreeView1->setPalette(palette);
-    const std::string separatorText = MakeSeparatorText(
-        Settings_.SeparatorCaption ? *Settings_.SeparatorCaption : std::string("----"));
-    doc_->tree().forEach([&](MenuNode& n) {
-        if (n.isSeparator()) n.text = separatorText;
-    });
     model_->setColours({Settings_.ForegroundColor, Settings_.BackgroundColor, Settings_.CurrentMenuForecolor,
                         Settings_.CurrentMenuBackcolor, Settings_.SeparatorLineForecolor,
                         Settings_.BrokenLinkForeColor});

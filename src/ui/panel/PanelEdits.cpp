@@ -71,7 +71,7 @@ bool PropertyPanel::CheckDuplicateCommand(const QString& command) {
     MessageRequest ask;
     ask.number = textNumber(TextId::AlreadyIn);
     ask.text = (command + QLatin1Char('\n') + message(TextId::AlreadyIn) + QStringLiteral("\n[") +
-                (parent ? QString::fromStdString(parent->text) : QString()) + QStringLiteral("]\n") +
+                (parent ? QString::fromStdString(ShownCaption(*parent, doc_->look)) : QString()) + QStringLiteral("]\n") +
                 message(TextId::AddAgain))
                    .toStdString();
     ask.icon = MessageIcon::Question;

@@ -52,6 +52,17 @@ QColor colorFromStored(std::int32_t stored, const QPalette& palette) {
 MenuTreeModel::MenuTreeModel(MenuDocument& document, QObject* parent)
     : QAbstractItemModel(parent), doc_(document), tree_(document.tree()) {
     doc_.addObserver(*this);
+    linkStatusTimer_.setSingleShot(true);
+    connect(&linkStatusTimer_, &QTimer::timeout, this, [this] {
+        // A few at a time: the window stays responsive on a slow network.
+        constexpr std::size_t Batch = 16;
+        if (attached_ && !resetting_ && doc_.resolvePendingLinkStatus(Batch) > 0) linkStatusTimer_.start();
+    });
+    scheduleLinkStatus();
+}
+
+void MenuTreeModel::scheduleLinkStatus() {
+    if (attached_ && doc_.hasPendingLinkStatus() && !linkStatusTimer_.isActive()) linkStatusTimer_.start(0);
 }
 
 MenuTreeModel::~MenuTreeModel() {
@@ -61,6 +72,7 @@ MenuTreeModel::~MenuTreeModel() {
 void MenuTreeModel::detachFromDocument() {
     if (attached_) doc_.removeObserver(*this);
     attached_ = false;
+    linkStatusTimer_.stop();
 }
 
 void MenuTreeModel::setIconProvider(IconProvider provider) {
@@ -87,6 +99,7 @@ void MenuTreeModel::aboutToInsert(const MenuNode& parent, std::size_t index) {
 }
 void MenuTreeModel::inserted(const MenuNode&) {
     endInsertRows();
+    scheduleLinkStatus();
 }
 
 void MenuTreeModel::aboutToRemove(const MenuNode& node) {
@@ -114,6 +127,10 @@ void MenuTreeModel::moved(const MenuNode&) {
 }
 
 void MenuTreeModel::changed(const MenuNode& node) {
+    nodeChanged(&node);
+}
+
+void MenuTreeModel::linkStatusFound(const MenuNode& node) {
     nodeChanged(&node);
 }
 
@@ -204,15 +221,12 @@ int MenuTreeModel::columnCount(const QModelIndex&) const {
 QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     MenuNode* n = nodeOf(index);
     if (!n) return {};
-    // A command's target is looked up once its row is first drawn.
-    if (n->linkStatusPending && (role == Qt::DecorationRole || role == Qt::ForegroundRole))
-        doc_.ensureLinkStatus(*n);
     const bool current = n->key == currentKey_;
     const bool marked = current || n->key == selectedKey_;
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return QString::fromStdString(n->text);
+            return QString::fromStdString(ShownCaption(*n, doc_.look));
         case Qt::DecorationRole: {
             if (!showIcons_ || !icons_) return {};
             // The current menu, and the root while it is current, show the opened menu.

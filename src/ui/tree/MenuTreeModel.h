@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPalette>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,6 +64,7 @@ public:
     void endTreeReset() {
         resetting_ = false;
         endResetModel();
+        scheduleLinkStatus();
     }
     bool resetting() const { return resetting_; }
 
@@ -109,6 +111,11 @@ private:
     void aboutToMove(const MenuNode& node, const MenuNode& newParent, std::size_t index) override;
     void moved(const MenuNode& node) override;
     void changed(const MenuNode& node) override;
+    void linkStatusFound(const MenuNode& node) override;
+    // Works the link statuses the document left for later out a few at a
+    // time while the program waits for the user, so that drawing a row never
+    // waits for the disk.
+    void scheduleLinkStatus();
 
     void nodeChanged(const MenuNode* node);
     const MenuNode* draggedNode(const QMimeData* data) const;
@@ -127,6 +134,7 @@ private:
     bool showIcons_ = true;
     bool resetting_ = false;
     bool attached_ = true;
+    QTimer linkStatusTimer_;
 };
 
 }  // namespace mv::ui

@@ -746,7 +746,8 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     QVERIFY(index.data(Qt::FontRole).value<QFont>().bold());
     const QModelIndex broken = model->indexOf(w->document().RootNode()->children.at(3).get());
     QCOMPARE(broken.data(Qt::DisplayRole).toString(), QString("Missing tool"));
-    QCOMPARE(broken.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+    // Its status comes once the menu is shown.
+    QTRY_COMPARE(broken.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
     QVERIFY(!broken.data(Qt::DecorationRole).value<QIcon>().isNull());
 
     // Clicking the internal command moves the marks to it and its menu (the root).

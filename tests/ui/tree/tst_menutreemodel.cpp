@@ -64,7 +64,7 @@ private slots:
     void refusedEditsTellNothing();
     void selectionLooksAreDrawnNotStored();
     void dropsGoThroughTheMoveHandler();
-    void linkStatusIsLookedUpAsRowsAreDrawn();
+    void linkStatusIsWorkedOutAfterTheReadNotWhileDrawing();
 };
 
 void TestMenuTreeModel::insertsReachTheViews() {
@@ -179,36 +179,44 @@ void TestMenuTreeModel::dropsGoThroughTheMoveHandler() {
     QCOMPARE(asked.size(), std::size_t(2));
 }
 
-void TestMenuTreeModel::linkStatusIsLookedUpAsRowsAreDrawn() {
+void TestMenuTreeModel::linkStatusIsWorkedOutAfterTheReadNotWhileDrawing() {
     QuietHost host;
     NoTargets lookup;
     MenuDocument doc{host, lookup};
     doc.setLinkStatusOnDemand(true);
     doc.ReadStartMenu(
-        IniFile::fromBytes("[user]\nmenu1=Notepad\ncmd1=notepad.exe\nmenu2=Explorer\ncmd2=explorer.exe\n"
-                           "menu3=-Tools\nmenu4=Calc\ncmd4=calc.exe\nmenu5=--\n"),
+        IniFile::fromBytes("[user]\nmenu1=-Tools\nmenu2=Calc\ncmd2=calc.exe\nmenu3=Paint\ncmd3=mspaint.exe\n"
+                           "menu4=--\nmenu5=Notepad\ncmd5=notepad.exe\nmenu6=Explorer\ncmd6=explorer.exe\n"),
         "wincmd.ini");
     MenuTreeModel model{doc};
     model.setColours({0, 0xFFFFFF, 0x00FFFF, 0x800000, 255, 0x808080});
-    QVERIFY(lookup.asked.empty());
-    const MenuNode& notepad = *doc.tree().find("Key_1");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const MenuNode& notepad = *doc.tree().find("Key_5");
     const QModelIndex notepadRow = model.indexOf(&notepad);
-    // Captions and commands (the filter's) need no look at the disk.
+    // Drawing asks nothing of the disk: a row waiting for its status shows what it most likely is.
     QCOMPARE(notepadRow.data(Qt::DisplayRole).toString(), QString("Notepad"));
     QCOMPARE(notepadRow.data(MenuTreeModel::CommandRole).toString(), QString("notepad.exe"));
-    QVERIFY(lookup.asked.empty());
-    // Drawn, a row shows its link status; each target is looked up once.
-    QCOMPARE(notepadRow.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
-    QCOMPARE(notepad.image, std::string(images::BrokenLink));
-    QCOMPARE(model.indexOf(doc.tree().find("Key_2")).data(Qt::ForegroundRole).value<QColor>(),
-             QColor(0, 0, 0));
+    QCOMPARE(notepadRow.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
     notepadRow.data(Qt::DecorationRole);
-    QCOMPARE(lookup.asked, (std::vector<std::string>{"notepad.exe", "explorer.exe"}));
-    QVERIFY(doc.tree().find("Key_4")->linkStatusPending);  // never drawn
-    // A command typed before the row was drawn is looked up at once.
-    QVERIFY(doc.apply(SetField{"Key_4", RowField::Cmd, "explorer.exe"}));
-    QVERIFY(!doc.tree().find("Key_4")->linkStatusPending);
-    QCOMPARE(doc.tree().find("Key_4")->image, std::string(images::ExternalCommand));
+    QVERIFY(lookup.asked.empty());
+    QVERIFY(notepad.linkStatusPending);
+    QCOMPARE(notepad.image, std::string(images::ExternalCommand));
+    // A command typed before its status was worked out is looked up at once.
+    QVERIFY(doc.apply(SetField{"Key_3", RowField::Cmd, "explorer.exe"}));
+    QVERIFY(!doc.tree().find("Key_3")->linkStatusPending);
+    QCOMPARE(doc.tree().find("Key_3")->image, std::string(images::ExternalCommand));
+    // Then, while the program waits, the rest: the top level first, each once, each row told.
+    QTRY_VERIFY(!doc.hasPendingLinkStatus());
+    QCOMPARE(lookup.asked, (std::vector<std::string>{"explorer.exe", "notepad.exe", "explorer.exe", "calc.exe"}));
+    QCOMPARE(notepad.image, std::string(images::BrokenLink));
+    QCOMPARE(notepadRow.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+    QCOMPARE(changed.count(), 1 + 3);
+    // Items put in later (an import, an undone delete) that still wait get theirs too.
+    auto waiting = mv::test::newCommand("Key_50", "Gone");
+    waiting->image = std::string(images::ExternalCommand);
+    waiting->linkStatusPending = true;
+    QVERIFY(doc.apply(InsertItems{"root", 0, std::move(waiting), {}, {}}));
+    QTRY_COMPARE(doc.tree().find("Key_50")->image, std::string(images::BrokenLink));
 }
 
 QTEST_MAIN(TestMenuTreeModel)
