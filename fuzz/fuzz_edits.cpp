@@ -23,8 +23,8 @@
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/MenuEdit.h"
-#include "core/MenuEditing.h"
+#include "core/DocumentEdit.h"
+#include "core/EditRules.h"
 #include "support/FakeHost.h"
 
 namespace {

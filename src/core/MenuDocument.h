@@ -11,7 +11,7 @@
 
 #include "core/Feedback.h"
 #include "core/IniFile.h"
-#include "core/MenuEdit.h"
+#include "core/DocumentEdit.h"
 #include "core/MenuModel.h"
 #include "core/Result.h"
 

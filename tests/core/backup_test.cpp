@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "core/MenuDocument.h"
-#include "core/MenuEdit.h"
+#include "core/DocumentEdit.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 

@@ -21,7 +21,7 @@
 #include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuTreeModel.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/support/Prompt.h"
 

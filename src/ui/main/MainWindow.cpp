@@ -32,7 +32,7 @@
 #include "ui/support/TreeAppearance.h"
 #include "ui/support/TreeImages.h"
 #include "ui/tree/MenuTreeModel.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/support/ProgressPanel.h"
 #include "ui/support/WindowFeedback.h"
@@ -112,7 +112,7 @@ frmMain::~frmMain() {
     if (QWidget* focus = QApplication::focusWidget(); focus && TreeView1->isAncestorOf(focus)) focus->clearFocus();
     // The undo steps, the model and the panel refer to the document, which goes before them.
     Frame1->detach();
-    MenuEditor* editor = editor_;
+    UndoableEditor* editor = editor_;
     editor_ = nullptr;
     delete editor;
     model_->detachFromDocument();

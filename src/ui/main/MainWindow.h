@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/MenuDocument.h"
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 #include "settings/BuiltinTexts.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
@@ -35,7 +35,7 @@ class Platform;
 
 namespace mv::ui {
 
-class MenuEditor;
+class UndoableEditor;
 class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
@@ -117,7 +117,7 @@ public:
     void updateActions();
     // Undo and Redo name their step, its "&" shown as a letter.
     void showUndoCaptions();
-    MenuEditor& editor() { return *editor_; }
+    UndoableEditor& editor() { return *editor_; }
 
     // --- recent files ------------------------------------------------------
     void RefreshRecentMenus();
@@ -234,7 +234,7 @@ private:
     std::unique_ptr<WindowFeedback> feedback_;
     std::unique_ptr<MenuWorkspace> workspace_;
     MenuDocument* doc_ = nullptr;  // the workspace's document
-    MenuEditor* editor_ = nullptr;
+    UndoableEditor* editor_ = nullptr;
     std::unique_ptr<BackupStore> backups_;
     settings::Settings Settings_;
     settings::MessageTable Messages_;

@@ -7,14 +7,14 @@
 
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 #include "core/Text.h"
 #include "settings/Settings.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/PanelText.h"
 #include "ui/support/Prompt.h"
-#include "ui/tree/EditCommands.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/EditStep.h"
+#include "ui/tree/UndoableEditor.h"
 
 namespace mv::ui {
 
@@ -109,7 +109,7 @@ void PropertyPanel::dropTypedCommand(const std::string& key) {
     // own: the pick takes the place of its step.
     QUndoStack& stack = editor_->stack();
     if (stack.index() == 0) return;
-    const auto* typed = dynamic_cast<const MenuEditCommand*>(stack.command(stack.index() - 1));
+    const auto* typed = dynamic_cast<const EditStep*>(stack.command(stack.index() - 1));
     if (typed && typed->typingInto(key, RowField::Cmd)) stack.undo();
 }
 

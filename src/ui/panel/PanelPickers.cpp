@@ -6,14 +6,14 @@
 
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 #include "core/Text.h"
 #include "settings/Settings.h"
 #include "tc/TargetResolver.h"
 #include "ui/panel/PropertiesDialog.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/Prompt.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

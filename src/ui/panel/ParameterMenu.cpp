@@ -13,7 +13,7 @@
 #include "settings/Settings.h"
 #include "ui/panel/EditParamList.h"
 #include "ui/panel/PropertyPanel.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 
 namespace mv::ui {
 

@@ -21,12 +21,12 @@
 
 #include "core/IniFile.h"
 #include "core/MenuDocument.h"
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 #include "host/Platform.h"
 #include "tc/Catalogue.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/PanelText.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 
 namespace mv::ui {
 
@@ -176,7 +176,7 @@ void PropertyPanel::connectRows() {
     });
 }
 
-void PropertyPanel::attach(MenuDocument& doc, MenuEditor& editor) {
+void PropertyPanel::attach(MenuDocument& doc, UndoableEditor& editor) {
     detach();
     doc_ = &doc;
     editor_ = &editor;

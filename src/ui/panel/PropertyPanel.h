@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MenuEdit.h"
+#include "core/DocumentEdit.h"
 #include "core/Result.h"
 #include "core/TextId.h"
 #include "ui/support/LanguageApply.h"
@@ -41,7 +41,7 @@ struct CatalogueEntry;
 
 namespace mv::ui {
 
-class MenuEditor;
+class UndoableEditor;
 class Prompt;
 
 // What the panel needs of the window around it; every member is set.
@@ -74,7 +74,7 @@ public:
 
     // The menu shown and the owner of its undo steps; the panel lets go of
     // both (detach) before either goes.
-    void attach(MenuDocument& doc, MenuEditor& editor);
+    void attach(MenuDocument& doc, UndoableEditor& editor);
     void detach();
     // The item to show; the rows serve commands only.
     void showItem(MenuNode* node);
@@ -156,7 +156,7 @@ private:
 
     PanelEnvironment env_;
     MenuDocument* doc_ = nullptr;
-    MenuEditor* editor_ = nullptr;
+    UndoableEditor* editor_ = nullptr;
     std::string shownKey_;  // the item shown; its node is looked up each time
 
     QComboBox* cboCommandList = nullptr;

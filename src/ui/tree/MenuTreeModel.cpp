@@ -4,7 +4,7 @@
 #include <QMimeData>
 
 #include "core/Markers.h"
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 
 namespace mv::ui {
 

@@ -9,7 +9,7 @@
 
 #include "settings/BuiltinTexts.h"
 #include "support/MainWindowMachine.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 
 using namespace mv;
 using namespace mv::ui;

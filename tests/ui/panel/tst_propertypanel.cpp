@@ -23,7 +23,7 @@
 #include "tc/TargetResolver.h"
 #include "ui/panel/EditParamList.h"
 #include "ui/panel/PropertyPanel.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 
@@ -103,7 +103,7 @@ struct LonePanel {
     MenuTreeModel model{doc};
     QWidget window;
     MenuTreeView* tree = new MenuTreeView(&window);
-    MenuEditor editor{doc, *tree, m.prompt, &window, {}};
+    UndoableEditor editor{doc, *tree, m.prompt, &window, {}};
     PropertyPanel* panel = nullptr;
 
     LonePanel() {

@@ -14,7 +14,7 @@
 #include "support/TempDir.h"
 #include "support/WinePrefix.h"
 #include "ui/main/MainWindow.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 
 namespace mv::ui::test {
 

@@ -14,7 +14,7 @@
 #include <QUndoStack>
 
 #include "support/MainWindowMachine.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 
@@ -510,7 +510,7 @@ void TestTreeEditing::rightButtonSelectsFirst() {
 
 void TestTreeEditing::typingInOneFieldIsOneStep() {
     Editing e;
-    MenuEditor& editor = e.w->editor();
+    UndoableEditor& editor = e.w->editor();
     for (const char* typed : {"%P", "%P%N", "%P%N %T"})
         QVERIFY(editor.push(SetField{"Key_2", RowField::Param, typed}, "Parameters", true));
     QCOMPARE(e.stack().count(), 1);

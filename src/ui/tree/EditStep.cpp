@@ -1,4 +1,4 @@
-#include "ui/tree/EditCommands.h"
+#include "ui/tree/EditStep.h"
 
 namespace mv::ui {
 
@@ -15,39 +15,39 @@ std::optional<std::pair<std::string, int>> typedTarget(const std::optional<MenuE
 }
 }  // namespace
 
-MenuEditCommand::MenuEditCommand(MenuDocument& doc, MenuEdit inverse, const QString& text, AfterReplay after,
+EditStep::EditStep(MenuDocument& doc, MenuEdit inverse, const QString& text, AfterReplay after,
                                  QUndoCommand* parent)
     : QUndoCommand(text, parent), doc_(doc), next_(std::move(inverse)), after_(std::move(after)) {}
 
-void MenuEditCommand::replay() {
+void EditStep::replay() {
     if (!next_) return;
     const std::string key = keyOf(*next_);
     next_ = doc_.apply(std::move(*next_));
     if (after_) after_(key);
 }
 
-void MenuEditCommand::undo() {
+void EditStep::undo() {
     if (!applied_) return;
     replay();
     applied_ = false;
 }
 
-void MenuEditCommand::redo() {
+void EditStep::redo() {
     if (applied_) return;  // the edit was applied before the step was taken
     replay();
     applied_ = true;
 }
 
-int MenuEditCommand::id() const {
+int EditStep::id() const {
     return mergeable_ ? TypingId : -1;
 }
 
-bool MenuEditCommand::typingInto(const std::string& key, RowField field) const {
+bool EditStep::typingInto(const std::string& key, RowField field) const {
     return mergeable_ && typedTarget(next_) == std::make_pair(key, static_cast<int>(field));
 }
 
-bool MenuEditCommand::mergeWith(const QUndoCommand* other) {
-    const auto* o = dynamic_cast<const MenuEditCommand*>(other);
+bool EditStep::mergeWith(const QUndoCommand* other) {
+    const auto* o = dynamic_cast<const EditStep*>(other);
     if (!o || !o->mergeable_ || !mergeable_) return false;
     const auto mine = typedTarget(next_);
     if (!mine || mine != typedTarget(o->next_)) return false;

@@ -1,4 +1,4 @@
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 
 #include <algorithm>
 

@@ -12,11 +12,11 @@ namespace mv::ui {
 // Called after an undo or redo has applied an edit, with the item it concerns.
 using AfterReplay = std::function<void(const std::string& key)>;
 
-class MenuEditCommand : public QUndoCommand {
+class EditStep : public QUndoCommand {
 public:
     // `inverse` undoes an edit that has just been applied; the first redo,
     // when the stack takes the step, changes nothing.
-    MenuEditCommand(MenuDocument& doc, MenuEdit inverse, const QString& text, AfterReplay after,
+    EditStep(MenuDocument& doc, MenuEdit inverse, const QString& text, AfterReplay after,
                     QUndoCommand* parent = nullptr);
 
     void undo() override;

@@ -1,8 +1,8 @@
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 
 #include "ui/support/PanelText.h"
 #include "ui/support/Prompt.h"
-#include "ui/tree/EditCommands.h"
+#include "ui/tree/EditStep.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 
@@ -40,32 +40,32 @@ QString plainCaption(QString caption) {
 }
 }  // namespace
 
-MenuEditor::MenuEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
+UndoableEditor::UndoableEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
                        QObject* parent)
     : QObject(parent), doc_(doc), view_(view), prompt_(prompt), window_(window), hooks_(std::move(hooks)) {}
 
-void MenuEditor::startFresh(bool changed) {
+void UndoableEditor::startFresh(bool changed) {
     stack_.clear();
     // Changed with no step to undo: the clean state is out of reach.
     if (changed) stack_.resetClean();
 }
 
-void MenuEditor::markSaved() {
+void UndoableEditor::markSaved() {
     stack_.setClean();
 }
 
-MenuNode* MenuEditor::selected() const {
+MenuNode* UndoableEditor::selected() const {
     return view_.selectedNode();
 }
 
-QString MenuEditor::stepText(const QString& caption, const MenuNode* node) const {
+QString UndoableEditor::stepText(const QString& caption, const MenuNode* node) const {
     QString text = plainCaption(caption);
     if (node && !node->isSeparator() && !node->text.empty())
         text += QStringLiteral(" \"%1\"").arg(QString::fromStdString(node->text));
     return text;
 }
 
-bool MenuEditor::refuse(int problem) {
+bool UndoableEditor::refuse(int problem) {
     if (!problem) return false;
     MessageRequest say;
     say.number = problem;
@@ -75,26 +75,26 @@ bool MenuEditor::refuse(int problem) {
     return true;
 }
 
-bool MenuEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
+bool UndoableEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
     // What the file could not hold is refused here, with the reason.
     if (refuse(CheckEdit(doc_, edit))) return false;
     std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
     if (!inverse) return false;
-    auto* step = new MenuEditCommand(doc_, std::move(*inverse), text,
+    auto* step = new EditStep(doc_, std::move(*inverse), text,
                                      [this](const std::string& k) { afterReplay(k); });
     step->setMergeable(mergeable);
     stack_.push(step);
     return true;
 }
 
-bool MenuEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey) {
+bool UndoableEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey) {
     // All or nothing: one edit the file could not hold refuses the step.
     for (const MenuEdit& edit : edits)
         if (refuse(CheckEdit(doc_, edit))) return false;
     auto* step = new GroupStep(text, [this, selectKey] { afterReplay(selectKey); });
     for (MenuEdit& edit : edits) {
         std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
-        if (inverse) new MenuEditCommand(doc_, std::move(*inverse), {}, {}, step);
+        if (inverse) new EditStep(doc_, std::move(*inverse), {}, {}, step);
     }
     if (step->childCount() == 0) {
         delete step;
@@ -104,28 +104,28 @@ bool MenuEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const
     return true;
 }
 
-void MenuEditor::endTyping() {
+void UndoableEditor::endTyping() {
     if (stack_.index() == 0) return;
     const QUndoCommand* top = stack_.command(stack_.index() - 1);
     // The step stays as it is; it only stops taking in further typing.
-    if (auto* typed = dynamic_cast<MenuEditCommand*>(const_cast<QUndoCommand*>(top)))
+    if (auto* typed = dynamic_cast<EditStep*>(const_cast<QUndoCommand*>(top)))
         typed->setMergeable(false);
 }
 
-void MenuEditor::select(MenuNode* node) {
+void UndoableEditor::select(MenuNode* node) {
     if (!node || !doc_.tree().contains(node)) node = doc_.RootNode();
     if (hooks_.selectItem) hooks_.selectItem(*node);
     view_.reveal(node);
 }
 
-void MenuEditor::afterReplay(const std::string& key) {
+void UndoableEditor::afterReplay(const std::string& key) {
     // The item an undone or redone step concerns, or, when it went, what the
     // view kept selected.
     MenuNode* node = doc_.tree().find(key);
     select(node ? node : selected());
 }
 
-void MenuEditor::addItem(NewItemKind kind, const QString& caption) {
+void UndoableEditor::addItem(NewItemKind kind, const QString& caption) {
     std::optional<InsertItems> insert = NewItem(doc_, kind, selected());
     if (!insert) return;
     const std::string key = insert->subtree->key;
@@ -137,7 +137,7 @@ void MenuEditor::addItem(NewItemKind kind, const QString& caption) {
     if (kind == NewItemKind::Menu || kind == NewItemKind::Submenu) view_.edit(view_.viewIndex(added));
 }
 
-void MenuEditor::addMe(const std::string& command, const QString& caption) {
+void UndoableEditor::addMe(const std::string& command, const QString& caption) {
     std::vector<InsertItems> inserts = AddMeItems(doc_, command);
     if (inserts.empty()) return;
     for (const InsertItems& insert : inserts)
@@ -148,7 +148,7 @@ void MenuEditor::addMe(const std::string& command, const QString& caption) {
     for (InsertItems& insert : inserts) {
         std::optional<MenuEdit> inverse = doc_.apply(std::move(insert));
         if (inverse)
-            new MenuEditCommand(
+            new EditStep(
                 doc_, std::move(*inverse), {}, [this](const std::string& k) { afterReplay(k); }, step);
     }
     if (step->childCount() == 0) {
@@ -159,7 +159,7 @@ void MenuEditor::addMe(const std::string& command, const QString& caption) {
     select(doc_.tree().find(key));
 }
 
-void MenuEditor::deleteSelected(const QString& caption) {
+void UndoableEditor::deleteSelected(const QString& caption) {
     MenuNode* node = selected();
     if (!node || node->isRoot()) {
         select(doc_.RootNode());
@@ -182,7 +182,7 @@ void MenuEditor::deleteSelected(const QString& caption) {
     select(doc_.tree().find(next));
 }
 
-void MenuEditor::renameSelected() {
+void UndoableEditor::renameSelected() {
     MenuNode* node = selected();
     if (!node) return;
     const QModelIndex index = view_.viewIndex(node);
@@ -191,7 +191,7 @@ void MenuEditor::renameSelected() {
     view_.edit(index);
 }
 
-bool MenuEditor::rename(MenuNode& node, const QString& typed, const QString& caption) {
+bool UndoableEditor::rename(MenuNode& node, const QString& typed, const QString& caption) {
     // A caption is one line of the file.
     const QString text = withoutLineBreaks(typed);
     int problem = 0;
@@ -205,7 +205,7 @@ bool MenuEditor::rename(MenuNode& node, const QString& typed, const QString& cap
     return push(std::move(*edit), step);
 }
 
-bool MenuEditor::move(MoveItem move, const QString& caption) {
+bool UndoableEditor::move(MoveItem move, const QString& caption) {
     const std::string key = move.key;
     MenuNode* node = doc_.tree().find(key);
     if (!push(std::move(move), stepText(caption, node))) return false;
@@ -213,7 +213,7 @@ bool MenuEditor::move(MoveItem move, const QString& caption) {
     return true;
 }
 
-void MenuEditor::keyMove(KeyMove how, const QString& caption) {
+void UndoableEditor::keyMove(KeyMove how, const QString& caption) {
     MenuNode* node = selected();
     if (!node) return;
     if (std::optional<MoveItem> m = KeyboardMove(*node, how))
@@ -222,7 +222,7 @@ void MenuEditor::keyMove(KeyMove how, const QString& caption) {
         hooks_.beep();
 }
 
-void MenuEditor::sortCurrentMenu(const QString& caption, const CaptionLess& less) {
+void UndoableEditor::sortCurrentMenu(const QString& caption, const CaptionLess& less) {
     MenuNode* before = selected();
     MenuNode* menu = CurrentMenuOf(before ? before : doc_.RootNode());
     if (!menu) return;
@@ -232,7 +232,7 @@ void MenuEditor::sortCurrentMenu(const QString& caption, const CaptionLess& less
     for (MoveItem& m : moves) {
         std::optional<MenuEdit> inverse = doc_.apply(std::move(m));
         if (inverse)
-            new MenuEditCommand(
+            new EditStep(
                 doc_, std::move(*inverse), {}, [this](const std::string&) {}, step);
     }
     stack_.push(step);

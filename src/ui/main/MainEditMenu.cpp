@@ -16,18 +16,18 @@
 #include "host/Platform.h"
 #include "ui/main/MainWindow.h"
 #include "ui/panel/PropertyPanel.h"
-#include "ui/tree/MenuEditor.h"
+#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 
 namespace mv::ui {
 
 void frmMain::buildEditing() {
-    MenuEditor::Hooks hooks;
+    UndoableEditor::Hooks hooks;
     hooks.selectItem = [this](MenuNode& node) { SelectItem(node); };
     hooks.text = [this](int number) { return message(number); };
     hooks.beep = [] { QApplication::beep(); };
-    editor_ = new MenuEditor(*doc_, *TreeView1, prompt_, this, hooks, this);
+    editor_ = new UndoableEditor(*doc_, *TreeView1, prompt_, this, hooks, this);
     Frame1->attach(*doc_, *editor_);
     QUndoStack& stack = editor_->stack();
     connect(&stack, &QUndoStack::indexChanged, this, [this] { updateActions(); });

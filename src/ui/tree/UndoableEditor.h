@@ -6,7 +6,7 @@
 #include <QUndoStack>
 #include <functional>
 
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 
 namespace mv::ui {
 
@@ -14,7 +14,7 @@ class MenuTreeModel;
 class MenuTreeView;
 class Prompt;
 
-class MenuEditor : public QObject {
+class UndoableEditor : public QObject {
     Q_OBJECT
 public:
     // What the editor needs of the window around it.
@@ -24,7 +24,7 @@ public:
         std::function<void()> beep;
     };
 
-    MenuEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
+    UndoableEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
                QObject* parent = nullptr);
 
     QUndoStack& stack() { return stack_; }

@@ -1,7 +1,8 @@
 #pragma once
-// The editing commands of the menu as edits: where a new item goes and what
-// it looks like, which moves a drop or a key makes, how a menu is sorted.
-// Nothing here changes the document; the caller applies what comes back.
+// The rules of editing: where a new item goes and what it looks like, which
+// moves a drop or a key makes, how a menu is sorted, and what a menu section
+// can hold (CheckEdit). Nothing here changes the document; the caller applies
+// the edits that come back.
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "core/MenuDocument.h"
-#include "core/MenuEdit.h"
+#include "core/DocumentEdit.h"
 
 namespace mv {
 

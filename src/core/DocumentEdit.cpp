@@ -1,11 +1,11 @@
-#include "core/MenuEdit.h"
+#include "core/DocumentEdit.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 #include "core/MenuDocument.h"
-#include "core/MenuEditing.h"
+#include "core/EditRules.h"
 
 namespace mv {
 
