@@ -19,12 +19,12 @@
 
 #include "FuzzCheck.h"
 #include "FuzzLines.h"
+#include "core/DocumentEdit.h"
+#include "core/EditRules.h"
 #include "core/Encoding.h"
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/DocumentEdit.h"
-#include "core/EditRules.h"
 #include "support/FakeHost.h"
 
 namespace {

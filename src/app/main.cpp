@@ -23,7 +23,8 @@ QString findExamples(const QString& programFolder) {
 #endif
     };
     for (const QString& folder : candidates)
-        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("wincmd.ini")))) return QDir::cleanPath(folder);
+        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("wincmd.ini"))))
+            return QDir::cleanPath(folder);
     return {};
 }
 
@@ -44,13 +45,14 @@ int main(int argc, char** argv) {
     options.programFolder = QString::fromStdString(platform->programFolder());
     options.arguments = QApplication::arguments().mid(1);
     options.donationAtStart = qEnvironmentVariableIsEmpty("MENUVANE_NO_DONATION");
-    options.userDataFolder =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("menuvane"));
+    options.userDataFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                 .filePath(QStringLiteral("menuvane"));
     options.examplesFolder = findExamples(options.programFolder);
 
     mv::ui::frmMain window(options);
-    QObject::connect(&window, &mv::ui::frmMain::programEndRequested, &app, [] { QApplication::exit(0); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &window, &mv::ui::frmMain::programEndRequested, &app, [] { QApplication::exit(0); },
+        Qt::QueuedConnection);
     window.show();
     // MENUVANE_SCREENSHOT=file.png: the window as it first appears is saved and
     // the program ends (scripts/screenshot.sh makes the README's picture so).

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/MenuDocument.h"
 #include "core/EditRules.h"
+#include "core/MenuDocument.h"
 
 namespace mv {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/MenuDocument.h"
 #include "core/DocumentEdit.h"
+#include "core/MenuDocument.h"
 
 namespace mv {
 
@@ -22,9 +22,9 @@ MenuNode* CurrentMenuOf(MenuNode* selected);
 
 // The new item of an Add command, placed after the selected command or
 // separator, or as the last item of the selected menu (a new top-level menu
-// always goes last); with nothing selected, as the last item of the root. Raises the key and caption counters. Nothing when the
-// menu is full: MenuIsFull has said so, or, for a menu or submenu, which
-// needs two lines, the 198th line is in use (silently).
+// always goes last); with nothing selected, as the last item of the root. Raises the key and caption
+// counters. Nothing when the menu is full: MenuIsFull has said so, or, for a menu or submenu, which needs two
+// lines, the 198th line is in use (silently).
 std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind, const MenuNode* selected);
 
 // The entry that starts this editor (`command`), at the end of the top level,

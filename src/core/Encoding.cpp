@@ -20,7 +20,6 @@ char32_t ansiCodePoint(unsigned char b) {
     return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : b;
 }
 
-
 // Decodes one code point at text[pos]; returns its length in bytes, or 0 when
 // the bytes there are not a valid sequence.
 std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {

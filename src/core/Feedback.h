@@ -12,11 +12,11 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { None = 0, Ok, Yes, No, Cancel };
 
 struct MessageRequest {
-    int number = 0;            // text number of the message's main text, 0 when composed freely
-    std::string text;          // the full text shown
+    int number = 0;    // text number of the message's main text, 0 when composed freely
+    std::string text;  // the full text shown
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    std::string title;         // empty: the program's own title
+    std::string title;                    // empty: the program's own title
     Answer defaultButton = Answer::None;  // None: the first button
 };
 

@@ -232,9 +232,10 @@ std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
     // Read as 8-bit text, every other byte would be a NUL, and a save would
     // add 8-bit lines to 16-bit ones.
     if (std::string_view(bytes).starts_with("\xFE\xFF"))
-        return {IniFile{}, Status::failure("Cannot read \"" + hostPath +
-                                           "\": it is in UTF-16 big-endian, which this program does not "
-                                           "read or write. Save it as UTF-16 little-endian or as 8-bit text.")};
+        return {IniFile{},
+                Status::failure("Cannot read \"" + hostPath +
+                                "\": it is in UTF-16 big-endian, which this program does not "
+                                "read or write. Save it as UTF-16 little-endian or as 8-bit text.")};
     return {parse(std::move(bytes)), Status::success()};
 }
 

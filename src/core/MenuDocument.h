@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/DocumentEdit.h"
 #include "core/Feedback.h"
 #include "core/IniFile.h"
-#include "core/DocumentEdit.h"
 #include "core/MenuModel.h"
 #include "core/Result.h"
 

@@ -18,7 +18,9 @@ std::string_view trimRightBlanks(std::string_view s) {
     return e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1);
 }
 
-static char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+static char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string toLowerAscii(std::string_view s) {
     std::string out(s);
@@ -42,8 +44,8 @@ std::string TextBeforeChar(std::string_view text, char ch) {
     return std::string(trimBlanks(p == std::string_view::npos ? text : text.substr(0, p)));
 }
 
-std::string ExpandPercentVariables(std::string_view text,
-                                   const std::function<std::optional<std::string>(const std::string&)>& lookup) {
+std::string ExpandPercentVariables(
+    std::string_view text, const std::function<std::optional<std::string>(const std::string&)>& lookup) {
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -69,13 +71,18 @@ std::string ExpandPercentVariables(std::string_view text,
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int digitValue(char c, int base) {
     int v = -1;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
     return v >= 0 && v < base ? v : -1;
 }
 

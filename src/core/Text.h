@@ -24,8 +24,8 @@ std::string TextBeforeChar(std::string_view text, char ch);
 // %NAME% references replaced by what lookup gives for NAME. Unknown names and
 // "%%" stay as written, as Windows leaves them; the closing "%" of an unknown
 // name may open the next reference.
-std::string ExpandPercentVariables(std::string_view text,
-                                   const std::function<std::optional<std::string>(const std::string&)>& lookup);
+std::string ExpandPercentVariables(
+    std::string_view text, const std::function<std::optional<std::string>(const std::string&)>& lookup);
 
 // How the number at the start of a text may be written. Always: an optional
 // sign, then digits.

@@ -13,7 +13,9 @@ namespace mv::host {
 
 #ifdef _WIN32
 
-std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<WindowsPlatform>(); }
+std::unique_ptr<Platform> makeSystemPlatform() {
+    return std::make_unique<WindowsPlatform>();
+}
 
 #else
 

@@ -43,12 +43,18 @@ DWORD attributes(const std::string& path) {
 
 HKEY rootKey(RegistryHive hive) {
     switch (hive) {
-    case RegistryHive::LocalMachine: return HKEY_LOCAL_MACHINE;
-    case RegistryHive::CurrentUser: return HKEY_CURRENT_USER;
-    case RegistryHive::ClassesRoot: return HKEY_CLASSES_ROOT;
-    case RegistryHive::Users: return HKEY_USERS;
-    case RegistryHive::CurrentConfig: return HKEY_CURRENT_CONFIG;
-    case RegistryHive::DynData: return nullptr;  // gone since Windows NT
+        case RegistryHive::LocalMachine:
+            return HKEY_LOCAL_MACHINE;
+        case RegistryHive::CurrentUser:
+            return HKEY_CURRENT_USER;
+        case RegistryHive::ClassesRoot:
+            return HKEY_CLASSES_ROOT;
+        case RegistryHive::Users:
+            return HKEY_USERS;
+        case RegistryHive::CurrentConfig:
+            return HKEY_CURRENT_CONFIG;
+        case RegistryHive::DynData:
+            return nullptr;  // gone since Windows NT
     }
     return nullptr;
 }
@@ -73,7 +79,8 @@ std::optional<std::string> WindowsPlatform::environment(const std::string& name)
     std::vector<wchar_t> buffer(256);
     for (int attempt = 0; attempt < 4; ++attempt) {
         SetLastError(ERROR_SUCCESS);
-        const DWORD n = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n =
+            GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) {
             if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
             return std::string();
@@ -99,7 +106,8 @@ std::optional<std::string> WindowsPlatform::registryValue(RegistryHive hive, con
     const HKEY root = rootKey(hive);
     if (!root) return std::nullopt;
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(root, widen(key).c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(root, widen(key).c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+        return std::nullopt;
 
     const std::wstring wideName = widen(valueName);
     std::optional<std::string> result;

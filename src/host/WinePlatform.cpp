@@ -1,11 +1,11 @@
 #include "host/WinePlatform.h"
 
-#include "core/Text.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <string_view>
+
+#include "core/Text.h"
 
 #ifndef _WIN32
 extern char** environ;
@@ -16,12 +16,19 @@ namespace fs = std::filesystem;
 namespace mv::host {
 namespace {
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-std::string lowerAscii(std::string_view s) { return toLowerAscii(s); }
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string lowerAscii(std::string_view s) {
+    return toLowerAscii(s);
+}
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-constexpr const char* SessionEnvironmentKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
+constexpr const char* SessionEnvironmentKey =
+    "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
 constexpr const char* CurrentVersionKey = "Software\\Microsoft\\Windows NT\\CurrentVersion";
 constexpr int MaxExpansionDepth = 8;
 
@@ -95,14 +102,17 @@ private:
 // Follows names from base, each first as spelled and then without regard to
 // letter case, as Wine does. Names after the first missing one are kept as
 // written.
-fs::path followCaseInsensitive(FolderListings& listings, fs::path base, const std::vector<std::string>& names) {
+fs::path followCaseInsensitive(FolderListings& listings, fs::path base,
+                               const std::vector<std::string>& names) {
     bool lost = false;
     for (const auto& name : names) {
         fs::path next = base / name;
         std::error_code ec;
         if (!lost && !fs::exists(next, ec)) {
-            if (auto real = listings.find(base, name)) next = base / *real;
-            else lost = true;
+            if (auto real = listings.find(base, name))
+                next = base / *real;
+            else
+                lost = true;
         }
         base = std::move(next);
     }
@@ -110,7 +120,9 @@ fs::path followCaseInsensitive(FolderListings& listings, fs::path base, const st
 }
 
 // Characters no Windows file name may hold.
-bool hasInvalidCharacters(std::string_view s) { return s.find_first_of("*?\"<>|:") != std::string_view::npos; }
+bool hasInvalidCharacters(std::string_view s) {
+    return s.find_first_of("*?\"<>|:") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -144,9 +156,13 @@ WinePlatform::WinePlatform(fs::path prefix, EnvironmentSource environment, fs::p
 
 WinePlatform::~WinePlatform() = default;
 
-const WineRegistryData& WinePlatform::machineRegistry() const { return caches_->machine.data(); }
+const WineRegistryData& WinePlatform::machineRegistry() const {
+    return caches_->machine.data();
+}
 
-const WineRegistryData& WinePlatform::userRegistry() const { return caches_->user.data(); }
+const WineRegistryData& WinePlatform::userRegistry() const {
+    return caches_->user.data();
+}
 
 WinePlatform::WinePlatform(fs::path prefix, EnvironmentList environment, fs::path programFolder,
                            std::string programFileName)
@@ -175,8 +191,10 @@ std::optional<std::string> WinePlatform::processVariable(const std::string& name
 // A value of the prefix's system environment (Session Manager), expanded.
 std::optional<std::string> WinePlatform::sessionVariable(const std::string& name, int depth) const {
     const WineRegistryData& machine = machineRegistry();
-    if (auto v = findWineRegistryValue(machine, SessionEnvironmentKey, name)) return expandVariables(*v, depth + 1);
-    if (equalsIgnoreCase(name, "SystemRoot")) return findWineRegistryValue(machine, CurrentVersionKey, "SystemRoot");
+    if (auto v = findWineRegistryValue(machine, SessionEnvironmentKey, name))
+        return expandVariables(*v, depth + 1);
+    if (equalsIgnoreCase(name, "SystemRoot"))
+        return findWineRegistryValue(machine, CurrentVersionKey, "SystemRoot");
     return std::nullopt;
 }
 
@@ -193,9 +211,12 @@ std::string WinePlatform::expandVariables(const std::string& text, int depth) co
 // APPDATA, LOCALAPPDATA and USERPROFILE, as Wine sets them for its programs
 // from the shell folders of the prefix's user.
 std::optional<std::string> WinePlatform::userFolderVariable(const std::string& name) const {
-    static constexpr const char* ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-    if (equalsIgnoreCase(name, "APPDATA")) return findWineRegistryValue(userRegistry(), ShellFoldersKey, "AppData");
-    if (equalsIgnoreCase(name, "LOCALAPPDATA")) return findWineRegistryValue(userRegistry(), ShellFoldersKey, "Local AppData");
+    static constexpr const char* ShellFoldersKey =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    if (equalsIgnoreCase(name, "APPDATA"))
+        return findWineRegistryValue(userRegistry(), ShellFoldersKey, "AppData");
+    if (equalsIgnoreCase(name, "LOCALAPPDATA"))
+        return findWineRegistryValue(userRegistry(), ShellFoldersKey, "Local AppData");
     if (equalsIgnoreCase(name, "USERPROFILE")) {
         // The profile is the folder above "Desktop".
         const auto desktop = findWineRegistryValue(userRegistry(), ShellFoldersKey, "Desktop");
@@ -289,19 +310,24 @@ bool WinePlatform::folderExists(const std::string& windowsPath) const {
 std::optional<std::string> WinePlatform::registryValue(RegistryHive hive, const std::string& key,
                                                        const std::string& valueName) const {
     switch (hive) {
-    case RegistryHive::LocalMachine: return findWineRegistryValue(machineRegistry(), key, valueName);
-    case RegistryHive::CurrentUser: return findWineRegistryValue(userRegistry(), key, valueName);
-    case RegistryHive::ClassesRoot: {
-        // The merged view: the user's classes over the machine's.
-        const std::string classes = "Software\\Classes\\" + key;
-        if (auto v = findWineRegistryValue(userRegistry(), classes, valueName)) return v;
-        return findWineRegistryValue(machineRegistry(), classes, valueName);
-    }
-    default: return std::nullopt;
+        case RegistryHive::LocalMachine:
+            return findWineRegistryValue(machineRegistry(), key, valueName);
+        case RegistryHive::CurrentUser:
+            return findWineRegistryValue(userRegistry(), key, valueName);
+        case RegistryHive::ClassesRoot: {
+            // The merged view: the user's classes over the machine's.
+            const std::string classes = "Software\\Classes\\" + key;
+            if (auto v = findWineRegistryValue(userRegistry(), classes, valueName)) return v;
+            return findWineRegistryValue(machineRegistry(), classes, valueName);
+        }
+        default:
+            return std::nullopt;
     }
 }
 
-std::string WinePlatform::programFolder() const { return programFolder_.string(); }
+std::string WinePlatform::programFolder() const {
+    return programFolder_.string();
+}
 
 std::string WinePlatform::toHostPath(const std::string& windowsPath) const {
     const auto host = mapPath(windowsPath);
@@ -315,7 +341,8 @@ std::string WinePlatform::toWindowsPath(const std::string& hostPath) const {
         if (hostPath.front() == '\\' || (hostPath.size() >= 2 && isLetter(hostPath[0]) && hostPath[1] == ':'))
             return hostPath;
     }
-    const fs::path absolute = (hostPath.front() == '/' ? fs::path(hostPath) : currentFolder() / hostPath).lexically_normal();
+    const fs::path absolute =
+        (hostPath.front() == '/' ? fs::path(hostPath) : currentFolder() / hostPath).lexically_normal();
     std::error_code ec;
     const fs::path canonical = fs::weakly_canonical(absolute, ec);
     const auto pathNames = components(absolute);
@@ -324,7 +351,8 @@ std::string WinePlatform::toWindowsPath(const std::string& hostPath) const {
     char bestDrive = 0;
     std::size_t bestDepth = 0;
     std::vector<std::string> bestRest;
-    auto consider = [&](char drive, const std::vector<std::string>& root, const std::vector<std::string>& path) {
+    auto consider = [&](char drive, const std::vector<std::string>& root,
+                        const std::vector<std::string>& path) {
         if (root.size() > path.size() || (bestDrive && root.size() <= bestDepth)) return;
         for (std::size_t i = 0; i < root.size(); ++i)
             if (root[i] != path[i]) return;
@@ -340,8 +368,10 @@ std::string WinePlatform::toWindowsPath(const std::string& hostPath) const {
         const char drive = static_cast<char>(name[0] >= 'a' ? name[0] - 'a' + 'A' : name[0]);
         std::error_code linkError;
         fs::path target = fs::read_symlink(it->path(), linkError);
-        if (linkError) target = it->path();
-        else if (target.is_relative()) target = dosdevices / target;
+        if (linkError)
+            target = it->path();
+        else if (target.is_relative())
+            target = dosdevices / target;
         consider(drive, components(target.lexically_normal()), pathNames);
         std::error_code canonError;
         const fs::path real = fs::weakly_canonical(it->path(), canonError);

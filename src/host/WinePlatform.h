@@ -25,10 +25,10 @@ EnvironmentList processEnvironment();
 
 class WinePlatform final : public Platform {
 public:
-    WinePlatform(std::filesystem::path prefix, EnvironmentSource environment, std::filesystem::path programFolder,
-                 std::string programFileName = "menuvane");
-    WinePlatform(std::filesystem::path prefix, EnvironmentList environment, std::filesystem::path programFolder,
-                 std::string programFileName = "menuvane");
+    WinePlatform(std::filesystem::path prefix, EnvironmentSource environment,
+                 std::filesystem::path programFolder, std::string programFileName = "menuvane");
+    WinePlatform(std::filesystem::path prefix, EnvironmentList environment,
+                 std::filesystem::path programFolder, std::string programFileName = "menuvane");
     ~WinePlatform() override;
 
     // The prefix of this user: WINEPREFIX, else ~/.wine.

@@ -189,8 +189,9 @@ constexpr BuiltinText kTexts[] = {
     {3048, "Cannot find language file!"},
     {3049, "Remember"},
     {3050, "Export the changes to Totalcmd.inc file?"},
-    {3051, "You must save the Start Menu before exporting it. This is important in order to not have any "
-           "mismach entries in Totalcmd.inc file when you export unsaved menu."},
+    {3051,
+     "You must save the Start Menu before exporting it. This is important in order to not have any "
+     "mismach entries in Totalcmd.inc file when you export unsaved menu."},
     {3052, "Save changes now?"},
     {3053, "The Directory Menu cannot contain more than 199 items"},
     {3054, "The Start Menu cannot contain more than 199 items"},
@@ -214,7 +215,8 @@ constexpr BuiltinText kTexts[] = {
     {3072, "Directory Menu"},
     // Texts of this program beyond the file manager's message table.
     {3201, "This menu is nested more than 64 submenus deep and cannot be read:"},
-    {3202, "This menu section sends the menu to other files in a loop, so the menu is neither read nor saved:"},
+    {3202,
+     "This menu section sends the menu to other files in a loop, so the menu is neither read nor saved:"},
     {3203, "Cannot make a backup copy of the file before saving it:"},
     {3204, "Save without a backup copy?"},
     {3205, "This file does not exist.\nDo you want to create it?"},
@@ -235,12 +237,15 @@ constexpr BuiltinText kTexts[] = {
     {3220, "A menu line holds at most 4095 characters: this text is longer."},
     {3221, "A menu line cannot hold a line break."},
     {3222, "Submenus cannot be nested more than 64 deep: the menu could not be read again."},
-    {3223, "This menu section holds more than the menu shown. Saving the menu removes the rest (the backup copy keeps the file as it is now):"},
+    {3223,
+     "This menu section holds more than the menu shown. Saving the menu removes the rest (the backup copy "
+     "keeps the file as it is now):"},
     {3224, "Lines after a gap in the numbering:"},
     {3225, "Keys the menu does not use:"},
     {3226, "Further sections of the same name:"},
     {3227, "Line breaks inside values, shown and saved as blanks:"},
-    {3228, "The menu was not saved: written out, it would read back differently. The first item that differs:"},
+    {3228,
+     "The menu was not saved: written out, it would read back differently. The first item that differs:"},
     {3229, "This file has been removed since it was read:"},
     {3230, "Create a new file that holds only this menu?"},
 };
@@ -254,7 +259,9 @@ static_assert(isSorted(), "built-in texts must be sorted by number, without dupl
 
 }  // namespace
 
-std::span<const BuiltinText> BuiltinTextTable() { return kTexts; }
+std::span<const BuiltinText> BuiltinTextTable() {
+    return kTexts;
+}
 
 std::optional<std::string> GetBuiltinText(int number) {
     auto it = std::lower_bound(std::begin(kTexts), std::end(kTexts), number,

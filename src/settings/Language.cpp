@@ -47,7 +47,8 @@ LanguageChoice ChooseLanguage(const Settings& settings, const host::Platform& pl
     if (settings.UseDefaultLanguage != 0) return choice;
     const std::string& path = TextOf(settings.LanguageFile);
     const bool network = path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
-    const bool found = !path.empty() && (!network || settings.SearchForNetworkPaths != 0) && platform.fileExists(path);
+    const bool found =
+        !path.empty() && (!network || settings.SearchForNetworkPaths != 0) && platform.fileExists(path);
     if (!found) {
         choice.languageFileMissing = true;
         return choice;

@@ -47,9 +47,13 @@ std::string splitAndJoin(std::string_view text, char ch, std::string_view joiner
 
 }  // namespace
 
-std::string ParameterKey(int number) { return "Parameter" + std::to_string(number); }
+std::string ParameterKey(int number) {
+    return "Parameter" + std::to_string(number);
+}
 
-std::span<const std::string_view> DefaultParametersList() { return kDefaults; }
+std::span<const std::string_view> DefaultParametersList() {
+    return kDefaults;
+}
 
 Status WriteDefaultParametersList(IniFile& ini) {
     Status result;
@@ -124,11 +128,17 @@ std::string DefaultListLine(std::string_view stored) {
     return IsParameterSeparator(stored) ? std::string("-\t") : splitAndJoin(stored, ' ', "\t");
 }
 
-std::string ListLineFromText(std::string_view text) { return splitAndJoin(text, ' ', "\t"); }
+std::string ListLineFromText(std::string_view text) {
+    return splitAndJoin(text, ' ', "\t");
+}
 
-std::string TextFromListLine(std::string_view line) { return splitAndJoin(line, '\t', " "); }
+std::string TextFromListLine(std::string_view line) {
+    return splitAndJoin(line, '\t', " ");
+}
 
-std::string StoredValueFromListLine(std::string_view line) { return splitAndJoin(line, '\t', " "); }
+std::string StoredValueFromListLine(std::string_view line) {
+    return splitAndJoin(line, '\t', " ");
+}
 
 std::string PlaceholderOfCaption(std::string_view caption) {
     return std::string(caption.substr(0, caption.find('\t')));
@@ -139,7 +149,8 @@ Status WriteParametersList(const std::string& settingsFile, const std::vector<st
     if (!status) return status;
     std::vector<std::pair<std::string, std::string>> entries;
     int number = 0;
-    for (const auto& line : listLines) entries.emplace_back(ParameterKey(++number), StoredValueFromListLine(line));
+    for (const auto& line : listLines)
+        entries.emplace_back(ParameterKey(++number), StoredValueFromListLine(line));
     Status written;
     if (entries.empty())
         ini.deleteSection(ParametersListSection);  // read back as no list: the defaults return

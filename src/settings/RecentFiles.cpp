@@ -4,7 +4,9 @@
 
 namespace mv::settings {
 
-std::string RecentFilesKey(int position) { return "RecentFiles" + std::to_string(position); }
+std::string RecentFilesKey(int position) {
+    return "RecentFiles" + std::to_string(position);
+}
 
 void LoadRecentFiles(const IniFile& ini, const std::string& section, RecentFileList& list) {
     for (int i = 1; i <= RecentFileCount; ++i) list[i] = ini.read(section, RecentFilesKey(i), "");

@@ -1,10 +1,10 @@
 #include "settings/SettingNumbers.h"
 
-#include "core/Text.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "core/Text.h"
 
 namespace mv::settings {
 
@@ -38,7 +38,9 @@ std::optional<float> ToFloat(double value) {
     return static_cast<float>(value);
 }
 
-std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
+std::string FormatInteger(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string FormatFloat(float value) {
     char buffer[64];

@@ -38,9 +38,18 @@ struct Key {
 };
 
 #define MV_FIELD(type, expr) type([](Settings & s) -> auto& { return expr; })
-#define MV_I16(name, missing) Key{#name, Where::Mode, Save::Always, MV_FIELD(Int16Field, s.name), missing}
-#define MV_COLOUR(name, missing) Key{#name, Where::Mode, Save::Always, MV_FIELD(ColourField, s.name), missing}
-#define MV_ICON(n) Key{"Icon" #n, Where::Mode, Save::Always, MV_FIELD(TextField, s.Icon[n])}
+#define MV_I16(name, missing)                                                   \
+    Key {                                                                       \
+#name, Where::Mode, Save::Always, MV_FIELD(Int16Field, s.name), missing \
+    }
+#define MV_COLOUR(name, missing)                                                 \
+    Key {                                                                        \
+#name, Where::Mode, Save::Always, MV_FIELD(ColourField, s.name), missing \
+    }
+#define MV_ICON(n)                                                           \
+    Key {                                                                    \
+        "Icon" #n, Where::Mode, Save::Always, MV_FIELD(TextField, s.Icon[n]) \
+    }
 
 // Every key of the record, in the order the file is read and written.
 const Key kKeys[] = {
@@ -49,7 +58,12 @@ const Key kKeys[] = {
     MV_I16(ShowFileIcon, 0),
     MV_I16(FixedBorders, 1),
     MV_I16(FlatUserInterface, 0),
-    Key{"RootCaption", Where::Mode, Save::Always, MV_FIELD(TextField, s.RootCaption), 0, {},
+    Key{"RootCaption",
+        Where::Mode,
+        Save::Always,
+        MV_FIELD(TextField, s.RootCaption),
+        0,
+        {},
         Computed::RootCaptionOfMode},
     Key{"SeparatorCaption", Where::Mode, Save::Always, MV_FIELD(TextField, s.SeparatorCaption), 0,
         DefaultSeparatorCaption},
@@ -74,7 +88,8 @@ const Key kKeys[] = {
     MV_I16(FontSize, 10),
     MV_I16(FontStyle, 0),
     MV_I16(ApllyFontToCmdProperty, 1),
-    Key{"TCInstallDir", Where::Common, Save::Always, MV_FIELD(TextField, s.TCInstallDir), 0, DefaultTCInstallDir},
+    Key{"TCInstallDir", Where::Common, Save::Always, MV_FIELD(TextField, s.TCInstallDir), 0,
+        DefaultTCInstallDir},
     Key{"LastFile", Where::Common, Save::Always, MV_FIELD(TextField, s.LastFile)},
     MV_I16(AutoChangeTitle, 1),
     MV_I16(RemoveExtension, 0),
@@ -86,9 +101,19 @@ const Key kKeys[] = {
     Key{"AddCodeToDescription", Where::Mode, Save::Never, MV_FIELD(Int16Field, s.AddCodeToDescription), 0},
     MV_I16(UseDefaultLanguage, 1),
     Key{"LanguageFile", Where::Common, Save::Always, MV_FIELD(TextField, s.LanguageFile)},
-    Key{"MainWindowLeft", Where::Mode, Save::Always, MV_FIELD(FloatField, s.MainWindowLeft), 0, {},
+    Key{"MainWindowLeft",
+        Where::Mode,
+        Save::Always,
+        MV_FIELD(FloatField, s.MainWindowLeft),
+        0,
+        {},
         Computed::CentreLeft},
-    Key{"MainWindowTop", Where::Mode, Save::Always, MV_FIELD(FloatField, s.MainWindowTop), 0, {},
+    Key{"MainWindowTop",
+        Where::Mode,
+        Save::Always,
+        MV_FIELD(FloatField, s.MainWindowTop),
+        0,
+        {},
         Computed::CentreTop},
     Key{"MainWindowWidth", Where::Mode, Save::Always, MV_FIELD(FloatField, s.MainWindowWidth), 11000},
     Key{"MainWindowHeight", Where::Mode, Save::Always, MV_FIELD(FloatField, s.MainWindowHeight), 8000},
@@ -110,9 +135,12 @@ std::string sectionOf(const Key& key, const SettingsContext& ctx) {
 
 double missingNumber(const Key& key, const SettingsContext& ctx) {
     switch (key.computed) {
-        case Computed::CentreLeft: return (ctx.screen.width - MissingWidth) / 2;
-        case Computed::CentreTop: return (ctx.screen.height - MissingHeight) / 2;
-        default: return key.missingNumber;
+        case Computed::CentreLeft:
+            return (ctx.screen.width - MissingWidth) / 2;
+        case Computed::CentreTop:
+            return (ctx.screen.height - MissingHeight) / 2;
+        default:
+            return key.missingNumber;
     }
 }
 
@@ -139,7 +167,8 @@ void readKey(const IniFile& ini, const Key& key, Settings& settings, const Setti
                 target = stored ? ToInt32(number).value_or(static_cast<std::int32_t>(missing))
                                 : static_cast<std::int32_t>(missing);
             } else if constexpr (std::is_same_v<F, FloatField>) {
-                target = stored ? ToFloat(number).value_or(static_cast<float>(missing)) : static_cast<float>(missing);
+                target = stored ? ToFloat(number).value_or(static_cast<float>(missing))
+                                : static_cast<float>(missing);
             } else {
                 // A key present with an empty value is an empty text, not the default.
                 target = stored ? TextSetting(*stored) : missingText(key, ctx);
@@ -155,9 +184,12 @@ Status writeKey(IniFile& ini, const Key& key, const Settings& settings, const Se
     std::visit(
         [&](auto field) {
             using F = decltype(field);
-            if constexpr (std::is_same_v<F, FloatField>) value = FormatFloat(field(s));
-            else if constexpr (std::is_same_v<F, TextField>) value = field(s);
-            else value = FormatInteger(field(s));
+            if constexpr (std::is_same_v<F, FloatField>)
+                value = FormatFloat(field(s));
+            else if constexpr (std::is_same_v<F, TextField>)
+                value = field(s);
+            else
+                value = FormatInteger(field(s));
         },
         key.field);
     return ini.write(sectionOf(key, ctx), key.name,
@@ -166,9 +198,12 @@ Status writeKey(IniFile& ini, const Key& key, const Settings& settings, const Se
 
 bool isSaved(const Key& key, const SettingsContext& ctx) {
     switch (key.save) {
-        case Save::Always: return true;
-        case Save::StartMenuOnly: return ctx.intProgramMode == StartMenuMode;
-        case Save::Never: return false;
+        case Save::Always:
+            return true;
+        case Save::StartMenuOnly:
+            return ctx.intProgramMode == StartMenuMode;
+        case Save::Never:
+            return false;
     }
     return false;
 }
@@ -251,7 +286,9 @@ void SetOperationDefaults(Settings& settings) {
     settings.AlwaysRemindMe = 1;
 }
 
-void SetLanguageDefaults(Settings& settings) { settings.UseDefaultLanguage = 1; }
+void SetLanguageDefaults(Settings& settings) {
+    settings.UseDefaultLanguage = 1;
+}
 
 void SetDefaultSettings(Settings& settings, SettingsContext& ctx) {
     SetLayoutDefaults(settings, ctx.intProgramMode);
@@ -302,7 +339,8 @@ bool ReadShowDonation(const SettingsContext& ctx) {
 }
 
 Status WriteShowDonation(const SettingsContext& ctx, bool dontShowAgain) {
-    return WriteIniKey(ctx.strSettingsSection, "ShowDonation", dontShowAgain ? "0" : "1", ctx.strSettingsFile);
+    return WriteIniKey(ctx.strSettingsSection, "ShowDonation", dontShowAgain ? "0" : "1",
+                       ctx.strSettingsFile);
 }
 
 namespace {

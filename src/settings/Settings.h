@@ -26,8 +26,8 @@ inline const std::string& TextOf(const TextSetting& setting) {
 }
 
 // Colours: red + 256 * green + 65536 * blue, or a system colour with the top bit set.
-inline constexpr std::int32_t DefaultForegroundColor = -2147483640;  // window text
-inline constexpr std::int32_t DefaultBackgroundColor = -2147483643;  // window background
+inline constexpr std::int32_t DefaultForegroundColor = -2147483640;    // window text
+inline constexpr std::int32_t DefaultBackgroundColor = -2147483643;    // window background
 inline constexpr std::int32_t DefaultCurrentMenuForecolor = 16776960;  // #00FFFF
 inline constexpr std::int32_t DefaultCurrentMenuBackcolor = 10485760;  // #0000A0
 inline constexpr std::int32_t DefaultSeparatorLineForecolor = 255;     // #FF0000

@@ -53,7 +53,7 @@ struct ScreenSize {
 struct SettingsContext {
     std::string strSettingsFile;  // host path of "veltrix editors.ini"
     std::string strSettingsSection = std::string(StartMenuSettingsSection);
-    int intProgramMode = 1;       // 1 Start Menu, 0 Directory Menu
+    int intProgramMode = 1;  // 1 Start Menu, 0 Directory Menu
     ScreenSize screen;
     RecentFileList strRecentFiles;
 

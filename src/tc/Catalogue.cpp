@@ -44,7 +44,9 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-double LenientNumber(std::string_view text) { return ScanLeadingNumber(text, {}).value; }
+double LenientNumber(std::string_view text) {
+    return ScanLeadingNumber(text, {}).value;
+}
 
 std::string StripZeroValue(std::string_view text) {
     if (text.empty() || text.back() != '0') return std::string(text);
@@ -75,7 +77,7 @@ Catalogue ParseTCinternalCommands(std::string_view bytes) {
         ++lineNumber;
         const std::string_view trimmed = trimBlanks(raw);
         const std::string line = file.encoding == IncEncoding::Ansi ? encoding::ansiToUtf8(trimmed)
-                                                                     : encoding::sanitizeUtf8(trimmed);
+                                                                    : encoding::sanitizeUtf8(trimmed);
         if (line.empty()) continue;
         CatalogueEntry entry;
         if (startsWithIgnoreCase(line, "cm_")) {
@@ -109,8 +111,8 @@ std::string CatalogueErrorText(const CatalogueError& error, const std::string& f
 }
 
 std::string CatalogueErrorText(const CatalogueError& error, const std::string& fileName) {
-    return CatalogueErrorText(error, fileName,
-                              [](int number) { return settings::GetBuiltinText(number).value_or(std::string()); });
+    return CatalogueErrorText(
+        error, fileName, [](int number) { return settings::GetBuiltinText(number).value_or(std::string()); });
 }
 
 }  // namespace mv::tc

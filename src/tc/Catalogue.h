@@ -15,8 +15,8 @@ inline constexpr std::string_view CommandImage = "internalcommand";
 inline constexpr std::string_view CommentImage = "comment";
 
 struct CatalogueEntry {
-    std::string text;   // "name (description)" or the comment line
-    std::string image;  // CommandImage or CommentImage
+    std::string text;     // "name (description)" or the comment line
+    std::string image;    // CommandImage or CommentImage
     int indentation = 0;  // 1 for commands, 0 for comments
     bool operator==(const CatalogueEntry&) const = default;
 };

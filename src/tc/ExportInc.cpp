@@ -43,7 +43,8 @@ std::string toAnsiLossy(std::string_view utf8) {
 }
 
 bool isOldBlockLine(std::string_view line) {
-    return startsWithIgnoreCase(line, "cm_usermenu") || startsWithIgnoreCase(line, "[________usermenu________]");
+    return startsWithIgnoreCase(line, "cm_usermenu") ||
+           startsWithIgnoreCase(line, "[________usermenu________]");
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ void UserMenuList::BuildUserMenuList(const MenuNode* objFirstNode) {
         if (node->isSeparator()) {
             if (!options_.ExportCommandOnly) List1_.push_back(userMenuLine(number, code, "Separator"));
         } else if (node->isPopup()) {
-            if (!options_.ExportCommandOnly) List1_.push_back(userMenuLine(number, code, "Submenu " + node->text));
+            if (!options_.ExportCommandOnly)
+                List1_.push_back(userMenuLine(number, code, "Submenu " + node->text));
             if (!node->children.empty()) {
                 // The run below takes the closing line's number last.
                 BuildUserMenuList(node->firstChild());
@@ -115,8 +117,10 @@ std::string BuildTotalcmdIncBytes(std::string_view oldBytes, const std::vector<s
                 std::string_view(out).starts_with(encoding::Utf16LeBom))
                 out.insert(0, "\r\n");
             return out;
-        case IncEncoding::Utf8: return std::string(encoding::Utf8Bom) + out;
-        case IncEncoding::Utf16Le: return std::string(encoding::Utf16LeBom) + encoding::utf8ToUtf16Le(out);
+        case IncEncoding::Utf8:
+            return std::string(encoding::Utf8Bom) + out;
+        case IncEncoding::Utf16Le:
+            return std::string(encoding::Utf16LeBom) + encoding::utf8ToUtf16Le(out);
     }
     return out;
 }

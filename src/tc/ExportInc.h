@@ -16,8 +16,8 @@ inline constexpr std::string_view UserMenuHeading = "[________UserMenu________]=
 inline constexpr int UserMenuCodeBase = 700;
 
 struct ExportOptions {
-    bool ExportCommandOnly = true;     // only command items get a line
-    bool AddCodeToDescription = false; // "    [code]" after a command's caption
+    bool ExportCommandOnly = true;      // only command items get a line
+    bool AddCodeToDescription = false;  // "    [code]" after a command's caption
 };
 
 // The lines of the block (without its heading), as the review dialog lists

@@ -24,7 +24,9 @@ std::optional<host::RegistryHive> rootKey(const std::string& name) {
     return std::nullopt;
 }
 
-std::string incIn(const std::string& folder) { return AddBackslash(folder) + TotalcmdIncName; }
+std::string incIn(const std::string& folder) {
+    return AddBackslash(folder) + TotalcmdIncName;
+}
 
 }  // namespace
 

@@ -48,7 +48,9 @@ void TargetResolver::setCommanderContext(const std::string& installDir, const st
     commanderIni_ = iniPath;
 }
 
-static bool isNetworkPath(const std::string& path) { return path.size() >= 2 && path[0] == '\\' && path[1] == '\\'; }
+static bool isNetworkPath(const std::string& path) {
+    return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
+}
 
 bool TargetResolver::FileExists(const std::string& path) const {
     if (networkOption_ == 0 && isNetworkPath(path)) return false;
@@ -106,8 +108,10 @@ std::string TargetResolver::ResolveCommandTarget(const std::string& strTarget, b
 }
 
 std::string TargetResolver::expandSettingsPath(const std::string& path) {
-    const std::string out = ExpandPercentVariables(path, [this](const std::string& name) { return variable(name); });
-    const bool absolute = (out.size() >= 2 && out[1] == ':') || (!out.empty() && (out[0] == '\\' || out[0] == '/'));
+    const std::string out =
+        ExpandPercentVariables(path, [this](const std::string& name) { return variable(name); });
+    const bool absolute =
+        (out.size() >= 2 && out[1] == ':') || (!out.empty() && (out[0] == '\\' || out[0] == '/'));
     if (!absolute && !commanderDir_.empty()) {
         std::string relative = out;
         if (relative.starts_with(".\\")) relative.erase(0, 2);

@@ -38,16 +38,21 @@ bool FileFingerprint::changedTo(const std::string& hostPath, const IniFile& onDi
 MenuWorkspace::MenuWorkspace(Feedback& feedback, const host::Platform& platform, TargetLookup& lookup)
     : feedback_(feedback), platform_(platform), doc_(*this, lookup) {}
 
-std::string MenuWorkspace::toHostPath(const std::string& path) const { return platform_.toHostPath(path); }
+std::string MenuWorkspace::toHostPath(const std::string& path) const {
+    return platform_.toHostPath(path);
+}
 
-std::string MenuWorkspace::hostPath(const std::string& stored) const { return toHostPath(stored); }
+std::string MenuWorkspace::hostPath(const std::string& stored) const {
+    return toHostPath(stored);
+}
 
 bool MenuWorkspace::isCurrentFile(const std::string& file) const {
     if (currentFile().empty()) return false;
     return sameFileKey(toHostPath(file)) == sameFileKey(toHostPath(currentFile()));
 }
 
-void MenuWorkspace::setRecentFiles(settings::SettingsContext* context, std::function<void(const Status&)> changed) {
+void MenuWorkspace::setRecentFiles(settings::SettingsContext* context,
+                                   std::function<void(const Status&)> changed) {
     recent_ = context;
     recentChanged_ = std::move(changed);
 }

@@ -49,7 +49,9 @@ public:
     const std::string& currentFile() const { return doc_.strCurrentFile; }
     void setCurrentFile(const std::string& file) { doc_.strCurrentFile = file; }
     // The file that holds the menu: the one its section sends it to, else the current file.
-    const std::string& menuFile() const { return doc_.strMenuFile.empty() ? doc_.strCurrentFile : doc_.strMenuFile; }
+    const std::string& menuFile() const {
+        return doc_.strMenuFile.empty() ? doc_.strCurrentFile : doc_.strMenuFile;
+    }
     bool isCurrentFile(const std::string& file) const;
     std::string hostPath(const std::string& stored) const;
 
@@ -90,7 +92,9 @@ private:
     std::string text(int number) const override { return feedback_.text(number); }
     Answer message(const MessageRequest& request) override { return feedback_.message(request); }
     using Feedback::message;
-    void showProgress(const std::string& caption, int maximum) override { feedback_.showProgress(caption, maximum); }
+    void showProgress(const std::string& caption, int maximum) override {
+        feedback_.showProgress(caption, maximum);
+    }
     void setProgress(int value) override { feedback_.setProgress(value); }
     void hideProgress() override { feedback_.hideProgress(); }
     std::string toHostPath(const std::string& path) const override;

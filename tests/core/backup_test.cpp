@@ -6,8 +6,8 @@
 #include <map>
 #include <thread>
 
-#include "core/MenuDocument.h"
 #include "core/DocumentEdit.h"
+#include "core/MenuDocument.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,9 @@
+#include "core/Exchange.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core/Exchange.h"
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "support/FakeHost.h"
@@ -80,7 +81,8 @@ struct ExchangeTest : ::testing::Test {
 };
 
 TEST_F(ExchangeTest, ExportWritesTheSectionIntoAnotherFile) {
-    const std::string other = dir.write("other.ini", "[left]\r\npath=E:\\\r\n[user]\r\nmenu1=Old\r\nmenu2=Gone\r\n");
+    const std::string other =
+        dir.write("other.ini", "[left]\r\npath=E:\\\r\n[user]\r\nmenu1=Old\r\nmenu2=Gone\r\n");
     ASSERT_TRUE(ExportMenu(doc, other));
 
     const IniFile written = IniFile::fromBytes(dir.read("other.ini"));
@@ -214,7 +216,9 @@ TEST_F(ExchangeTest, ImportMapsThePath) {
 
 TEST_F(ExchangeTest, ImportFollowsTheEditorsRuleForWhetherTheFileExists) {
     // With network paths off, the editor counts "\\\\server\\..." files as absent: so does the import.
-    host.hostPath = [&](const std::string& p) { return p == "\\\\server\\menus\\a.ini" ? dir.file("a.ini") : p; };
+    host.hostPath = [&](const std::string& p) {
+        return p == "\\\\server\\menus\\a.ini" ? dir.file("a.ini") : p;
+    };
     dir.write("a.ini", "[user]\r\nmenu1=Remote\r\n");
     const auto noNetwork = [](const std::string& p) { return p.rfind("\\\\", 0) != 0; };
     EXPECT_EQ(ImportMenu(doc, "\\\\server\\menus\\a.ini", noNetwork), ImportResult::FileNotFound);

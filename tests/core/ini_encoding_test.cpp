@@ -18,7 +18,9 @@ const std::string bom8 = "\xEF\xBB\xBF";
 const std::string photoFolder = "d:\\\u0424\u043e\u0442\u043e\\";  // d:\Фото\ (Cyrillic)
 
 // UTF-16 LE bytes of ASCII-free or mixed text written in UTF-8 here.
-std::string wide(const std::string& utf8) { return enc::utf8ToUtf16Le(utf8); }
+std::string wide(const std::string& utf8) {
+    return enc::utf8ToUtf16Le(utf8);
+}
 
 TEST(Windows1252, EveryByteRoundTrips) {
     std::string all;
@@ -43,8 +45,15 @@ TEST(Windows1252, KnownCharacters) {
 TEST(Utf16, SurrogatesAndBrokenInput) {
     const std::string text = "a\u00e9\u4e2d\U0001F600";
     EXPECT_EQ(enc::utf16LeToUtf8(enc::utf8ToUtf16Le(text)), text);
-    EXPECT_EQ(enc::utf16LeToUtf8(std::string("\x00\xD8" "a\x00", 4)), "\ufffd" "a");  // unpaired high surrogate
-    EXPECT_EQ(enc::utf16LeToUtf8(std::string("a\x00" "b", 3)), "a\ufffd");  // odd last byte
+    EXPECT_EQ(enc::utf16LeToUtf8(std::string("\x00\xD8"
+                                             "a\x00",
+                                             4)),
+              "\ufffd"
+              "a");  // unpaired high surrogate
+    EXPECT_EQ(enc::utf16LeToUtf8(std::string("a\x00"
+                                             "b",
+                                             3)),
+              "a\ufffd");  // odd last byte
 }
 
 TEST(Utf8Helpers, CutAndSanitize) {
@@ -74,8 +83,8 @@ TEST(AnsiFile, C1BytesRoundTrip) {
 TEST(AnsiFile, Windows1251BytesSurviveByteForByte) {
     // "Привет" and "Фото" as a Russian user's file holds them (Windows-1251).
     const std::string hello = "\xCF\xF0\xE8\xE2\xE5\xF2";
-    const std::string before = "[user]\r\nmenu1=" + hello + "\r\ncmd1=c:\\\xD4\xEE\xF2\xEE\\a.exe\r\n[" + hello +
-                               "]\r\nx=1\r\n";
+    const std::string before =
+        "[user]\r\nmenu1=" + hello + "\r\ncmd1=c:\\\xD4\xEE\xF2\xEE\\a.exe\r\n[" + hello + "]\r\nx=1\r\n";
     IniFile ini = IniFile::fromBytes(before);
     // Read as Windows-1252 ...
     const std::string caption = ini.read("user", "menu1", "");
@@ -84,7 +93,8 @@ TEST(AnsiFile, Windows1251BytesSurviveByteForByte) {
     // ... and written back as the same bytes.
     ASSERT_TRUE(ini.replaceSection("user", {{"menu1", caption}, {"cmd1", ini.read("user", "cmd1", "")}}));
     const std::string after = ini.toBytes();
-    EXPECT_EQ(after, "[" + hello + "]\r\nx=1\r\n[user]\r\nmenu1=" + hello + "\r\ncmd1=c:\\\xD4\xEE\xF2\xEE\\a.exe\r\n");
+    EXPECT_EQ(after, "[" + hello + "]\r\nx=1\r\n[user]\r\nmenu1=" + hello +
+                         "\r\ncmd1=c:\\\xD4\xEE\xF2\xEE\\a.exe\r\n");
 }
 
 TEST(AnsiFile, SetEncodingLineSurvives) {
@@ -140,8 +150,9 @@ TEST(AnsiFile, NamesOutsideTheCodePageAreRefused) {
 }
 
 TEST(Utf16File, RoundTripKeepsMarkAndUnchangedLines) {
-    const std::string before = "\xFF\xFE" + wide("[Configuration]\r\nLang=\u0420\u0443\u0441\r\n[user]\r\n"
-                                                  "menu1=\u4e2d\U0001F600\r\ncmd1=a.exe\r\n[Other]\nx=1");
+    const std::string before = "\xFF\xFE" + wide(
+                                                "[Configuration]\r\nLang=\u0420\u0443\u0441\r\n[user]\r\n"
+                                                "menu1=\u4e2d\U0001F600\r\ncmd1=a.exe\r\n[Other]\nx=1");
     IniFile ini = IniFile::fromBytes(before);
     EXPECT_EQ(ini.encoding(), IniEncoding::Utf16Le);
     EXPECT_EQ(ini.toBytes(), before);
@@ -152,8 +163,8 @@ TEST(Utf16File, RoundTripKeepsMarkAndUnchangedLines) {
     ASSERT_TRUE(ini.write("user", "cmd1", photoFolder));
     ASSERT_TRUE(ini.write("New", "k", "v"));
     EXPECT_EQ(ini.toBytes(), "\xFF\xFE" + wide("[Configuration]\r\nLang=\u0420\u0443\u0441\r\n[user]\r\n"
-                                               "menu1=\u4e2d\U0001F600\r\ncmd1=" + photoFolder +
-                                               "\r\n[Other]\nx=1\r\n[New]\r\nk=v\r\n"));
+                                               "menu1=\u4e2d\U0001F600\r\ncmd1=" +
+                                               photoFolder + "\r\n[Other]\nx=1\r\n[New]\r\nk=v\r\n"));
     ini.deleteSection("user");
     EXPECT_EQ(ini.toBytes(), "\xFF\xFE" + wide("[Configuration]\r\nLang=\u0420\u0443\u0441\r\n"
                                                "[Other]\nx=1\r\n[New]\r\nk=v\r\n"));

@@ -23,12 +23,15 @@ struct WriteCase {
     std::string after;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniWrite : public testing::TestWithParam<WriteCase> {};
 
 const WriteCase writeCases[] = {
-    {"replaced in place", "[s]\r\na=1\r\nk=old\r\nb=2\r\n", "s", "k", "new", "[s]\r\na=1\r\nk=new\r\nb=2\r\n"},
+    {"replaced in place", "[s]\r\na=1\r\nk=old\r\nb=2\r\n", "s", "k", "new",
+     "[s]\r\na=1\r\nk=new\r\nb=2\r\n"},
     {"replaced line keeps its own LF", "[s]\r\nk=old\nb=2\r\n", "s", "k", "new", "[s]\r\nk=new\nb=2\r\n"},
     {"replaced key keeps its letter case", "[User]\r\nMENU1=old\r\n", "user", "menu1", "new",
      "[User]\r\nMENU1=new\r\n"},
@@ -40,7 +43,8 @@ const WriteCase writeCases[] = {
     {"empty text written as an empty key", "[s]\r\nk=old\r\n", "s", "k", "", "[s]\r\nk=\r\n"},
     {"value with blanks at its ends written in quotes", "[s]\r\n", "s", "k", "  two blanks  ",
      "[s]\r\nk=\"  two blanks  \"\r\n"},
-    {"value with inner blanks written as given", "[s]\r\n", "s", "k", "two  blanks", "[s]\r\nk=two  blanks\r\n"},
+    {"value with inner blanks written as given", "[s]\r\n", "s", "k", "two  blanks",
+     "[s]\r\nk=two  blanks\r\n"},
     {"new key after the section's last line", "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n", "s", "k", "v",
      "[s]\r\na=1\r\nk=v\r\n\r\n[t]\r\nb=2\r\n"},
     {"new key after a comment ending the section", "[s]\r\na=1\r\n;note\r\n[t]\r\n", "s", "k", "v",
@@ -48,7 +52,8 @@ const WriteCase writeCases[] = {
     {"new key in an empty section", "[s]\r\n[t]\r\n", "s", "k", "v", "[s]\r\nk=v\r\n[t]\r\n"},
     {"new key in the last section without final line break", "[s]\r\na=1", "s", "k", "v",
      "[s]\r\na=1\r\nk=v\r\n"},
-    {"new section at the end", "[a]\r\nx=1\r\n\r\n", "user", "menu1", "v", "[a]\r\nx=1\r\n\r\n[user]\r\nmenu1=v\r\n"},
+    {"new section at the end", "[a]\r\nx=1\r\n\r\n", "user", "menu1", "v",
+     "[a]\r\nx=1\r\n\r\n[user]\r\nmenu1=v\r\n"},
     {"new section after a missing final line break", "[a]\r\nx=1", "user", "menu1", "v",
      "[a]\r\nx=1\r\n[user]\r\nmenu1=v\r\n"},
     {"new file", "", "user", "menu1", "v", "[user]\r\nmenu1=v\r\n"},
@@ -56,14 +61,17 @@ const WriteCase writeCases[] = {
     {"LF file gets LF lines", "[a]\nx=1\n", "a", "y", "2", "[a]\nx=1\ny=2\n"},
     {"mostly LF file gets LF lines", "[a]\r\nx=1\nz=3\n", "b", "y", "2", "[a]\r\nx=1\nz=3\n[b]\ny=2\n"},
     {"tie gives CRLF", "[a]\r\nx=1\n", "b", "y", "2", "[a]\r\nx=1\n[b]\r\ny=2\r\n"},
-    {"no value removes the key", "[s]\r\na=1\r\nk=v\r\nb=2\r\n", "s", "K", std::nullopt, "[s]\r\na=1\r\nb=2\r\n"},
+    {"no value removes the key", "[s]\r\na=1\r\nk=v\r\nb=2\r\n", "s", "K", std::nullopt,
+     "[s]\r\na=1\r\nb=2\r\n"},
     {"no value for a missing key changes nothing", "[s]\r\na=1", "s", "k", std::nullopt, "[s]\r\na=1"},
-    {"no value for a missing section changes nothing", "[s]\r\na=1\r\n", "t", "k", std::nullopt, "[s]\r\na=1\r\n"},
+    {"no value for a missing section changes nothing", "[s]\r\na=1\r\n", "t", "k", std::nullopt,
+     "[s]\r\na=1\r\n"},
     {"unclosed header bounds the section", "[s]\r\na=1\r\n[Left\r\np=1\r\n", "s", "k", "v",
      "[s]\r\na=1\r\nk=v\r\n[Left\r\np=1\r\n"},
     {"glued header is not a section", "[a]\r\nx=0000[user]\r\n", "user", "menu1", "v",
      "[a]\r\nx=0000[user]\r\n[user]\r\nmenu1=v\r\n"},
-    {"value with quotes and equals signs", "[s]\r\n", "s", "param1", "\"%P\" a=b", "[s]\r\nparam1=\"%P\" a=b\r\n"},
+    {"value with quotes and equals signs", "[s]\r\n", "s", "param1", "\"%P\" a=b",
+     "[s]\r\nparam1=\"%P\" a=b\r\n"},
 };
 
 TEST_P(IniWrite, ChangesOnlyItsLine) {
@@ -82,9 +90,10 @@ TEST(IniWriteThenRead, QuotedValuesComeBackWithTheirQuotes) {
     // A read trims blanks and takes one pair of quotes off a whole value; a
     // value that has either gets one more pair when written, in every kind of
     // file, and comes back exactly.
-    const std::string values[] = {"\"%L\" \"%T\\\"", "\"C:\\My Folder\"", "'x'", "\"\"", "\"\u0424\"",
-                                  "  \"padded\"  ", "\"unbalanced", "a \"b\" c", " -x", ". . . . ", "   ",
-                                  "\t\"tabbed\"\t", "\u0424 "};
+    const std::string values[] = {
+        "\"%L\" \"%T\\\"", "\"C:\\My Folder\"", "'x'", "\"\"",     "\"\u0424\"", "  \"padded\"  ",
+        "\"unbalanced",    "a \"b\" c",         " -x", ". . . . ", "   ",        "\t\"tabbed\"\t",
+        "\u0424 "};
     const std::string files[] = {"", "\xEF\xBB\xBF", std::string("\xFF\xFE", 2)};
     for (const std::string& before : files) {
         for (const std::string& value : values) {
@@ -156,7 +165,9 @@ struct RefusedCase {
     std::optional<std::string> value;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniRefused : public testing::TestWithParam<RefusedCase> {};
 
@@ -224,8 +235,9 @@ std::string deleteThenWrite(const std::string& before, const std::string& sectio
 }
 
 TEST(IniReplaceSection, SameBytesAsDeleteThenWrite) {
-    const Entries menu = {{"menu1", "Notepad"}, {"cmd1", "notepad.exe"}, {"param1", ""},
-                          {"menu2", "-Tools"},  {"menu3", "--"},         {"menu4", "\"quoted\""},
+    const Entries menu = {{"menu1", "Notepad"}, {"cmd1", "notepad.exe"},
+                          {"param1", ""},       {"menu2", "-Tools"},
+                          {"menu3", "--"},      {"menu4", "\"quoted\""},
                           {"MENU1", "Again"},   {"cmd5", "\u0424\u043e\u0442\u043e \u4e2d"}};
     const std::string files[] = {
         "",
@@ -262,8 +274,9 @@ namespace {
 // After any mix of changes, the object must read exactly like its own bytes
 // parsed afresh: catches lookups answered from a stale index.
 TEST(IniChanges, ReadLikeTheirOwnBytes) {
-    const std::vector<std::string> pool = {"[user]", "[User]", "[DirMenu]", "[other", "menu1=a", "MENU1=b",
-                                           "cmd1=x", "; c=1",  "",          "  ",     "x=0000[user]", "key2=v"};
+    const std::vector<std::string> pool = {"[user]",  "[User]",  "[DirMenu]",    "[other",
+                                           "menu1=a", "MENU1=b", "cmd1=x",       "; c=1",
+                                           "",        "  ",      "x=0000[user]", "key2=v"};
     const std::vector<std::string> sections = {"user", "DirMenu", "other", "new"};
     const std::vector<std::string> keys = {"menu1", "cmd1", "key2", "x", "k"};
     unsigned seed = 12345;
@@ -273,7 +286,8 @@ TEST(IniChanges, ReadLikeTheirOwnBytes) {
     };
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
-        for (std::size_t i = 0, n = next(12); i < n; ++i) bytes += pool[next(pool.size())] + (next(3) ? "\r\n" : "\n");
+        for (std::size_t i = 0, n = next(12); i < n; ++i)
+            bytes += pool[next(pool.size())] + (next(3) ? "\r\n" : "\n");
         if (next(2) && !bytes.empty()) bytes.pop_back();  // sometimes no final line break
         if (next(4) == 0) bytes = "\xFF\xFE" + mv::encoding::utf8ToUtf16Le(bytes);
         IniFile ini = IniFile::fromBytes(bytes);
@@ -281,16 +295,25 @@ TEST(IniChanges, ReadLikeTheirOwnBytes) {
             const std::string& s = sections[next(sections.size())];
             const std::string& k = keys[next(keys.size())];
             switch (next(5)) {
-                case 0: ini.deleteSection(s); break;
-                case 1: ASSERT_TRUE(ini.write(s, k, std::nullopt)); break;
-                case 2: ASSERT_TRUE(ini.replaceSection(s, {{k, "r"}, {"menu1", "m"}})); break;
-                default: ASSERT_TRUE(ini.write(s, k, "w" + std::to_string(op))); break;
+                case 0:
+                    ini.deleteSection(s);
+                    break;
+                case 1:
+                    ASSERT_TRUE(ini.write(s, k, std::nullopt));
+                    break;
+                case 2:
+                    ASSERT_TRUE(ini.replaceSection(s, {{k, "r"}, {"menu1", "m"}}));
+                    break;
+                default:
+                    ASSERT_TRUE(ini.write(s, k, "w" + std::to_string(op)));
+                    break;
             }
             const IniFile fresh = IniFile::fromBytes(ini.toBytes());
             for (const std::string& probeSection : sections)
                 for (const std::string& probeKey : keys)
                     ASSERT_EQ(ini.read(probeSection, probeKey, "?"), fresh.read(probeSection, probeKey, "?"))
-                        << "round " << round << " op " << op << " [" << probeSection << "] " << probeKey << "\n"
+                        << "round " << round << " op " << op << " [" << probeSection << "] " << probeKey
+                        << "\n"
                         << ini.toBytes();
         }
     }

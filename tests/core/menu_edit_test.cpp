@@ -5,10 +5,10 @@
 #include <map>
 #include <sstream>
 
+#include "core/EditRules.h"
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/EditRules.h"
 #include "support/FakeHost.h"
 #include "support/MenuNodes.h"
 
@@ -477,8 +477,9 @@ TEST(CaptionOrder, AccessKeysAndLetterCaseDoNotCount) {
         const char* b;
         bool less;
     };
-    for (const Case& c : {Case{"Alpha", "&Zulu", true}, Case{"&Zulu", "Alpha", false}, Case{"&beta", "Alpha", false},
-                          Case{"Pro&gram", "Progress", true}, Case{"b", "A", false}, Case{"a&", "A", false}})
+    for (const Case& c :
+         {Case{"Alpha", "&Zulu", true}, Case{"&Zulu", "Alpha", false}, Case{"&beta", "Alpha", false},
+          Case{"Pro&gram", "Progress", true}, Case{"b", "A", false}, Case{"a&", "A", false}})
         EXPECT_EQ(PlainCaptionLess(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/EditRules.h"
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/EditRules.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 

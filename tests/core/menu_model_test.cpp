@@ -115,7 +115,8 @@ namespace mv {
 namespace {
 
 TEST_F(ModelTest, DocumentEditsKeepNodesAndRowsTogether) {
-    auto add = [&](const std::string& parent, std::size_t index, std::string_view tag, const std::string& text) {
+    auto add = [&](const std::string& parent, std::size_t index, std::string_view tag,
+                   const std::string& text) {
         const std::string key = doc.nextItemKey();
         auto n = std::make_unique<MenuNode>(makeNode(key, tag, text));
         EXPECT_TRUE(doc.apply(InsertItems{parent, index, std::move(n), {}, {}}));

@@ -185,7 +185,7 @@ TEST_F(ReaderTest, CommandsAreClassified) {
              "menu6=missing program\ncmd6=C:\\gone.exe\n"
              "menu7=empty command\ncmd7=\n"
              "menu8=internal with text\ncmd8=cm_Copy (Copy files)\n"));
-    const char* images[] = {"internalcommand", "brokenlink", "folderlink",     "brokenlink",
+    const char* images[] = {"internalcommand", "brokenlink", "folderlink", "brokenlink",
                             "externalcommand", "brokenlink", "brokenlink", "internalcommand"};
     for (int index = 0; index < 8; ++index) {
         SCOPED_TRACE(index);

@@ -168,8 +168,9 @@ TEST_F(WriterTest, ParametersInDoubledQuotesKeepTheirMeaning) {
     // The profile read takes one pair of quotes off a whole value, so users
     // double them; a save must give the file manager the same text again.
     const fs::path file = dir / "wincmd.ini";
-    const std::string menu = "[user]\r\nmenu1=Compare\r\ncmd1=%COMMANDER_PATH%\\diff.exe\r\n"
-                             "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=\". . . .\"\r\n";
+    const std::string menu =
+        "[user]\r\nmenu1=Compare\r\ncmd1=%COMMANDER_PATH%\\diff.exe\r\n"
+        "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=\". . . .\"\r\n";
     spit(file, menu);
     doc.resetCounters();
     ASSERT_TRUE(doc.ReadStartMenu(file.string()));
@@ -177,8 +178,9 @@ TEST_F(WriterTest, ParametersInDoubledQuotesKeepTheirMeaning) {
     doc.strCurrentFile = file.string();
     ASSERT_TRUE(doc.WriteMenuTo(doc.strCurrentFile));
     // The caption in one pair of quotes reads the same without them.
-    EXPECT_EQ(slurp(file), "[user]\r\nmenu1=Compare\r\ncmd1=%COMMANDER_PATH%\\diff.exe\r\n"
-                           "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=. . . .\r\n");
+    EXPECT_EQ(slurp(file),
+              "[user]\r\nmenu1=Compare\r\ncmd1=%COMMANDER_PATH%\\diff.exe\r\n"
+              "param1=\"\"%L\" \"%T\\\"\"\r\nmenu2=. . . .\r\n");
 }
 
 // A menu that no edit can make (edits refuse such captions): the save reads
@@ -193,7 +195,8 @@ TEST_F(WriterTest, MenuThatWouldReadBackDifferentlyIsNotSaved) {
     EXPECT_FALSE(doc.WriteMenuTo(file.string()));
     EXPECT_EQ(slurp(file), RealisticIni);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].text.find("\"Tools\" > \"-Renamed\""), std::string::npos) << host.messages[0].text;
+    EXPECT_NE(host.messages[0].text.find("\"Tools\" > \"-Renamed\""), std::string::npos)
+        << host.messages[0].text;
 }
 
 TEST_F(WriterTest, EmptyMenuIsNotSavedAndTheFileIsUntouched) {
@@ -229,8 +232,9 @@ TEST_F(WriterTest, MenuKeptInAnotherFileIsReadAndSavedThere) {
     lookup.variables["COMMANDER_PATH"] = (dir / "tc").string();
     fs::create_directories(dir / "tc" / "Customize Settings");
     const fs::path file = dir / "wincmd.ini";
-    const std::string before = "[Configuration]\r\nx=1\r\n[DirMenu]\r\n"
-                               "RedirectSection=%COMMANDER_PATH%\\Customize Settings\\DirMenu.ini\r\n[left]\r\npath=c:\\\r\n";
+    const std::string before =
+        "[Configuration]\r\nx=1\r\n[DirMenu]\r\n"
+        "RedirectSection=%COMMANDER_PATH%\\Customize Settings\\DirMenu.ini\r\n[left]\r\npath=c:\\\r\n";
     spit(file, before);
     const fs::path other = dir / "tc" / "Customize Settings" / "DirMenu.ini";
     spit(other, "[Other]\r\nkept=1\r\n[DirMenu]\r\nmenu1=Home\r\ncmd1=cd C:\\\r\n");
@@ -303,7 +307,8 @@ TEST_F(WriterTest, DeeplyNestedMenusAreWrittenWithoutRecursion) {
     for (int i = 0; i < depth; ++i) parent = &add(*parent, tags::Popup, "L");
     const auto entries = doc.MenuSectionEntries();
     ASSERT_EQ(entries.size(), 2u * depth);
-    EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>{"menu" + std::to_string(2 * depth), "--"}));
+    EXPECT_EQ(entries.back(),
+              (std::pair<std::string, std::string>{"menu" + std::to_string(2 * depth), "--"}));
     std::size_t count = 0;
     doc.tree().forEach([&](const MenuNode&) { ++count; });
     EXPECT_EQ(count, depth + 1u);

@@ -22,7 +22,8 @@ TEST(WinePlatform, ReadsBothRegistryFilesAndSeesChanges) {
     wine.setMachineValue(TcKey, "InstallDir", "C:\\Program Files\\Totalcmd");
     auto platform = wine.platform();
     EXPECT_EQ(platform->registryValue(RegistryHive::CurrentUser, TcKey, "InstallDir"), "C:\\Tools\\TotalCmd");
-    EXPECT_EQ(platform->registryValue(RegistryHive::LocalMachine, TcKey, "InstallDir"), "C:\\Program Files\\Totalcmd");
+    EXPECT_EQ(platform->registryValue(RegistryHive::LocalMachine, TcKey, "InstallDir"),
+              "C:\\Program Files\\Totalcmd");
     EXPECT_EQ(platform->registryValue(RegistryHive::Users, TcKey, "InstallDir"), std::nullopt);
 
     // Same length, written at once: the new text is read all the same.
@@ -65,7 +66,8 @@ TEST(WinePlatform, WindirFallsBackToSystemRoot) {
 
 TEST(WinePlatform, OtherVariablesComeFromTheProcessIgnoringCase) {
     WinePrefix wine;
-    auto platform = wine.platform({{"Commander_Path", "C:\\Tools\\TotalCmd"}, {"EMPTY", ""}, {"a", "lower"}, {"A", "upper"}});
+    auto platform = wine.platform(
+        {{"Commander_Path", "C:\\Tools\\TotalCmd"}, {"EMPTY", ""}, {"a", "lower"}, {"A", "upper"}});
     EXPECT_EQ(platform->environment("COMMANDER_PATH"), "C:\\Tools\\TotalCmd");
     EXPECT_EQ(platform->environment("commander_path"), "C:\\Tools\\TotalCmd");
     EXPECT_EQ(platform->environment("EMPTY"), "");
@@ -94,8 +96,9 @@ TEST(WinePlatform, EnvironmentSourceIsAskedEachTime) {
     WinePrefix wine;
     std::string value = "one";
     mv::host::WinePlatform platform(wine.root(), mv::host::EnvironmentSource([&] {
-        return mv::host::EnvironmentList{{"X", value}};
-    }), wine.root());
+                                        return mv::host::EnvironmentList{{"X", value}};
+                                    }),
+                                    wine.root());
     EXPECT_EQ(platform.environment("x"), "one");
     value = "two";
     EXPECT_EQ(platform.environment("x"), "two");
@@ -128,8 +131,8 @@ TEST(WinePlatform, ExistenceFollowsWindowsRules) {
         {"C:\\windows\\notepad", false, false},
         {"C:\\nosuch\\notepad.exe", false, false},
         {"Q:\\windows\\notepad.exe", false, false},  // no such drive
-        {"windows\\notepad.exe", true, false},  // relative to the current folder (C:\)
-        {"\\windows\\notepad.exe", true, false},  // root of the current drive
+        {"windows\\notepad.exe", true, false},       // relative to the current folder (C:\)
+        {"\\windows\\notepad.exe", true, false},     // root of the current drive
         {"\\Tools", false, true},
         {"C:\\windows\\note*.exe", false, false},
         {"\"C:\\windows\\notepad.exe\"", false, false},
@@ -185,14 +188,17 @@ TEST(WinePlatform, MapsPathsBothWays) {
     EXPECT_EQ(platform->toHostPath("C:\\a*b"), "C:\\a*b");  // cannot be mapped: unchanged
 
     // c: (drive_c) is preferred over z: (/), which holds everything.
-    EXPECT_EQ(platform->toWindowsPath(driveC + "/Tools/TotalCmd/TOTALCMD.INC"), "C:\\Tools\\TotalCmd\\TOTALCMD.INC");
+    EXPECT_EQ(platform->toWindowsPath(driveC + "/Tools/TotalCmd/TOTALCMD.INC"),
+              "C:\\Tools\\TotalCmd\\TOTALCMD.INC");
     EXPECT_EQ(platform->toWindowsPath(driveC), "C:\\");
-    EXPECT_EQ(platform->toWindowsPath((wine.root() / "dosdevices" / "c:" / "windows").string()), "C:\\windows");
+    EXPECT_EQ(platform->toWindowsPath((wine.root() / "dosdevices" / "c:" / "windows").string()),
+              "C:\\windows");
     EXPECT_EQ(platform->toWindowsPath("/etc/hosts"), "Z:\\etc\\hosts");
     EXPECT_EQ(platform->toWindowsPath("Tools/x.ini"), "C:\\Tools\\x.ini");  // relative to the current folder
     EXPECT_EQ(platform->toWindowsPath("C:\\already"), "C:\\already");
 
-    const std::string back = platform->toWindowsPath(platform->toHostPath("c:\\TOOLS\\totalcmd\\totalcmd.inc"));
+    const std::string back =
+        platform->toWindowsPath(platform->toHostPath("c:\\TOOLS\\totalcmd\\totalcmd.inc"));
     EXPECT_EQ(back, "C:\\Tools\\TotalCmd\\TOTALCMD.INC");
 }
 
@@ -215,8 +221,10 @@ TEST(WinePlatform, ProgramFolderAndName) {
 
 TEST(WinePlatform, DefaultPrefix) {
     EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"HOME", "/home/u"}}), "/home/u/.wine");
-    EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"HOME", "/home/u"}, {"WINEPREFIX", "/data/tc"}}), "/data/tc");
-    EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"WINEPREFIX", ""}, {"HOME", "/home/u"}}), "/home/u/.wine");
+    EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"HOME", "/home/u"}, {"WINEPREFIX", "/data/tc"}}),
+              "/data/tc");
+    EXPECT_EQ(mv::host::WinePlatform::defaultPrefix({{"WINEPREFIX", ""}, {"HOME", "/home/u"}}),
+              "/home/u/.wine");
 }
 
 TEST(SystemPlatform, IsTheRunningProgram) {

@@ -49,7 +49,8 @@ TEST(WineRegistryText, DecodesValuesAsWineWritesThem) {
         {"Software\\Other", "InstallDir", "elsewhere"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mv::host::readWineRegistryValue(reg, c.key, c.name), c.expected) << c.key << " / " << c.name;
+        EXPECT_EQ(mv::host::readWineRegistryValue(reg, c.key, c.name), c.expected)
+            << c.key << " / " << c.name;
 }
 
 TEST(WineRegistryText, BrokenLinesAreSkipped) {

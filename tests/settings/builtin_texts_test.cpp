@@ -22,12 +22,12 @@ std::set<int> range(int from, int to) {
 }  // namespace
 
 TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
-    std::set<int> expected = {101, 103, 104, 107, 108, 109, 110, 111, 112, 113, 121, 122, 123, 124, 132, 133,
-                              135, 136, 137, 141, 142, 147, 148, 150, 161, 162, 163, 301, 302, 303, 304, 305,
-                              321, 322, 323, 324, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010,
-                              1021, 1022, 1023, 1024, 1025, 1026, 1028, 1031, 1034, 1041, 1042, 1043, 1044,
-                              1051, 1052, 1053, 1054, 1055, 1057, 1059, 1065, 1066, 1089, 1090, 1091, 1092,
-                              1101, 1102, 1103, 1104, 1107, 1111, 1112, 1113, 1280, 1281, 1282, 1283, 1284};
+    std::set<int> expected = {
+        101,  103,  104,  107,  108,  109,  110,  111,  112,  113,  121,  122,  123,  124,  132,  133,  135,
+        136,  137,  141,  142,  147,  148,  150,  161,  162,  163,  301,  302,  303,  304,  305,  321,  322,
+        323,  324,  1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1021, 1022, 1023, 1024, 1025,
+        1026, 1028, 1031, 1034, 1041, 1042, 1043, 1044, 1051, 1052, 1053, 1054, 1055, 1057, 1059, 1065, 1066,
+        1089, 1090, 1091, 1092, 1101, 1102, 1103, 1104, 1107, 1111, 1112, 1113, 1280, 1281, 1282, 1283, 1284};
     expected.merge(range(1501, 1507));
     expected.merge(range(1700, 1705));
     expected.merge(range(3000, 3072));
@@ -74,14 +74,16 @@ TEST(BuiltinTexts, TextsAreVerbatim) {
         {3008, "There is nothing to save!"},
         {3045, "Cannot find Total Commander folder, Please enter Total Commander installation folder?"},
         {3047, "Cannot find your Totalcmd.inc file !"},
-        {3051, "You must save the Start Menu before exporting it. This is important in order to not have any "
-               "mismach entries in Totalcmd.inc file when you export unsaved menu."},
+        {3051,
+         "You must save the Start Menu before exporting it. This is important in order to not have any "
+         "mismach entries in Totalcmd.inc file when you export unsaved menu."},
         {3057, "is already exist in :"},
         {3063, "Icon settings will take effect the next time the program is started."},
         {3067, "(none)"},
         {3072, "Directory Menu"},
     };
-    for (const auto& [number, text] : cases) EXPECT_EQ(GetBuiltinText(number), std::optional<std::string>(text)) << number;
+    for (const auto& [number, text] : cases)
+        EXPECT_EQ(GetBuiltinText(number), std::optional<std::string>(text)) << number;
 }
 
 TEST(BuiltinTexts, UnknownNumbersHaveNoText) {

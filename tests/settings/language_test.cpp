@@ -1,8 +1,9 @@
+#include "settings/Language.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "settings/Language.h"
 #include "support/FakeHost.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
@@ -29,9 +30,9 @@ TEST(LanguageTexts, FileTextsFallBackToBuiltinOnes) {
     EXPECT_TRUE(texts.usesFile());
     EXPECT_EQ(texts.text(1002), std::optional<std::string>("Disposition"));
     EXPECT_EQ(texts.text(1001), std::optional<std::string>("Options avancées"));
-    EXPECT_EQ(texts.text(1003), std::optional<std::string>("Icons"));  // missing key
+    EXPECT_EQ(texts.text(1003), std::optional<std::string>("Icons"));             // missing key
     EXPECT_EQ(texts.text(3064), std::optional<std::string>("Internal Command"));  // "???"
-    EXPECT_EQ(texts.text(3063), std::optional<std::string>(""));  // empty stays empty
+    EXPECT_EQ(texts.text(3063), std::optional<std::string>(""));                  // empty stays empty
     EXPECT_EQ(texts.text(9999), std::nullopt);
     EXPECT_EQ(texts.GetLanguageText("1002", 1002), std::optional<std::string>("Disposition"));
 }

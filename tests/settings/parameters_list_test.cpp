@@ -41,9 +41,10 @@ TEST(ParametersList, ReadingStopsAtAGapOrTheEndMarker) {
                                        "Parameter3=%N\r\nParameter5=%T target\r\n");
     EXPECT_EQ(ReadParametersList(file), (std::vector<std::string>{"%P\tpath", "-", "%N\t"}));
 
-    dir.write("veltrix editors.ini",
-              "[ParametersList]\r\nParameter1= - \r\nParameter2=SEPARATOR\r\nParameter3=EndOfParametersList\r\n"
-              "Parameter4=%T target\r\n");
+    dir.write(
+        "veltrix editors.ini",
+        "[ParametersList]\r\nParameter1= - \r\nParameter2=SEPARATOR\r\nParameter3=EndOfParametersList\r\n"
+        "Parameter4=%T target\r\n");
     EXPECT_EQ(ReadParametersList(file), (std::vector<std::string>{"-", "-"}));
 }
 
@@ -56,9 +57,10 @@ TEST(ParametersList, ListThatCannotBeStoredIsEmpty) {
 
 TEST(ParametersList, EditorOkReplacesTheSection) {
     test::TempDir dir;
-    const std::string file = dir.write("veltrix editors.ini",
-                                       "[ParametersList]\r\nParameter1=%P path\r\nParameter2=-\r\nParameter3=%N\r\n"
-                                       "Parameter5=stale\r\n[Common]\r\nLastFile=x\r\n");
+    const std::string file =
+        dir.write("veltrix editors.ini",
+                  "[ParametersList]\r\nParameter1=%P path\r\nParameter2=-\r\nParameter3=%N\r\n"
+                  "Parameter5=stale\r\n[Common]\r\nLastFile=x\r\n");
     ASSERT_TRUE(WriteParametersList(file, {"%N\tname", "-", "%T\t"}));
     EXPECT_EQ(dir.read("veltrix editors.ini"),
               "[Common]\r\nLastFile=x\r\n[ParametersList]\r\nParameter1=%N name\r\nParameter2=\"- \"\r\n"
@@ -103,10 +105,11 @@ TEST(ParametersList, FormsOfAnEntry) {
 
 TEST(ParametersList, DefaultListOverwritesOnlyItsKeys) {
     test::TempDir dir;
-    const std::string file = dir.write("veltrix editors.ini",
-                                       "[ParametersList]\r\nParameter2=mine\r\nParameter26=extra\r\n");
+    const std::string file =
+        dir.write("veltrix editors.ini", "[ParametersList]\r\nParameter2=mine\r\nParameter26=extra\r\n");
     ASSERT_TRUE(WriteDefaultParametersList(file));
     EXPECT_EQ(ReadIniKey("ParametersList", "Parameter2", "", file), "%P  inserts actual source path.");
     EXPECT_EQ(ReadIniKey("ParametersList", "Parameter26", "", file), "extra");
-    EXPECT_EQ(ReadIniKey("ParametersList", "Parameter25", "", file), "%d  short file names without path, ( DOS chr set ).");
+    EXPECT_EQ(ReadIniKey("ParametersList", "Parameter25", "", file),
+              "%d  short file names without path, ( DOS chr set ).");
 }

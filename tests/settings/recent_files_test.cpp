@@ -11,7 +11,9 @@ using namespace mv::settings;
 
 namespace {
 
-std::vector<std::string> entries(const RecentFileList& list) { return {list.begin(), list.end()}; }
+std::vector<std::string> entries(const RecentFileList& list) {
+    return {list.begin(), list.end()};
+}
 
 RecentFileList listOf(std::vector<std::string> paths) {
     RecentFileList list;
@@ -26,7 +28,8 @@ protected:
     void SetUp() override { ctx.strSettingsFile = dir.file("veltrix editors.ini"); }
     std::vector<std::string> stored(const std::string& section) const {
         std::vector<std::string> out;
-        for (int i = 1; i <= 8; ++i) out.push_back(ReadIniKey(section, RecentFilesKey(i), "<missing>", ctx.strSettingsFile));
+        for (int i = 1; i <= 8; ++i)
+            out.push_back(ReadIniKey(section, RecentFilesKey(i), "<missing>", ctx.strSettingsFile));
         return out;
     }
 };
@@ -36,14 +39,16 @@ protected:
 TEST(RecentFileList, NineFilesLeaveTheLastEight) {
     RecentFileList list;
     for (int i = 1; i <= 9; ++i) PutRecentFileFirst(list, "C:\\f" + std::to_string(i) + ".ini");
-    EXPECT_EQ(entries(list), (std::vector<std::string>{"C:\\f9.ini", "C:\\f8.ini", "C:\\f7.ini", "C:\\f6.ini",
-                                                       "C:\\f5.ini", "C:\\f4.ini", "C:\\f3.ini", "C:\\f2.ini"}));
+    EXPECT_EQ(entries(list),
+              (std::vector<std::string>{"C:\\f9.ini", "C:\\f8.ini", "C:\\f7.ini", "C:\\f6.ini", "C:\\f5.ini",
+                                        "C:\\f4.ini", "C:\\f3.ini", "C:\\f2.ini"}));
 }
 
 TEST(RecentFileList, KnownFileMovesUpWithItsNewLetterCase) {
     RecentFileList list = listOf({"a", "b", "c", "d", "C:\\TC\\Wincmd.ini", "f", "g", "h"});
     PutRecentFileFirst(list, "c:\\tc\\WINCMD.INI");
-    EXPECT_EQ(entries(list), (std::vector<std::string>{"c:\\tc\\WINCMD.INI", "a", "b", "c", "d", "f", "g", "h"}));
+    EXPECT_EQ(entries(list),
+              (std::vector<std::string>{"c:\\tc\\WINCMD.INI", "a", "b", "c", "d", "f", "g", "h"}));
 
     RecentFileList partly = listOf({"a", "b"});
     PutRecentFileFirst(partly, "A");
@@ -71,7 +76,8 @@ TEST_F(RecentFilesFile, EveryChangeIsWrittenAtOnceToTheModeSection) {
 
     ctx.setProgramMode(0);
     ASSERT_TRUE(LoadRecentFiles(ctx));
-    EXPECT_EQ(entries(ctx.strRecentFiles), (std::vector<std::string>{"D:\\dir.ini", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(entries(ctx.strRecentFiles),
+              (std::vector<std::string>{"D:\\dir.ini", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(RecentFilesFile, DroppingAMissingEntryStoresTheClosedList) {
@@ -88,7 +94,8 @@ TEST_F(RecentFilesFile, ClearListRemovesTheWholeModeSection) {
     ctx.strRecentFiles = listOf({"a"});
     ASSERT_TRUE(ClearRecentFiles(ctx));
     EXPECT_EQ(entries(ctx.strRecentFiles), std::vector<std::string>(8));
-    EXPECT_EQ(dir.read("veltrix editors.ini"), "[Common]\r\nLastFile=x\r\n[DirectoryMenuSettings]\r\nRecentFiles1=b\r\n");
+    EXPECT_EQ(dir.read("veltrix editors.ini"),
+              "[Common]\r\nLastFile=x\r\n[DirectoryMenuSettings]\r\nRecentFiles1=b\r\n");
 }
 
 TEST_F(RecentFilesFile, AFailedWriteIsReported) {
@@ -100,6 +107,7 @@ TEST_F(RecentFilesFile, AFailedWriteIsReported) {
 TEST(RecentFileTexts, CaptionAndMissingFileMessage) {
     EXPECT_EQ(RecentFileCaption(3, "C:\\menus\\a.ini"), "&3 C:\\menus\\a.ini");
     EXPECT_EQ(RecentFileCaption(1, "C:\\R&D\\a.ini"), "&1 C:\\R&&D\\a.ini");
-    EXPECT_EQ(MissingRecentFileText(BuiltinMessages(), "C:\\x.ini"),
-              "Cannot find this file \nC:\\x.ini\n\nPlease verify that the correct path and file name are given.");
+    EXPECT_EQ(
+        MissingRecentFileText(BuiltinMessages(), "C:\\x.ini"),
+        "Cannot find this file \nC:\\x.ini\n\nPlease verify that the correct path and file name are given.");
 }

@@ -1,3 +1,5 @@
+#include "settings/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "core/IniFile.h"
 #include "core/Profile.h"
 #include "settings/ParametersList.h"
-#include "settings/Settings.h"
 #include "support/TempDir.h"
 
 using namespace mv;
@@ -39,16 +40,55 @@ FileLayout layoutOf(const std::string& bytes) {
     return layout;
 }
 
-const std::vector<std::string> kSavedModeKeys = {
-    "MenuTreeShowIcons", "MenuTreeShowLines", "ShowFileIcon", "FixedBorders", "FlatUserInterface",
-    "RootCaption", "SeparatorCaption", "UseDefaultIcons", "IconsSize", "Icon1", "Icon2", "Icon3", "Icon4",
-    "Icon5", "Icon6", "Icon7", "Icon8", "ForegroundColor", "BackgroundColor", "CurrentMenuForecolor",
-    "CurrentMenuBackcolor", "SeparatorLineForecolor", "BrokenLinkForeColor", "FontName", "FontScript",
-    "FontSize", "FontStyle", "ApllyFontToCmdProperty", "AutoChangeTitle", "RemoveExtension",
-    "AutoCreateCommand", "SearchForNetworkPaths", "AlwaysExport", "AlwaysRemindMe", "UseDefaultLanguage",
-    "MainWindowLeft", "MainWindowTop", "MainWindowWidth", "MainWindowHeight", "MainWindowMaxmized",
-    "ToolbarVisible", "RecentFiles1", "RecentFiles2", "RecentFiles3", "RecentFiles4", "RecentFiles5",
-    "RecentFiles6", "RecentFiles7", "RecentFiles8"};
+const std::vector<std::string> kSavedModeKeys = {"MenuTreeShowIcons",
+                                                 "MenuTreeShowLines",
+                                                 "ShowFileIcon",
+                                                 "FixedBorders",
+                                                 "FlatUserInterface",
+                                                 "RootCaption",
+                                                 "SeparatorCaption",
+                                                 "UseDefaultIcons",
+                                                 "IconsSize",
+                                                 "Icon1",
+                                                 "Icon2",
+                                                 "Icon3",
+                                                 "Icon4",
+                                                 "Icon5",
+                                                 "Icon6",
+                                                 "Icon7",
+                                                 "Icon8",
+                                                 "ForegroundColor",
+                                                 "BackgroundColor",
+                                                 "CurrentMenuForecolor",
+                                                 "CurrentMenuBackcolor",
+                                                 "SeparatorLineForecolor",
+                                                 "BrokenLinkForeColor",
+                                                 "FontName",
+                                                 "FontScript",
+                                                 "FontSize",
+                                                 "FontStyle",
+                                                 "ApllyFontToCmdProperty",
+                                                 "AutoChangeTitle",
+                                                 "RemoveExtension",
+                                                 "AutoCreateCommand",
+                                                 "SearchForNetworkPaths",
+                                                 "AlwaysExport",
+                                                 "AlwaysRemindMe",
+                                                 "UseDefaultLanguage",
+                                                 "MainWindowLeft",
+                                                 "MainWindowTop",
+                                                 "MainWindowWidth",
+                                                 "MainWindowHeight",
+                                                 "MainWindowMaxmized",
+                                                 "ToolbarVisible",
+                                                 "RecentFiles1",
+                                                 "RecentFiles2",
+                                                 "RecentFiles3",
+                                                 "RecentFiles4",
+                                                 "RecentFiles5",
+                                                 "RecentFiles6",
+                                                 "RecentFiles7",
+                                                 "RecentFiles8"};
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -111,7 +151,8 @@ TEST_F(SettingsFileTest, FirstStartInDirectoryMenuMode) {
 }
 
 TEST_F(SettingsFileTest, MissingModeSectionGivesMissingValuesAndWritesNothing) {
-    const std::string bytes = "[Common]\r\nLastFile=c:\\tc\\wincmd.ini\r\n[StartMenuSettings]\r\nFontSize=12\r\n";
+    const std::string bytes =
+        "[Common]\r\nLastFile=c:\\tc\\wincmd.ini\r\n[StartMenuSettings]\r\nFontSize=12\r\n";
     dir.write("veltrix editors.ini", bytes);
     ctx.setProgramMode(DirectoryMenuMode);
     ASSERT_TRUE(LoadSettings(settings, ctx));
@@ -168,8 +209,10 @@ TEST_F(SettingsFileTest, SavingWhatWasLoadedChangesNoByte) {
         "[Common]\r\nTCInstallDir=D:\\Tools\\TC\\\r\nLastFile=D:\\Tools\\TC\\wincmd.ini\r\n"
         "LanguageFile=D:\\Tools\\lang\\de.lng\r\n"
         "[StartMenuSettings]\r\nMenuTreeShowIcons=0\r\nMenuTreeShowLines=1\r\nShowFileIcon=1\r\n"
-        "FixedBorders=1\r\nFlatUserInterface=1\r\nRootCaption=\r\nSeparatorCaption=-=\r\nUseDefaultIcons=0\r\n"
-        "IconsSize=32\r\nIcon1=D:\\i\\root.ico\r\nIcon2=\r\nIcon3=\r\nIcon4=\r\nIcon5=\r\nIcon6=\r\nIcon7=\r\n"
+        "FixedBorders=1\r\nFlatUserInterface=1\r\nRootCaption=\r\nSeparatorCaption=-=\r\nUseDefaultIcons="
+        "0\r\n"
+        "IconsSize=32\r\nIcon1=D:\\i\\root.ico\r\nIcon2=\r\nIcon3=\r\nIcon4=\r\nIcon5=\r\nIcon6=\r\nIcon7="
+        "\r\n"
         "Icon8=D:\\i\\broken.bmp\r\nForegroundColor=-2147483640\r\nBackgroundColor=-2147483643\r\n"
         "CurrentMenuForecolor=16776960\r\nCurrentMenuBackcolor=10485760\r\nSeparatorLineForecolor=255\r\n"
         "BrokenLinkForeColor=8421504\r\nFontName=Tahoma\r\nFontScript=204\r\nFontSize=9\r\nFontStyle=3\r\n"
@@ -380,8 +423,9 @@ TEST(SettingsLocation, ProgramFolderWhenWritableElseUserConfiguration) {
         if (name == "HOME") return dir.file("home");
         return std::nullopt;
     };
-    EXPECT_EQ(ChooseSettingsFile(missingFolder, homeOnly),
-              (std::filesystem::path(dir.file("home")) / ".config" / "menuvane" / "veltrix editors.ini").string());
+    EXPECT_EQ(
+        ChooseSettingsFile(missingFolder, homeOnly),
+        (std::filesystem::path(dir.file("home")) / ".config" / "menuvane" / "veltrix editors.ini").string());
 #endif
 }
 

@@ -52,11 +52,15 @@ public:
     }
     using Feedback::message;
 
-    void showProgress(const std::string& caption, int maximum) override { progressShown.emplace_back(caption, maximum); }
+    void showProgress(const std::string& caption, int maximum) override {
+        progressShown.emplace_back(caption, maximum);
+    }
     void setProgress(int value) override { progressValues.push_back(value); }
     void hideProgress() override { ++progressHidden; }
 
-    std::string toHostPath(const std::string& path) const override { return hostPath ? hostPath(path) : path; }
+    std::string toHostPath(const std::string& path) const override {
+        return hostPath ? hostPath(path) : path;
+    }
 
     // Numbers of the messages shown, in order.
     std::vector<int> messageNumbers() const {

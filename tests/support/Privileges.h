@@ -10,9 +10,13 @@
 namespace mv::test {
 
 // Windows has no root to give up: checks run in this process.
-inline bool runningAsRoot() { return false; }
+inline bool runningAsRoot() {
+    return false;
+}
 inline void giveToUnprivileged(const std::filesystem::path&) {}
-inline bool runUnprivileged(const std::function<bool()>& body) { return body(); }
+inline bool runUnprivileged(const std::function<bool()>& body) {
+    return body();
+}
 
 }  // namespace mv::test
 

@@ -35,8 +35,8 @@ public:
         addDrive('z', "/");
         setMachineValue("Software\\Microsoft\\Windows NT\\CurrentVersion", "SystemRoot", "C:\\windows");
         const std::string environment = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
-        setMachineValue(environment, "PATH", "%SystemRoot%\\system32;%SystemRoot%;%SystemRoot%\\system32\\wbem",
-                        Expandable);
+        setMachineValue(environment, "PATH",
+                        "%SystemRoot%\\system32;%SystemRoot%;%SystemRoot%\\system32\\wbem", Expandable);
         setMachineValue(environment, "windir", "%SystemRoot%", Expandable);
         setMachineValue(environment, "winsysdir", "C:\\windows\\system32");
         writeUserRegistry();
@@ -63,7 +63,9 @@ public:
     }
 
     // Creates a folder (and its parents) named by a Windows path.
-    void makeFolder(std::string_view windowsPath) const { std::filesystem::create_directories(hostPath(windowsPath)); }
+    void makeFolder(std::string_view windowsPath) const {
+        std::filesystem::create_directories(hostPath(windowsPath));
+    }
 
     // Writes a file named by a Windows path, creating its folders.
     void writeFile(std::string_view windowsPath, std::string_view bytes = {}) const {

@@ -1,3 +1,5 @@
+#include "tc/Catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "core/TextId.h"
 #include "support/TempDir.h"
-#include "tc/Catalogue.h"
 
 namespace fs = std::filesystem;
 using mv::TextId;
@@ -25,8 +26,12 @@ void PrintTo(const CatalogueEntry& e, std::ostream* os) {
 namespace {
 const std::string Fixture = std::string(MENUVANE_TEST_DATA) + "/Totalcmd.inc";
 
-CatalogueEntry command(const std::string& text) { return {text, "internalcommand", 1}; }
-CatalogueEntry comment(const std::string& text) { return {text, "comment", 0}; }
+CatalogueEntry command(const std::string& text) {
+    return {text, "internalcommand", 1};
+}
+CatalogueEntry comment(const std::string& text) {
+    return {text, "comment", 0};
+}
 
 const CatalogueEntry* findEntry(const Catalogue& c, const std::string& prefix) {
     for (const auto& e : c.entries)
@@ -48,13 +53,15 @@ TEST(Catalogue, ReadsTheWholeFileInOrder) {
     // Every non-blank line gives one entry, nothing merged or sorted.
     EXPECT_EQ(c.entries.size(), 444u);
     ASSERT_GE(c.entries.size(), 4u);
-    EXPECT_EQ(c.entries[0], comment("; Command definitions for the menu editor's tests (made up, not from any product)"));
+    EXPECT_EQ(c.entries[0],
+              comment("; Command definitions for the menu editor's tests (made up, not from any product)"));
     EXPECT_EQ(c.entries[1], comment("[_________________Source_________________]"));
     EXPECT_EQ(c.entries[2], command("cm_SrcComments (Source: Show comments)"));
     EXPECT_EQ(c.entries.back(), command("cm_SrcActivateTab40 (Activate tab 40)"));
 
     // Odd lines of the file.
-    EXPECT_EQ(*findEntry(c, "cm_EditNewFile"), command("cm_EditNewFile (Edit new file)"));  // "; " after the number
+    EXPECT_EQ(*findEntry(c, "cm_EditNewFile"),
+              command("cm_EditNewFile (Edit new file)"));                          // "; " after the number
     EXPECT_EQ(*findEntry(c, "cm_CopySamePanel"), command("cm_CopySamePanel ()"));  // no description
     EXPECT_EQ(*findEntry(c, "cm_RenameOnly"), command("cm_RenameOnly (Rename in place)"));  // trailing blank
     EXPECT_EQ(*findEntry(c, "cm_Delete"), command("cm_Delete (Delete files; see also the next one)"));
@@ -104,8 +111,8 @@ TEST(Catalogue, LineEnds) {
     // CR, CRLF and LF all end a line; a last line without a line end counts.
     const Catalogue c = ParseTCinternalCommands("[A]=0\rcm_A=1;a\r\ncm_B=2;b\n[B]=0");
     ASSERT_FALSE(c.error);
-    EXPECT_EQ(c.entries, (std::vector<CatalogueEntry>{comment("[A]"), command("cm_A (a)"), command("cm_B (b)"),
-                                                      comment("[B]")}));
+    EXPECT_EQ(c.entries, (std::vector<CatalogueEntry>{comment("[A]"), command("cm_A (a)"),
+                                                      command("cm_B (b)"), comment("[B]")}));
 }
 
 TEST(Catalogue, FormatErrorStopsWithLineNumber) {
@@ -116,9 +123,10 @@ TEST(Catalogue, FormatErrorStopsWithLineNumber) {
         std::size_t entriesBefore;
     };
     const Case cases[] = {
-        {"[A]=0\r\n   \r\n\r\n  cm_Foo  \r\ncm_After=1;x\r\n", 4, "cm_Foo", 1},  // no "=", blank lines counted
-        {"cm_A=1;a\r\ncm_B;x=2\r\n", 2, "cm_B;x=2", 1},                           // "=" after ";"
-        {"cm_C=\r\n", 1, "cm_C=", 0},                                            // "=" last, no ";"
+        {"[A]=0\r\n   \r\n\r\n  cm_Foo  \r\ncm_After=1;x\r\n", 4, "cm_Foo",
+         1},                                             // no "=", blank lines counted
+        {"cm_A=1;a\r\ncm_B;x=2\r\n", 2, "cm_B;x=2", 1},  // "=" after ";"
+        {"cm_C=\r\n", 1, "cm_C=", 0},                    // "=" last, no ";"
         {"cm_\r\n", 1, "cm_", 0},
     };
     for (const auto& c : cases) {
@@ -191,21 +199,21 @@ TEST(StripZeroValue, Table) {
         {"[Misc]=00", "[Misc]"},
         {"[Misc]=-0", "[Misc]"},
         {"[Misc]=0.0", "[Misc]"},
-        {"[Misc]=abc0", "[Misc]"},     // not a number: reads as 0
+        {"[Misc]=abc0", "[Misc]"},  // not a number: reads as 0
         {"[Misc]=0.50", "[Misc]=0.50"},
-        {"a=b=0", "a=b"},              // the last "=" counts
+        {"a=b=0", "a=b"},  // the last "=" counts
         {"no equals 0", "no equals 0"},
         {"=0", ""},
         {"", ""},
-        {"[Misc]=0 ", "[Misc]=0 "},    // last character is not "0"
+        {"[Misc]=0 ", "[Misc]=0 "},  // last character is not "0"
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(mv::tc::StripZeroValue(in), out) << in;
 }
 
 TEST(LenientNumber, Table) {
     const std::pair<const char*, double> cases[] = {
-        {"12", 12}, {"12abc", 12}, {"-3", -3}, {"+4", 4}, {"1.5x", 1.5}, {".5", 0.5},
-        {"2e3", 2000}, {"2e", 2}, {"1e-99999", 0}, {"abc", 0}, {"", 0}, {"-", 0}, {"0x10", 0}, {"1e999999", 0},
+        {"12", 12}, {"12abc", 12},   {"-3", -3}, {"+4", 4}, {"1.5x", 1.5}, {".5", 0.5}, {"2e3", 2000},
+        {"2e", 2},  {"1e-99999", 0}, {"abc", 0}, {"", 0},   {"-", 0},      {"0x10", 0}, {"1e999999", 0},
     };
     for (const auto& [in, value] : cases) {
         if (std::string(in) == "1e999999")

@@ -1,3 +1,5 @@
+#include "tc/ExportInc.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include "support/Privileges.h"
 #include "support/TempDir.h"
 #include "tc/Catalogue.h"
-#include "tc/ExportInc.h"
 
 namespace fs = std::filesystem;
 using mv::MenuNode;
@@ -54,15 +55,18 @@ MenuTree exampleMenu() {
     return tree;
 }
 
-ExportOptions options(bool commandOnly, bool addCode) { return ExportOptions{commandOnly, addCode}; }
+ExportOptions options(bool commandOnly, bool addCode) {
+    return ExportOptions{commandOnly, addCode};
+}
 
 }  // namespace
 
 TEST(UserMenuList, ExampleMenu) {
     const MenuTree tree = exampleMenu();
-    EXPECT_EQ(UserMenuLines(tree, options(false, false)),
-              (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu2=702;Submenu Tools", "cm_usermenu3=703;Calc",
-                     "cm_usermenu4=704;Separator", "cm_usermenu5=702;End Tools", "cm_usermenu6=706;Explorer"}));
+    EXPECT_EQ(
+        UserMenuLines(tree, options(false, false)),
+        (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu2=702;Submenu Tools", "cm_usermenu3=703;Calc",
+               "cm_usermenu4=704;Separator", "cm_usermenu5=702;End Tools", "cm_usermenu6=706;Explorer"}));
     EXPECT_EQ(UserMenuLines(tree, options(true, false)),
               (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu3=703;Calc", "cm_usermenu6=706;Explorer"}));
     EXPECT_EQ(UserMenuLines(tree, options(true, true)),
@@ -94,7 +98,8 @@ TEST(UserMenuList, EmptyMenuAndRebuild) {
     EXPECT_EQ(list.lines().size(), 6u);
     list.options().ExportCommandOnly = true;
     list.AddUserMenu(tree);
-    EXPECT_EQ(list.lines(), (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu3=703;Calc", "cm_usermenu6=706;Explorer"}));
+    EXPECT_EQ(list.lines(),
+              (Lines{"cm_usermenu1=701;Notepad", "cm_usermenu3=703;Calc", "cm_usermenu6=706;Explorer"}));
     EXPECT_EQ(list.intItemNumber(), 6);
 }
 
@@ -102,8 +107,8 @@ TEST(UserMenuList, NumbersMatchTheWrittenMenuLines) {
     mv::test::FakeHost host;
     mv::test::FakeLookup lookup;
     mv::MenuDocument doc(host, lookup);
-    build(doc.tree(), {"[ Outer", "[ Inner", "C deep", "]", "[ Empty", "]", "S", "]", "C top", "[ Last", "[ Two",
-                       "C x", "]", "]", "S", "[ TrailingEmpty", "]"});
+    build(doc.tree(), {"[ Outer", "[ Inner", "C deep", "]", "[ Empty", "]", "S", "]", "C top", "[ Last",
+                       "[ Two", "C x", "]", "]", "S", "[ TrailingEmpty", "]"});
     for (const auto& n : {"Key_3", "Key_9", "Key_13"}) doc.AddItemRow(n, "");
 
     std::map<int, std::string> menuValues;
@@ -172,7 +177,8 @@ TEST(TotalcmdIncBytes, CaptionsAreWrittenInTheCodePage) {
     // 8-bit bytes of kept lines stay as they were; captions go from UTF-8 to
     // Windows-1252, what it cannot hold becoming "?", and stay on one line.
     const std::string bytes = mv::tc::BuildTotalcmdIncBytes(
-        "cm_X=1;caf\xE9\r\n", {"cm_usermenu1=701;Caf\xC3\xA9 \xE2\x80\x93 \xE4\xB8\xAD", "cm_usermenu2=702;a\r\nb"});
+        "cm_X=1;caf\xE9\r\n",
+        {"cm_usermenu1=701;Caf\xC3\xA9 \xE2\x80\x93 \xE4\xB8\xAD", "cm_usermenu2=702;a\r\nb"});
     EXPECT_EQ(bytes,
               "cm_X=1;caf\xE9\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;Caf\xE9 \x96 ?\r\n"
               "cm_usermenu2=702;a  b\r\n");
@@ -188,14 +194,16 @@ TEST(TotalcmdIncBytes, ExportNeverChangesHowTheEncodingIsDetected) {
         const std::string once = mv::tc::BuildTotalcmdIncBytes(old, block);
         EXPECT_EQ(mv::tc::DecodeIncBytes(once).encoding, mv::tc::IncEncoding::Ansi);
         EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes(once, block), once);
-        EXPECT_EQ(once, "\r\n" + first + "\r\ncm_A=1;a\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;N\r\n");
+        EXPECT_EQ(once,
+                  "\r\n" + first + "\r\ncm_A=1;a\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;N\r\n");
     }
 }
 
 TEST(TotalcmdIncBytes, FilesWithAByteOrderMarkKeepTheirEncoding) {
     const std::string old = "[___Misc___]=0\r\n  cm_X=1;caf\xC3\xA9\r\ncm_usermenu1=701;old\r\n";
-    const std::string expected = "[___Misc___]=0\r\ncm_X=1;caf\xC3\xA9\r\n[________UserMenu________]=0\r\n"
-                                 "cm_usermenu1=701;\xE4\xB8\xAD \xC3\xA9\r\n";
+    const std::string expected =
+        "[___Misc___]=0\r\ncm_X=1;caf\xC3\xA9\r\n[________UserMenu________]=0\r\n"
+        "cm_usermenu1=701;\xE4\xB8\xAD \xC3\xA9\r\n";
     const Lines block = {"cm_usermenu1=701;\xE4\xB8\xAD \xC3\xA9"};
     // UTF-8 with its mark: captions are written in UTF-8.
     EXPECT_EQ(mv::tc::BuildTotalcmdIncBytes("\xEF\xBB\xBF" + old, block), "\xEF\xBB\xBF" + expected);
@@ -218,7 +226,8 @@ TEST(TotalcmdIncBytes, FilesWithAByteOrderMarkKeepTheirEncoding) {
 
 TEST(ExportToTotalcmdInc, RewritesARealFileAndTheCatalogueShowsTheBlock) {
     mv::test::TempDir dir;
-    const std::string original = mv::test::TempDir::readFile(std::string(MENUVANE_TEST_DATA) + "/Totalcmd.inc");
+    const std::string original =
+        mv::test::TempDir::readFile(std::string(MENUVANE_TEST_DATA) + "/Totalcmd.inc");
     const std::string path = dir.write("TOTALCMD.INC", original);
     const Lines block = UserMenuLines(exampleMenu(), options(false, false));
 
@@ -302,7 +311,8 @@ TEST(ExportToTotalcmdInc, ReadOnlyFileInAReadOnlyFolderIsWrittenAndStaysReadOnly
     });
     fs::permissions(dir.file("tc"), fs::perms::owner_all, fs::perm_options::replace);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(dir.read("tc/Totalcmd.inc"), "cm_A=1;a\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;N\r\n");
+    EXPECT_EQ(dir.read("tc/Totalcmd.inc"),
+              "cm_A=1;a\r\n[________UserMenu________]=0\r\ncm_usermenu1=701;N\r\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("tc")), fs::directory_iterator{}), 1);
 }
@@ -327,7 +337,8 @@ TEST(ExportToTotalcmdInc, FailedWriteLeavesTheFileAsItWas) {
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(dir.read("tc/Totalcmd.inc"), "cm_A=1;a\r\n");
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::others_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("tc")), fs::directory_iterator{}), 1);
 }
 #endif

@@ -1,10 +1,11 @@
 #ifndef _WIN32
+#include "tc/Locate.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 
 #include "support/WinePrefix.h"
-#include "tc/Locate.h"
 
 using mv::TextId;
 using mv::textNumber;
@@ -225,7 +226,8 @@ TEST_F(LocateTest, ReadRegistryValueByFullKeyPath) {
         {"HKEY_CURRENT_USER", "InstallDir", notFound},
         {"", "InstallDir", notFound},
     };
-    for (const auto& c : cases) EXPECT_EQ(locator->ReadRegistryValue(c.key, c.name), c.expected) << c.key << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(locator->ReadRegistryValue(c.key, c.name), c.expected) << c.key << " " << c.name;
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "support/FakePlatform.h"
 #include "tc/TargetResolver.h"
 
-using mv::test::FakePlatform;
 using mv::tc::TargetResolver;
+using mv::test::FakePlatform;
 
 namespace {
 
@@ -68,12 +68,23 @@ TEST_F(ResolverTest, ProgramAlongTheSearchPathWithExtensionsInOrder) {
     EXPECT_EQ(file("tool"), NotFound);
     const std::vector<std::string> expected = {
         "tool",
-        "C:\\A\\tool", "C:\\A\\tool.exe", "C:\\A\\tool.com", "C:\\A\\tool.bat", "C:\\A\\tool.pif", "C:\\A\\tool.cmd",
-        "D:\\B\\tool", "D:\\B\\tool.exe", "D:\\B\\tool.com", "D:\\B\\tool.bat", "D:\\B\\tool.pif", "D:\\B\\tool.cmd",
+        "C:\\A\\tool",
+        "C:\\A\\tool.exe",
+        "C:\\A\\tool.com",
+        "C:\\A\\tool.bat",
+        "C:\\A\\tool.pif",
+        "C:\\A\\tool.cmd",
+        "D:\\B\\tool",
+        "D:\\B\\tool.exe",
+        "D:\\B\\tool.com",
+        "D:\\B\\tool.bat",
+        "D:\\B\\tool.pif",
+        "D:\\B\\tool.cmd",
     };
     EXPECT_EQ(machine.asked, expected);
 
-    machine.files = {"C:\\WINDOWS\\notepad.exe", "C:\\WINDOWS\\notepad.com", "D:\\B\\tool.cmd", "C:\\A\\tool.pif"};
+    machine.files = {"C:\\WINDOWS\\notepad.exe", "C:\\WINDOWS\\notepad.com", "D:\\B\\tool.cmd",
+                     "C:\\A\\tool.pif"};
     machine.env["PATH"] = "C:\\WINDOWS;C:\\A;D:\\B";
     EXPECT_EQ(file("notepad"), "C:\\WINDOWS\\notepad.exe");
     EXPECT_EQ(file("tool"), "C:\\A\\tool.pif");  // the first entry wins over a better extension later
@@ -141,8 +152,8 @@ TEST_F(ResolverTest, SearchPathQuirksAsWritten) {
     machine.files = {"\\\\server\\share\\tool.exe", "D:\\B\\last.exe", "C:\\A\\first.exe"};
     machine.env["PATH"] = "C:\\A;\\\\server\\share;D:\\B;";
     resolver.setSearchForNetworkPaths(1);
-    EXPECT_EQ(file("tool"), NotFound);  // the network entry is glued to C:\A
-    EXPECT_EQ(file("last"), NotFound);  // the trailing ";" stays on D:\B
+    EXPECT_EQ(file("tool"), NotFound);   // the network entry is glued to C:\A
+    EXPECT_EQ(file("last"), NotFound);   // the trailing ";" stays on D:\B
     EXPECT_EQ(file("first"), NotFound);  // C:\A;\\server\share is one entry
 
     machine.env.erase("PATH");

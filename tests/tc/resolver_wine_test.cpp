@@ -35,7 +35,8 @@ TEST(ResolverOnWine, FindsProgramsAndFoldersOfThePrefix) {
 
     EXPECT_EQ(resolver.ResolveCommandTarget("%COMMANDER_PATH%\\..\\Utils", false), NotFound);
     resolver.setCommanderContext("C:\\Apps\\TotalCmd", "C:\\Apps\\TotalCmd\\wincmd.ini");
-    EXPECT_EQ(resolver.ResolveCommandTarget("%COMMANDER_PATH%\\..\\Utils", false), "C:\\Apps\\TotalCmd\\..\\Utils");
+    EXPECT_EQ(resolver.ResolveCommandTarget("%COMMANDER_PATH%\\..\\Utils", false),
+              "C:\\Apps\\TotalCmd\\..\\Utils");
     EXPECT_EQ(resolver.ResolveCommandTarget("%commander_exe%", true), "C:\\Apps\\TotalCmd\\TOTALCMD64.EXE");
 }
 

@@ -56,7 +56,8 @@ protected:
 
     void SetUp() override {
         settings.strSettingsFile = dir.file("veltrix editors.ini");
-        workspace.setRecentFiles(&settings, [this](const Status& saved) { recentWrites.push_back(bool(saved)); });
+        workspace.setRecentFiles(&settings,
+                                 [this](const Status& saved) { recentWrites.push_back(bool(saved)); });
         file = dir.write("wincmd.ini", WincmdIni);
         workspace.setCurrentFile(file);
     }
@@ -68,7 +69,8 @@ protected:
         node->tag = std::string(tags::Command);
         const std::string absent(AbsentMarker);
         ItemRow row{node->key, caption, "cmd.exe", absent, absent, absent, absent};
-        ASSERT_TRUE(doc.apply(InsertItems{"root", doc.RootNode()->children.size(), std::move(node), {row}, {}}));
+        ASSERT_TRUE(
+            doc.apply(InsertItems{"root", doc.RootNode()->children.size(), std::move(node), {row}, {}}));
     }
 };
 

@@ -1,12 +1,13 @@
 // menuvane-cli export-inc WINCMD_INI [TOTALCMD_INC] [--all] [--codes]: the menu written
 // into Totalcmd.inc as user-defined commands.
+#include "tc/ExportInc.h"
+
 #include <iostream>
 #include <string>
 
 #include "cli/Cli.h"
 #include "cli/Locating.h"
 #include "cli/Session.h"
-#include "tc/ExportInc.h"
 
 namespace mv::cli {
 

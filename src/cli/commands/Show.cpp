@@ -54,7 +54,8 @@ void printTree(const MenuNode& n, Session& s, int depth, bool brokenOnly) {
     const ItemRow* row = s.doc.items().find(n.key);
     const std::string kind = kindOf(n);
     if (!brokenOnly || kind == "broken") {
-        std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '[' << kind << "] " << ShownCaption(n, s.doc.look);
+        std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '[' << kind << "] "
+                  << ShownCaption(n, s.doc.look);
         if (n.isCommand() && row) {
             if (row->cmd != AbsentMarker) std::cout << "  =>  " << row->cmd;
             const LinkStatus st = ClassifyCommand(row->cmd, s.resolver, false);

@@ -24,7 +24,8 @@ QLabel* numberedLabel(QWidget* parent, const char* name, int number) {
 }  // namespace
 
 frmAbout::frmAbout(LanguageHook applyLanguage, const QString& version, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setTag(*this, 1501);
     setModal(true);

@@ -17,18 +17,19 @@ inline constexpr char ProgramName[] = "Veltrix Menuvane";
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(LanguageHook applyLanguage = {}, const QString& version = QCoreApplication::applicationVersion(),
+    explicit frmAbout(LanguageHook applyLanguage = {},
+                      const QString& version = QCoreApplication::applicationVersion(),
                       QWidget* parent = nullptr);
 
-    QLabel* lblProgram = nullptr;       // the program's name (not translated)
-    QLabel* lblDescription = nullptr;   // 1502
+    QLabel* lblProgram = nullptr;         // the program's name (not translated)
+    QLabel* lblDescription = nullptr;     // 1502
     QLabel* lblVersionCaption = nullptr;  // 1503
     QLabel* lblVersion = nullptr;
-    QLabel* lblAuthorCaption = nullptr;   // 1504
+    QLabel* lblAuthorCaption = nullptr;  // 1504
     QLabel* lblAuthor = nullptr;
-    QLabel* lblFreeware = nullptr;      // 1505
-    QLabel* lblTrademark = nullptr;     // 1506
-    QPushButton* cmdOk = nullptr;       // 1507
+    QLabel* lblFreeware = nullptr;   // 1505
+    QLabel* lblTrademark = nullptr;  // 1506
+    QPushButton* cmdOk = nullptr;    // 1507
 };
 
 }  // namespace mv::ui

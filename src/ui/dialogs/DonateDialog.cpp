@@ -12,8 +12,8 @@
 
 namespace mv::ui {
 
-frmDonate::frmDonate(const settings::SettingsContext& context, LanguageHook applyLanguage, const QUrl& donationUrl,
-                     QWidget* parent)
+frmDonate::frmDonate(const settings::SettingsContext& context, LanguageHook applyLanguage,
+                     const QUrl& donationUrl, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       context_(context),
       donationUrl_(donationUrl) {

@@ -15,8 +15,8 @@
 
 namespace mv::ui {
 
-frmExport::frmExport(const MenuTree& tree, settings::Settings& settings, const settings::SettingsContext& context,
-                     LanguageHook applyLanguage, QWidget* parent)
+frmExport::frmExport(const MenuTree& tree, settings::Settings& settings,
+                     const settings::SettingsContext& context, LanguageHook applyLanguage, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       tree_(tree),
       settings_(settings),
@@ -80,7 +80,8 @@ frmExport::frmExport(const MenuTree& tree, settings::Settings& settings, const s
 }
 
 void frmExport::AddUserMenu() {
-    tc::UserMenuList list(tc::ExportOptions{settings_.ExportCommandOnly != 0, settings_.AddCodeToDescription != 0});
+    tc::UserMenuList list(
+        tc::ExportOptions{settings_.ExportCommandOnly != 0, settings_.AddCodeToDescription != 0});
     list.AddUserMenu(tree_);
     intItemNumber_ = list.intItemNumber();
     lines_ = list.lines();

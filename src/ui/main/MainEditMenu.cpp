@@ -16,9 +16,9 @@
 #include "host/Platform.h"
 #include "ui/main/MainWindow.h"
 #include "ui/panel/PropertyPanel.h"
-#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
+#include "ui/tree/UndoableEditor.h"
 
 namespace mv::ui {
 

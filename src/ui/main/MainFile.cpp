@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QToolBar>
 
-
 #include "core/Backup.h"
 #include "core/Exchange.h"
 #include "core/IniFile.h"
@@ -16,14 +15,14 @@
 #include "settings/RecentFiles.h"
 #include "tc/ExportInc.h"
 #include "ui/dialogs/RestoreBackupDialog.h"
-#include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
-#include "ui/tree/MenuTreeModel.h"
-#include "ui/tree/UndoableEditor.h"
-#include "ui/tree/MenuTreeView.h"
+#include "ui/support/ItemIcons.h"
 #include "ui/support/Prompt.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
+#include "ui/tree/UndoableEditor.h"
 
 namespace mv::ui {
 
@@ -126,12 +125,14 @@ bool frmMain::confirmOverwriteChangedFile(const IniFile& onDisk) {
         question.defaultButton = Answer::No;
         return prompt_.message(this, question) == Answer::Yes;
     }
-    question.text = (QStringLiteral(
-                        "The file %1 has been changed or removed by another program since it was read.\n\n"
-                        "Overwrite it with the menu being edited?\n\n"
-                        "Yes: write the menu into the file as it is now on disk (its other settings are kept).\n"
-                        "No: keep the file on disk unchanged; the menu is not saved.")
-                        .arg(strCurrentFile())).toStdString();
+    question.text =
+        (QStringLiteral(
+             "The file %1 has been changed or removed by another program since it was read.\n\n"
+             "Overwrite it with the menu being edited?\n\n"
+             "Yes: write the menu into the file as it is now on disk (its other settings are kept).\n"
+             "No: keep the file on disk unchanged; the menu is not saved.")
+             .arg(strCurrentFile()))
+            .toStdString();
     question.icon = MessageIcon::Warning;
     question.buttons = MessageButtons::YesNo;
     question.defaultButton = Answer::No;
@@ -218,7 +219,8 @@ void frmMain::mnuFileRestoreBackup_Click() {
     for (const BackupInfo& copy : copies) {
         auto [ini, status] = IniFile::load(copy.path);
         rows << BackupRow{QString::fromStdString(copy.time), static_cast<qint64>(copy.size),
-                          status ? CountMenuItems(ini, doc_->strSection) : -1, QString::fromStdString(copy.path)};
+                          status ? CountMenuItems(ini, doc_->strSection) : -1,
+                          QString::fromStdString(copy.path)};
     }
     const RestoreBackupTexts texts{
         message(TextId::RestoreBackup).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
@@ -233,9 +235,8 @@ void frmMain::mnuFileRestoreBackup_Click() {
 }
 
 bool frmMain::importMenuFrom(const QString& file, const QAction* command) {
-    MenuImport imported = workspace_->importFrom(file.toStdString(), [this](const std::string& path) {
-        return resolver_->FileExists(path);
-    });
+    MenuImport imported = workspace_->importFrom(
+        file.toStdString(), [this](const std::string& path) { return resolver_->FileExists(path); });
     // A file without this menu has been said so and changes nothing.
     if (imported.result != ImportResult::Imported) return false;
     // Imported, not saved: one step, which Undo takes back like any other.
@@ -303,9 +304,8 @@ void frmMain::RebuildRecentMenus() {
         for (int i = 1; i <= settings::RecentFileCount; ++i) {
             QAction* entry = openDropDown_->addAction(QString());
             entry->setObjectName(QString::fromStdString(settings::RecentFilesKey(i)));
-            connect(entry, &QAction::triggered, this, [this, i] {
-                OpenRecentFile(QString::fromStdString(ctx_.strRecentFiles[i]), i);
-            });
+            connect(entry, &QAction::triggered, this,
+                    [this, i] { OpenRecentFile(QString::fromStdString(ctx_.strRecentFiles[i]), i); });
             openDropDownEntries_[static_cast<std::size_t>(i - 1)] = entry;
         }
     }

@@ -20,7 +20,8 @@
 namespace mv::ui {
 
 void frmMain::ApplyLanguage() {
-    language_ = std::make_unique<settings::LanguageTexts>(ui::ApplyLanguage(*this, Settings_, platform_, prompt_, Messages_));
+    language_ = std::make_unique<settings::LanguageTexts>(
+        ui::ApplyLanguage(*this, Settings_, platform_, prompt_, Messages_));
 }
 
 OptionsEnvironment frmMain::optionsEnvironment() {
@@ -97,8 +98,7 @@ void frmMain::ExportToTotalcmdInc(bool showDialog) {
     const QString host = hostPath(inc);
     const Status status = tc::ExportToTotalcmdInc(host.toStdString(), lines);
     // The file manager would not see the new commands: the user must know.
-    if (!status)
-        reportFailure(status);
+    if (!status) reportFailure(status);
     // The new user commands belong in the catalogue.
     fileManager_->loadCatalogueFrom(host);
 }
@@ -111,8 +111,8 @@ void frmMain::showDonationDialog() {
 
 void frmMain::reportFailure(const Status& status) {
     if (status) return;
-    prompt_.message(this, messageBox(0, QString::fromStdString(status.error), MessageIcon::Error, MessageButtons::Ok, {},
-                           Answer::None));
+    prompt_.message(this, messageBox(0, QString::fromStdString(status.error), MessageIcon::Error,
+                                     MessageButtons::Ok, {}, Answer::None));
 }
 
 // The settings file could not be written: said once a run, with the reason,
@@ -126,7 +126,9 @@ void frmMain::reportSettingsFailure(const Status& status) {
                                      MessageIcon::Warning, MessageButtons::Ok, {}, Answer::None));
 }
 
-void frmMain::mnuHelpDonate_Click() { showDonationDialog(); }
+void frmMain::mnuHelpDonate_Click() {
+    showDonationDialog();
+}
 
 void frmMain::mnuHelpAbout_Click() {
     frmAbout dialog(languageHook(), QStringLiteral("4.0.0"), this);

@@ -18,13 +18,13 @@
 #include <QUrl>
 #include <string>
 
-#include "ui/options/frmOptions.h"
-#include "ui/support/ItemIcons.h"
 #include "ui/main/MainWindow.h"
+#include "ui/options/frmOptions.h"
 #include "ui/panel/PropertyPanel.h"
+#include "ui/support/ItemIcons.h"
+#include "ui/support/ProgressPanel.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
-#include "ui/support/ProgressPanel.h"
 
 namespace mv::ui {
 
@@ -132,7 +132,8 @@ void frmMain::buildMenus() {
     connect(mnuFileExportMenu, &QAction::triggered, this, &frmMain::mnuFileExportMenu_Click);
     connect(mnuFileImportMenu, &QAction::triggered, this, &frmMain::mnuFileImportMenu_Click);
     connect(mnuFileRestoreBackup, &QAction::triggered, this, &frmMain::mnuFileRestoreBackup_Click);
-    connect(mnuFileExportToTotalcmdinc, &QAction::triggered, this, &frmMain::mnuFileExportToTotalcmdinc_Click);
+    connect(mnuFileExportToTotalcmdinc, &QAction::triggered, this,
+            &frmMain::mnuFileExportToTotalcmdinc_Click);
     connect(mnuFileRecentClearList, &QAction::triggered, this, &frmMain::mnuFileRecentClearList_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(mnuEditAddMenu, &QAction::triggered, this, &frmMain::mnuEditAddMenu_Click);
@@ -298,7 +299,8 @@ void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Form_Resize();
     if (picProgressBar && picProgressBar->isVisible())
-        picProgressBar->move((width() - picProgressBar->width()) / 2, (height() - picProgressBar->height()) / 2);
+        picProgressBar->move((width() - picProgressBar->width()) / 2,
+                             (height() - picProgressBar->height()) / 2);
 }
 
 void frmMain::mnuViewToolbar_Click() {

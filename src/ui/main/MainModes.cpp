@@ -20,13 +20,15 @@ namespace mv::ui {
 void frmMain::ApplyProgramMode() {
     Frame1->hide();
     if (doc_->intProgramMode == StartMenuMode) {
-        strSettingsSection_ = QString::fromLatin1(settings::StartMenuSettingsSection.data(),
-                                                  static_cast<int>(settings::StartMenuSettingsSection.size()));
+        strSettingsSection_ =
+            QString::fromLatin1(settings::StartMenuSettingsSection.data(),
+                                static_cast<int>(settings::StartMenuSettingsSection.size()));
         SetStartMenuMode();
         strTitlePrefix_ = QStringLiteral("Veltrix Start Menu Editor ");
     } else {
-        strSettingsSection_ = QString::fromLatin1(settings::DirectoryMenuSettingsSection.data(),
-                                                  static_cast<int>(settings::DirectoryMenuSettingsSection.size()));
+        strSettingsSection_ =
+            QString::fromLatin1(settings::DirectoryMenuSettingsSection.data(),
+                                static_cast<int>(settings::DirectoryMenuSettingsSection.size()));
         SetDirectoryMenuMode();
         strTitlePrefix_ = QStringLiteral("Veltrix Directory Menu Editor ");
     }
@@ -86,13 +88,19 @@ void frmMain::cboProgramMode_Click(int index) {
         TreeView1->setFocus();
         return;
     }
-    if (index == 0) SwitchToStartMenu();
-    else SwitchToDirectoryMenu();
+    if (index == 0)
+        SwitchToStartMenu();
+    else
+        SwitchToDirectoryMenu();
 }
 
-void frmMain::SwitchToStartMenu() { switchMode(StartMenuMode); }
+void frmMain::SwitchToStartMenu() {
+    switchMode(StartMenuMode);
+}
 
-void frmMain::SwitchToDirectoryMenu() { switchMode(DirectoryMenuMode); }
+void frmMain::SwitchToDirectoryMenu() {
+    switchMode(DirectoryMenuMode);
+}
 
 void frmMain::switchMode(int mode) {
     doc_->setProgramMode(mode);

@@ -10,12 +10,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
-
 
 #include "core/Backup.h"
 #include "core/Markers.h"
@@ -29,14 +28,14 @@
 #include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/ItemIcons.h"
+#include "ui/support/ProgressPanel.h"
+#include "ui/support/Prompt.h"
 #include "ui/support/TreeAppearance.h"
 #include "ui/support/TreeImages.h"
-#include "ui/tree/MenuTreeModel.h"
-#include "ui/tree/UndoableEditor.h"
-#include "ui/tree/MenuTreeView.h"
-#include "ui/support/ProgressPanel.h"
 #include "ui/support/WindowFeedback.h"
-#include "ui/support/Prompt.h"
+#include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
+#include "ui/tree/UndoableEditor.h"
 
 namespace mv::ui {
 
@@ -86,8 +85,8 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
         *this, prompt_, [this](int number) { return message(number); }, *picProgressBar, *TreeView1);
     workspace_ = std::make_unique<MenuWorkspace>(*feedback_, platform_, *resolver_);
     doc_ = &workspace_->document();
-    backups_ = std::make_unique<BackupStore>(options_.backupFolder.isEmpty() ? BackupStore::defaultFolder()
-                                                                              : options_.backupFolder.toStdString());
+    backups_ = std::make_unique<BackupStore>(
+        options_.backupFolder.isEmpty() ? BackupStore::defaultFolder() : options_.backupFolder.toStdString());
     workspace_->setBackups(backups_.get());
     workspace_->setRecentFiles(&ctx_, [this](const Status& saved) {
         RefreshRecentMenus();
@@ -109,7 +108,8 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
 
 frmMain::~frmMain() {
     // A caption still being typed ends while the document is there.
-    if (QWidget* focus = QApplication::focusWidget(); focus && TreeView1->isAncestorOf(focus)) focus->clearFocus();
+    if (QWidget* focus = QApplication::focusWidget(); focus && TreeView1->isAncestorOf(focus))
+        focus->clearFocus();
     // The undo steps, the model and the panel refer to the document, which goes before them.
     Frame1->detach();
     UndoableEditor* editor = editor_;
@@ -120,11 +120,14 @@ frmMain::~frmMain() {
 
 QString frmMain::message(int number) const {
     const int i = number - settings::FirstMessageNumber;
-    if (i >= 0 && i < settings::MessageCount) return QString::fromStdString(Messages_[static_cast<std::size_t>(i)]);
+    if (i >= 0 && i < settings::MessageCount)
+        return QString::fromStdString(Messages_[static_cast<std::size_t>(i)]);
     return languageText(number);
 }
 
-bool frmMain::singleModeWindow() const { return strCommandLine_.endsWith(QLatin1Char('o')); }
+bool frmMain::singleModeWindow() const {
+    return strCommandLine_.endsWith(QLatin1Char('o'));
+}
 
 QString frmMain::hostPath(const QString& windowsPath) const {
     return QString::fromStdString(platform_.toHostPath(windowsPath.toStdString()));
@@ -138,9 +141,10 @@ QString frmMain::windowsPath(const QString& hostPath) const {
 // Start-up
 
 void frmMain::Form_Load() {
-    strSettingsFile_ = options_.settingsFile.isEmpty()
-                           ? QString::fromStdString(settings::ChooseSettingsFile(options_.programFolder.toStdString()))
-                           : options_.settingsFile;
+    strSettingsFile_ =
+        options_.settingsFile.isEmpty()
+            ? QString::fromStdString(settings::ChooseSettingsFile(options_.programFolder.toStdString()))
+            : options_.settingsFile;
     ctx_.strSettingsFile = strSettingsFile_.toStdString();
     const QScreen* s = screen();
     const QSize screenSize = s ? s->size() : QSize(1280, 800);
@@ -152,13 +156,17 @@ void frmMain::Form_Load() {
     QStringList switches;
     QStringList fileWords;
     for (const QString& word : options_.arguments) {
-        if (fileWords.isEmpty() && isModeSwitch(word)) switches << word;
-        else fileWords << word;
+        if (fileWords.isEmpty() && isModeSwitch(word))
+            switches << word;
+        else
+            fileWords << word;
     }
     strCommandLine_ = switches.join(QLatin1Char(' ')).toLower();
     if (!strCommandLine_.startsWith(QLatin1Char('/'))) strCommandLine_.prepend(QLatin1Char('/'));
-    if (strCommandLine_.startsWith(QLatin1String("/s"))) mode = StartMenuMode;
-    else if (strCommandLine_.startsWith(QLatin1String("/d"))) mode = DirectoryMenuMode;
+    if (strCommandLine_.startsWith(QLatin1String("/s")))
+        mode = StartMenuMode;
+    else if (strCommandLine_.startsWith(QLatin1String("/d")))
+        mode = DirectoryMenuMode;
     if (!fileWords.isEmpty()) {
         const QString given = fileWords.join(QLatin1Char(' '));
         const QFileInfo onHost(given);
@@ -198,7 +206,8 @@ void frmMain::placeWindow() {
     const double tpp = twipsPerPixel();
     if (Settings_.MainWindowMaxmized == 1) {
         // The normal size stays what it was, for when the user restores the window.
-        resize(static_cast<int>(Settings_.MainWindowWidth / tpp), static_cast<int>(Settings_.MainWindowHeight / tpp));
+        resize(static_cast<int>(Settings_.MainWindowWidth / tpp),
+               static_cast<int>(Settings_.MainWindowHeight / tpp));
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
@@ -214,7 +223,9 @@ void frmMain::LoadSettings() {
     resolver_->setSearchForNetworkPaths(Settings_.SearchForNetworkPaths);
 }
 
-void frmMain::SaveSettings() { reportSettingsFailure(settings::SaveSettings(Settings_, ctx_)); }
+void frmMain::SaveSettings() {
+    reportSettingsFailure(settings::SaveSettings(Settings_, ctx_));
+}
 
 void frmMain::PrepareTreeIcons() {
     ilsTreeView_->PrepareTreeIcons(Settings_, [this](const QString& stored) { return hostPath(stored); });
@@ -223,7 +234,8 @@ void frmMain::PrepareTreeIcons() {
 }
 
 void frmMain::setWindowTitleForFile() {
-    QString title = strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) + strCurrentFile();
+    QString title =
+        strTitlePrefix_ + QLatin1String(ProgramVersion) + QLatin1String(TitleSeparator) + strCurrentFile();
     if (fileManager_->isExampleCopy(doc_->strCurrentFile))
         title += QStringLiteral("  [") + message(TextId::Example) + QLatin1Char(']');
     // A menu kept in another file is saved there: the title says which.
@@ -282,8 +294,10 @@ void frmMain::Form_Activate() {
     if (ending_) return;
     const bool noInstallation = !firstActivationDone_ && fileManager_->installationMissing();
     if (fileManager_->catalogueEmpty()) {
-        if (noInstallation) fileManager_->loadExampleCatalogue();
-        else fileManager_->loadCatalogue();
+        if (noInstallation)
+            fileManager_->loadExampleCatalogue();
+        else
+            fileManager_->loadCatalogue();
     }
     if (firstActivationDone_) return;
 
@@ -346,9 +360,13 @@ bool frmMain::blnChanged() const {
     return editor_ && !editor_->stack().isClean();
 }
 
-void frmMain::ResetHighlight() { model_->setHighlight(nullptr); }
+void frmMain::ResetHighlight() {
+    model_->setHighlight(nullptr);
+}
 
-void frmMain::ResetMenuImages() { model_->clearCurrentMenu(); }
+void frmMain::ResetMenuImages() {
+    model_->clearCurrentMenu();
+}
 
 // ---------------------------------------------------------------------------
 // Shutdown
@@ -383,6 +401,8 @@ void frmMain::Form_Unload() {
     SaveSettings();
 }
 
-void frmMain::mnuFileExit_Click() { close(); }
+void frmMain::mnuFileExit_Click() {
+    close();
+}
 
 }  // namespace mv::ui

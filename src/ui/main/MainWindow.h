@@ -7,15 +7,15 @@
 #include <array>
 #include <memory>
 
-#include "core/MenuDocument.h"
 #include "core/EditRules.h"
+#include "core/MenuDocument.h"
 #include "settings/BuiltinTexts.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
 #include "settings/SettingsContext.h"
 #include "tc/TargetResolver.h"
-#include "workspace/MenuWorkspace.h"
 #include "ui/support/LanguageApply.h"
+#include "workspace/MenuWorkspace.h"
 
 class QAction;
 class QComboBox;

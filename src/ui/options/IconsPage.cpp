@@ -1,7 +1,5 @@
 #include "ui/options/IconsPage.h"
 
-#include "core/TextId.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -12,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/TextId.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/support/Prompt.h"

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QUndoStack>
 
+#include "core/EditRules.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/EditRules.h"
 #include "core/Text.h"
 #include "settings/Settings.h"
 #include "ui/panel/PropertyPanel.h"
@@ -71,8 +71,8 @@ bool PropertyPanel::CheckDuplicateCommand(const QString& command) {
     MessageRequest ask;
     ask.number = textNumber(TextId::AlreadyIn);
     ask.text = (command + QLatin1Char('\n') + message(TextId::AlreadyIn) + QStringLiteral("\n[") +
-                (parent ? QString::fromStdString(ShownCaption(*parent, doc_->look)) : QString()) + QStringLiteral("]\n") +
-                message(TextId::AddAgain))
+                (parent ? QString::fromStdString(ShownCaption(*parent, doc_->look)) : QString()) +
+                QStringLiteral("]\n") + message(TextId::AddAgain))
                    .toStdString();
     ask.icon = MessageIcon::Question;
     ask.buttons = MessageButtons::YesNo;
@@ -126,10 +126,10 @@ void PropertyPanel::cboShortcutKeys_Click(int index) {
         if (v == 0 || v != index || other.menu == menu) continue;
         MessageRequest ask;
         ask.number = textNumber(TextId::ShortcutTaken);
-        ask.text =
-            (message(TextId::ShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
-             QStringLiteral("\n\n") + message(TextId::AssignTo) + QLatin1Char('\n') + QString::fromStdString(menu))
-                .toStdString();
+        ask.text = (message(TextId::ShortcutTaken) + QLatin1Char('\n') + QString::fromStdString(other.menu) +
+                    QStringLiteral("\n\n") + message(TextId::AssignTo) + QLatin1Char('\n') +
+                    QString::fromStdString(menu))
+                       .toStdString();
         ask.icon = MessageIcon::Warning;
         ask.buttons = MessageButtons::YesNo;
         if (env_.prompt->message(window(), ask) == Answer::Yes) {

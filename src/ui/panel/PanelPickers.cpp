@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "core/EditRules.h"
 #include "core/Markers.h"
 #include "core/MenuDocument.h"
-#include "core/EditRules.h"
 #include "core/Text.h"
 #include "settings/Settings.h"
 #include "tc/TargetResolver.h"

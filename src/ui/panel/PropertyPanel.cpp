@@ -19,9 +19,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "core/EditRules.h"
 #include "core/IniFile.h"
 #include "core/MenuDocument.h"
-#include "core/EditRules.h"
 #include "host/Platform.h"
 #include "tc/Catalogue.h"
 #include "ui/support/ItemIcons.h"
@@ -221,7 +221,8 @@ void PropertyPanel::loadLists() {
     cboShortcutKeys->setCurrentIndex(0);
     cboWindowState->clear();
     for (int i = 0; i < 3; ++i)
-        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")), message(textNumber(TextId::RunNormal) + i));
+        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")),
+                                message(textNumber(TextId::RunNormal) + i));
     cboWindowState->setCurrentIndex(0);
 }
 

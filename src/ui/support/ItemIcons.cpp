@@ -90,10 +90,10 @@ QIcon iconAtSizes(const QString& picture, std::initializer_list<int> sizes) {
 }  // namespace
 
 const QStringList& itemImageKeys() {
-    static const QStringList keys{QStringLiteral("root"),           QStringLiteral("closedmenu"),
-                                  QStringLiteral("openedmenu"),     QStringLiteral("separator"),
-                                  QStringLiteral("internalcommand"), QStringLiteral("externalcommand"),
-                                  QStringLiteral("folderlink"),     QStringLiteral("brokenlink")};
+    static const QStringList keys{
+        QStringLiteral("root"),       QStringLiteral("closedmenu"),      QStringLiteral("openedmenu"),
+        QStringLiteral("separator"),  QStringLiteral("internalcommand"), QStringLiteral("externalcommand"),
+        QStringLiteral("folderlink"), QStringLiteral("brokenlink")};
     return keys;
 }
 
@@ -113,11 +113,11 @@ QIcon appIcon() {
 }
 
 const QStringList& toolbarImageNames() {
-    static const QStringList names{QStringLiteral("Open"),         QStringLiteral("Save"),
-                                   QStringLiteral("Add Menu"),     QStringLiteral("Add Submenu"),
+    static const QStringList names{QStringLiteral("Open"),          QStringLiteral("Save"),
+                                   QStringLiteral("Add Menu"),      QStringLiteral("Add Submenu"),
                                    QStringLiteral("Add Separator"), QStringLiteral("Add Command"),
-                                   QStringLiteral("Delete"),       QStringLiteral("Rename"),
-                                   QStringLiteral("Options"),      QStringLiteral("Add Folder Link")};
+                                   QStringLiteral("Delete"),        QStringLiteral("Rename"),
+                                   QStringLiteral("Options"),       QStringLiteral("Add Folder Link")};
     return names;
 }
 

@@ -41,7 +41,9 @@ std::optional<QString> lookupWhole(const ElementTextLookup& text, const QString&
     return isWholeNumber(numberText) ? lookup(text, numberText) : std::nullopt;
 }
 
-QString tagOf(const QObject& element) { return element.property(TagProperty).toString(); }
+QString tagOf(const QObject& element) {
+    return element.property(TagProperty).toString();
+}
 
 // Controls with a caption that carry their number in the tag.
 void applyTag(QWidget& widget, const ElementTextLookup& text) {
@@ -102,20 +104,25 @@ void applyToolTip(QAction& button, const ElementTextLookup& text) {
     }
 }
 
-bool holdsUserWords(const QMenu& menu) { return menu.property(NoTextsProperty).toBool(); }
+bool holdsUserWords(const QMenu& menu) {
+    return menu.property(NoTextsProperty).toBool();
+}
 
 void collectMenuActions(const QList<QAction*>& actions, QList<QAction*>& out, QSet<QAction*>& seen) {
     for (QAction* action : actions) {
         if (seen.contains(action)) continue;
         seen.insert(action);
         out.append(action);
-        if (QMenu* sub = action->menu(); sub && !holdsUserWords(*sub)) collectMenuActions(sub->actions(), out, seen);
+        if (QMenu* sub = action->menu(); sub && !holdsUserWords(*sub))
+            collectMenuActions(sub->actions(), out, seen);
     }
 }
 
 }  // namespace
 
-void setTag(QObject& element, int number) { element.setProperty(TagProperty, QString::number(number)); }
+void setTag(QObject& element, int number) {
+    element.setProperty(TagProperty, QString::number(number));
+}
 
 void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
     if (const auto caption = lookupWhole(text, tagOf(form))) form.setWindowTitle(*caption);
@@ -161,7 +168,8 @@ settings::LanguageTexts ApplyLanguage(QWidget& form, const settings::Settings& s
         // Fixed text: the message table is what is about to be filled.
         MessageRequest request;
         request.text = (QString::fromUtf8(settings::LanguageFileMissingText.data(),
-                                         static_cast<qsizetype>(settings::LanguageFileMissingText.size()))).toStdString();
+                                          static_cast<qsizetype>(settings::LanguageFileMissingText.size())))
+                           .toStdString();
         request.icon = MessageIcon::Error;
         prompt.message(&form, request);
     }

@@ -68,8 +68,14 @@ void ProgressPanel::HideProgressPanel() {
     QApplication::restoreOverrideCursor();
 }
 
-QString ProgressPanel::caption() const { return caption_->text(); }
-int ProgressPanel::maximum() const { return bar_->maximum(); }
-int ProgressPanel::value() const { return value_; }
+QString ProgressPanel::caption() const {
+    return caption_->text();
+}
+int ProgressPanel::maximum() const {
+    return bar_->maximum();
+}
+int ProgressPanel::value() const {
+    return value_;
+}
 
 }  // namespace mv::ui

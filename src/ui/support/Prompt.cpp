@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -14,63 +14,85 @@ namespace {
 
 QMessageBox::Icon toQtIcon(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::Information: return QMessageBox::Information;
-        case MessageIcon::Warning: return QMessageBox::Warning;
-        case MessageIcon::Error: return QMessageBox::Critical;
-        case MessageIcon::Question: return QMessageBox::Question;
-        case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons toQtButtons(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MessageButtons::Ok: break;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
     }
     return QMessageBox::Ok;
 }
 
 Answer fromQtButton(int button) {
     switch (button) {
-        case QMessageBox::Ok: return Answer::Ok;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        default: return Answer::None;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        default:
+            return Answer::None;
     }
 }
 
 QMessageBox::StandardButton toQtButton(Answer answer) {
     switch (answer) {
-        case Answer::Yes: return QMessageBox::Yes;
-        case Answer::No: return QMessageBox::No;
-        case Answer::Cancel: return QMessageBox::Cancel;
-        case Answer::Ok: return QMessageBox::Ok;
-        case Answer::None: break;
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Ok:
+            return QMessageBox::Ok;
+        case Answer::None:
+            break;
     }
     return QMessageBox::NoButton;
 }
 
 // Boxes without a title of their own carry the program's, as its window does.
-QString titleOr(const QString& title) { return title.isEmpty() ? QStringLiteral("Veltrix Menuvane") : title; }
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? QStringLiteral("Veltrix Menuvane") : title;
+}
 
 }  // namespace
 
 Answer QtPrompt::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(toQtIcon(request.icon), titleOr(QString::fromStdString(request.title)),
-                    QString::fromStdString(request.text), toQtButtons(request.buttons),
-                    parent);
+                    QString::fromStdString(request.text), toQtButtons(request.buttons), parent);
     if (request.defaultButton != Answer::None) box.setDefaultButton(toQtButton(request.defaultButton));
     const int pressed = box.exec();
     const Answer answer = fromQtButton(pressed);
     if (answer != Answer::None) return answer;
     // Closed by the window's close button or Escape.
     switch (request.buttons) {
-        case MessageButtons::Ok: return Answer::Ok;
-        case MessageButtons::YesNo: return Answer::No;
-        case MessageButtons::YesNoCancel: return Answer::Cancel;
+        case MessageButtons::Ok:
+            return Answer::Ok;
+        case MessageButtons::YesNo:
+            return Answer::No;
+        case MessageButtons::YesNoCancel:
+            return Answer::Cancel;
     }
     return Answer::Cancel;
 }
@@ -102,15 +124,18 @@ QString QtPrompt::pickFolder(QWidget* parent, const QString& title, const QStrin
     return QFileDialog::getExistingDirectory(parent, titleOr(title), initialFolder);
 }
 
-QString QtPrompt::inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
-                            bool* ok) {
+QString QtPrompt::inputText(QWidget* parent, const QString& title, const QString& label,
+                            const QString& initial, bool* ok) {
     bool accepted = false;
-    QString text = QInputDialog::getText(parent, titleOr(title), label, QLineEdit::Normal, initial, &accepted);
+    QString text =
+        QInputDialog::getText(parent, titleOr(title), label, QLineEdit::Normal, initial, &accepted);
     if (ok) *ok = accepted;
     return accepted ? text : QString();
 }
 
-int QtPrompt::exec(QDialog& dialog) { return dialog.exec(); }
+int QtPrompt::exec(QDialog& dialog) {
+    return dialog.exec();
+}
 
 std::optional<QColor> QtPrompt::pickColor(QWidget* parent, const QColor& initial, const QString& title) {
     const QColor chosen = QColorDialog::getColor(initial, parent, titleOr(title));

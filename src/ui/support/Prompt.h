@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <optional>
 #include <QStringList>
+#include <optional>
 
 #include "core/Feedback.h"
 
@@ -45,8 +45,8 @@ public:
     virtual QString saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) = 0;
     // Text-input box; ok false when cancelled.
-    virtual QString inputText(QWidget* parent, const QString& title, const QString& label, const QString& initial,
-                              bool* ok) = 0;
+    virtual QString inputText(QWidget* parent, const QString& title, const QString& label,
+                              const QString& initial, bool* ok) = 0;
     // Runs one of the program's own modal dialogs (export review, about, ...).
     // The real prompt calls dialog.exec(); a fake can work the dialog's
     // widgets by objectName and close it instead.

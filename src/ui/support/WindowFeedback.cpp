@@ -11,16 +11,22 @@ WindowFeedback::WindowFeedback(QWidget& window, Prompt& prompt, TextSource text,
                                QWidget& covered)
     : window_(window), prompt_(prompt), text_(std::move(text)), progress_(progress), covered_(covered) {}
 
-std::string WindowFeedback::text(int number) const { return text_(number).toStdString(); }
+std::string WindowFeedback::text(int number) const {
+    return text_(number).toStdString();
+}
 
-Answer WindowFeedback::message(const MessageRequest& request) { return prompt_.message(&window_, request); }
+Answer WindowFeedback::message(const MessageRequest& request) {
+    return prompt_.message(&window_, request);
+}
 
 void WindowFeedback::showProgress(const std::string& caption, int maximum) {
     covered_.hide();
     progress_.ShowProgressPanel(QString::fromStdString(caption), maximum);
 }
 
-void WindowFeedback::setProgress(int value) { progress_.setValue(value); }
+void WindowFeedback::setProgress(int value) {
+    progress_.setValue(value);
+}
 
 void WindowFeedback::hideProgress() {
     progress_.HideProgressPanel();

@@ -18,7 +18,8 @@ class WindowFeedback final : public Feedback {
 public:
     using TextSource = std::function<QString(int)>;
     // `covered` is hidden while the progress panel shows and gets the focus back after.
-    WindowFeedback(QWidget& window, Prompt& prompt, TextSource text, ProgressPanel& progress, QWidget& covered);
+    WindowFeedback(QWidget& window, Prompt& prompt, TextSource text, ProgressPanel& progress,
+                   QWidget& covered);
 
     std::string text(int number) const override;
     Answer message(const MessageRequest& request) override;

@@ -16,7 +16,7 @@ std::optional<std::pair<std::string, int>> typedTarget(const std::optional<MenuE
 }  // namespace
 
 EditStep::EditStep(MenuDocument& doc, MenuEdit inverse, const QString& text, AfterReplay after,
-                                 QUndoCommand* parent)
+                   QUndoCommand* parent)
     : QUndoCommand(text, parent), doc_(doc), next_(std::move(inverse)), after_(std::move(after)) {}
 
 void EditStep::replay() {

@@ -17,7 +17,7 @@ public:
     // `inverse` undoes an edit that has just been applied; the first redo,
     // when the stack takes the step, changes nothing.
     EditStep(MenuDocument& doc, MenuEdit inverse, const QString& text, AfterReplay after,
-                    QUndoCommand* parent = nullptr);
+             QUndoCommand* parent = nullptr);
 
     void undo() override;
     void redo() override;

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QMimeData>
 
-#include "core/Markers.h"
 #include "core/EditRules.h"
+#include "core/Markers.h"
 
 namespace mv::ui {
 

@@ -40,8 +40,8 @@ QString plainCaption(QString caption) {
 }
 }  // namespace
 
-UndoableEditor::UndoableEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
-                       QObject* parent)
+UndoableEditor::UndoableEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window,
+                               Hooks hooks, QObject* parent)
     : QObject(parent), doc_(doc), view_(view), prompt_(prompt), window_(window), hooks_(std::move(hooks)) {}
 
 void UndoableEditor::startFresh(bool changed) {
@@ -80,8 +80,8 @@ bool UndoableEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
     if (refuse(CheckEdit(doc_, edit))) return false;
     std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
     if (!inverse) return false;
-    auto* step = new EditStep(doc_, std::move(*inverse), text,
-                                     [this](const std::string& k) { afterReplay(k); });
+    auto* step =
+        new EditStep(doc_, std::move(*inverse), text, [this](const std::string& k) { afterReplay(k); });
     step->setMergeable(mergeable);
     stack_.push(step);
     return true;
@@ -108,8 +108,7 @@ void UndoableEditor::endTyping() {
     if (stack_.index() == 0) return;
     const QUndoCommand* top = stack_.command(stack_.index() - 1);
     // The step stays as it is; it only stops taking in further typing.
-    if (auto* typed = dynamic_cast<EditStep*>(const_cast<QUndoCommand*>(top)))
-        typed->setMergeable(false);
+    if (auto* typed = dynamic_cast<EditStep*>(const_cast<QUndoCommand*>(top))) typed->setMergeable(false);
 }
 
 void UndoableEditor::select(MenuNode* node) {
@@ -141,7 +140,8 @@ void UndoableEditor::addMe(const std::string& command, const QString& caption) {
     std::vector<InsertItems> inserts = AddMeItems(doc_, command);
     if (inserts.empty()) return;
     for (const InsertItems& insert : inserts)
-        if (refuse(CheckEdit(doc_, MenuEdit(InsertItems{insert.parentKey, insert.index, {}, insert.rows, {}}))))
+        if (refuse(
+                CheckEdit(doc_, MenuEdit(InsertItems{insert.parentKey, insert.index, {}, insert.rows, {}}))))
             return;
     const std::string key = inserts.back().subtree->key;
     auto* step = new QUndoCommand(stepText(caption, inserts.back().subtree.get()));

@@ -25,7 +25,7 @@ public:
     };
 
     UndoableEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window, Hooks hooks,
-               QObject* parent = nullptr);
+                   QObject* parent = nullptr);
 
     QUndoStack& stack() { return stack_; }
 

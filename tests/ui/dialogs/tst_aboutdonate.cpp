@@ -54,7 +54,8 @@ void TestAboutDonate::aboutBox() {
     frmAbout about({}, "1.2.3");
     QCOMPARE(about.objectName(), QString("frmAbout"));
     QCOMPARE(about.windowTitle(), QString("About"));
-    QCOMPARE(about.lblDescription->text(), QString("Start Menu and Directory Menu editor for Total Commander"));
+    QCOMPARE(about.lblDescription->text(),
+             QString("Start Menu and Directory Menu editor for Total Commander"));
     QCOMPARE(about.lblVersionCaption->text(), QString("Version"));
     QCOMPARE(about.lblVersion->text(), QString("1.2.3"));
     QCOMPARE(about.lblAuthorCaption->text(), QString("Written by"));
@@ -92,10 +93,14 @@ void TestAboutDonate::donationCheckBoxWritesSetting_data() {
     QTest::addColumn<bool>("tick");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ticked, Close") << true << "close button" << "0";
-    QTest::newRow("ticked, window closed") << true << "window" << "0";
-    QTest::newRow("not ticked, Close") << false << "close button" << "1";
-    QTest::newRow("not ticked, Escape") << false << "escape" << "1";
+    QTest::newRow("ticked, Close") << true << "close button"
+                                   << "0";
+    QTest::newRow("ticked, window closed") << true << "window"
+                                           << "0";
+    QTest::newRow("not ticked, Close") << false << "close button"
+                                       << "1";
+    QTest::newRow("not ticked, Escape") << false << "escape"
+                                        << "1";
 }
 
 void TestAboutDonate::donationCheckBoxWritesSetting() {
@@ -107,7 +112,7 @@ void TestAboutDonate::donationCheckBoxWritesSetting() {
     QCOMPARE(donate.chkDontShowAgain->text(), QString("&Don't show this dialog on start up."));
     QCOMPARE(donate.lblTitle->text(), QString("Support this program"));
     QVERIFY(!donate.chkDontShowAgain->isChecked());  // the key is missing: shown
-    QVERIFY(donate.cmdDonate->isHidden());            // no address to go to
+    QVERIFY(donate.cmdDonate->isHidden());           // no address to go to
 
     donate.show();
     QVERIFY(QTest::qWaitForWindowExposed(&donate));

@@ -37,7 +37,8 @@ void buildSampleMenu(MenuTree& tree) {
     tree.addChild(*tree.root(), item("Key_6", tags::Command, "Explorer"));
 }
 
-const QStringList kCommandsOnly{"cm_usermenu1=701;Notepad", "cm_usermenu3=703;Calc", "cm_usermenu6=706;Explorer"};
+const QStringList kCommandsOnly{"cm_usermenu1=701;Notepad", "cm_usermenu3=703;Calc",
+                                "cm_usermenu6=706;Explorer"};
 const QStringList kFullList{"cm_usermenu1=701;Notepad",   "cm_usermenu2=702;Submenu Tools",
                             "cm_usermenu3=703;Calc",      "cm_usermenu4=704;Separator",
                             "cm_usermenu5=702;End Tools", "cm_usermenu6=706;Explorer"};
@@ -97,10 +98,11 @@ void TestExportDialog::opensWithOptionsAndList() {
     });
     prompt.exec(dialog);
     QVERIFY2(prompt.satisfied(), qPrintable(prompt.problems()));
-    QCOMPARE(seen, (QStringList{"Export", "The following commands will be added at the end of Totalcmd.inc file.",
-                                "You can use any of these commands into your Main Menu.",
-                                "Export Command Only.  (Recommended)",
-                                "Add The Corresponding Command Code to Description.", "OK", "Cancel"}));
+    QCOMPARE(seen,
+             (QStringList{"Export", "The following commands will be added at the end of Totalcmd.inc file.",
+                          "You can use any of these commands into your Main Menu.",
+                          "Export Command Only.  (Recommended)",
+                          "Add The Corresponding Command Code to Description.", "OK", "Cancel"}));
     QVERIFY(dialog.blnCancel);
     QVERIFY(dialog.chkExportCommandOnly->isChecked());
     QVERIFY(!dialog.chkAddCodeToDescription->isChecked());
@@ -134,7 +136,8 @@ void TestExportDialog::checkBoxesRebuildTheList() {
                           "cm_usermenu6=706;Explorer    [706]"}));
     // The lines handed to the export are the ones listed.
     QCOMPARE(dialog.userMenuLines().size(), std::size_t(3));
-    QCOMPARE(QString::fromStdString(dialog.userMenuLines().back()), QString("cm_usermenu6=706;Explorer    [706]"));
+    QCOMPARE(QString::fromStdString(dialog.userMenuLines().back()),
+             QString("cm_usermenu6=706;Explorer    [706]"));
     // Nothing is written before OK.
     QCOMPARE(readAll(settingsPath_), kSettingsFile);
 }

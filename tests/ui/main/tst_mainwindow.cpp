@@ -1,41 +1,40 @@
 // The main window driven as a user drives it: a Wine-style prefix holding the
 // file manager's files, a temporary program folder for the settings, and the
 // scripted prompt answering every dialog.
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QStatusBar>
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/Profile.h"
-#include "support/MainWindowMachine.h"
 #include "support/FakePrompt.h"
+#include "support/MainWindowMachine.h"
 #include "support/TempDir.h"
 #include "support/WinePrefix.h"
 #include "ui/main/MainWindow.h"
-#include "ui/tree/MenuTreeModel.h"
 #include "ui/support/ProgressPanel.h"
+#include "ui/tree/MenuTreeModel.h"
 
 using namespace mv;
 using namespace mv::ui;
 using mv::ui::test::FakePrompt;
 using namespace mv::ui::test;
-
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -83,8 +82,10 @@ void TestMainWindow::startUpModesAndTitles_data() {
     QTest::newRow("none") << QStringList{} << 1 << "Veltrix Menuvane " << true << "Programs";
     QTest::newRow("s without slash") << QStringList{"s"} << 1 << "Veltrix Menuvane " << true << "Programs";
     QTest::newRow("/D upper case") << QStringList{"/D"} << 0 << "Veltrix Menuvane " << true << "Tools";
-    QTest::newRow("/so single") << QStringList{"/so"} << 1 << "Veltrix Start Menu Editor " << false << "Programs";
-    QTest::newRow("/do single") << QStringList{"/do"} << 0 << "Veltrix Directory Menu Editor " << false << "Tools";
+    QTest::newRow("/so single") << QStringList{"/so"} << 1 << "Veltrix Start Menu Editor " << false
+                                << "Programs";
+    QTest::newRow("/do single") << QStringList{"/do"} << 0 << "Veltrix Directory Menu Editor " << false
+                                << "Tools";
     // Any first word starting with "/d" or "/s" selects the mode.
     QTest::newRow("/dir") << QStringList{"/dir"} << 0 << "Veltrix Menuvane " << true << "Tools";
     QTest::newRow("/start") << QStringList{"/Start"} << 1 << "Veltrix Menuvane " << true << "Programs";
@@ -116,7 +117,8 @@ void TestMainWindow::startUpModesAndTitles() {
 void TestMainWindow::fileNamedOnTheCommandLine() {
     Machine m;
     mv::test::TempDir elsewhere;
-    const std::string other = elsewhere.write("menus/other.ini", "[DirMenu]\r\nmenu1=Elsewhere\r\ncmd1=cd C:\\\r\n");
+    const std::string other =
+        elsewhere.write("menus/other.ini", "[DirMenu]\r\nmenu1=Elsewhere\r\ncmd1=cd C:\\\r\n");
     m.arguments = {"/d", QString::fromStdString(other)};
     auto w = m.start();
     QCOMPARE(w->intProgramMode(), 0);
@@ -260,7 +262,8 @@ void TestMainWindow::openAndSave() {
     Machine m;
     auto w = m.start();
     mv::test::TempDir elsewhere;
-    const std::string other = elsewhere.write("other.ini", "[Layout]\nX=1\n[user]\nmenu1=First\nmenu2=Second\n");
+    const std::string other =
+        elsewhere.write("other.ini", "[Layout]\nX=1\n[user]\nmenu1=First\nmenu2=Second\n");
     m.prompt.expectOpenFile(QString::fromStdString(other));
     child<QAction>(*w, "mnuFileOpen")->trigger();
     QCOMPARE(caption(*w, 1), QString("Second"));
@@ -399,11 +402,13 @@ void TestMainWindow::exportIntoEditedFileAsksWhenChangedOnDisk() {
 
     // Exporting into the file being edited writes it as a save would: not over
     // another program's changes without asking.
-    m.prompt.expectSaveFile(QString::fromStdString(m.ini())).expectMessageContaining(ChangedOnDisk, Answer::No);
+    m.prompt.expectSaveFile(QString::fromStdString(m.ini()))
+        .expectMessageContaining(ChangedOnDisk, Answer::No);
     child<QAction>(*w, "mnuFileExportMenu")->trigger();
     QCOMPARE(readAll(m.ini()), external);
 
-    m.prompt.expectSaveFile(QString::fromStdString(m.ini())).expectMessageContaining(ChangedOnDisk, Answer::Yes);
+    m.prompt.expectSaveFile(QString::fromStdString(m.ini()))
+        .expectMessageContaining(ChangedOnDisk, Answer::Yes);
     child<QAction>(*w, "mnuFileExportMenu")->trigger();
     QVERIFY(readAll(m.ini()).find("menu1=-Exported") != std::string::npos);
     QVERIFY(readAll(m.ini()).find("[Shutdown]\r\nWritten=1") != std::string::npos);
@@ -436,7 +441,8 @@ void TestMainWindow::exportToTotalcmdIncThroughDialog() {
     QVERIFY(inc.rfind(TotalcmdInc, 0) == 0);
     // Commands only (the default): Notepad is line 2, the internal command line 4.
     QVERIFY(inc.find("[________UserMenu________]=0\r\ncm_usermenu2=702;Notepad\r\n"
-                     "cm_usermenu4=704;Compare by content\r\ncm_usermenu6=706;Missing tool\r\n") != std::string::npos);
+                     "cm_usermenu4=704;Compare by content\r\ncm_usermenu6=706;Missing tool\r\n") !=
+            std::string::npos);
     // The catalogue now holds the new commands too.
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 3 + 4);
 
@@ -480,7 +486,8 @@ void TestMainWindow::recentFiles() {
     mv::test::TempDir folder;
     std::vector<std::string> files;
     for (int i = 1; i <= 9; ++i)
-        files.push_back(folder.write("f" + std::to_string(i) + ".ini", "[user]\nmenu1=File " + std::to_string(i) + "\n"));
+        files.push_back(
+            folder.write("f" + std::to_string(i) + ".ini", "[user]\nmenu1=File " + std::to_string(i) + "\n"));
     for (const std::string& f : files) {
         m.prompt.expectOpenFile(QString::fromStdString(f));
         child<QAction>(*w, "mnuFileOpen")->trigger();
@@ -625,7 +632,8 @@ void TestMainWindow::closeCancelKeepsWindow() {
     QVERIFY(!w->close());
     QCOMPARE(m.prompt.messages().last().icon, MessageIcon::Warning);
     QCOMPARE(m.prompt.messages().last().buttons, MessageButtons::YesNoCancel);
-    QVERIFY(QString::fromStdString(m.prompt.messages().last().text).endsWith("Save changes to  " + IniWin + "\n"));
+    QVERIFY(QString::fromStdString(m.prompt.messages().last().text)
+                .endsWith("Save changes to  " + IniWin + "\n"));
     m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
     QVERIFY(w->close());
     QVERIFY(readAll(m.ini()).find("Unsaved") == std::string::npos);
@@ -635,8 +643,8 @@ void TestMainWindow::closeCancelKeepsWindow() {
 void TestMainWindow::languageFileChangesMenuCaption() {
     Machine m;
     const std::string lng = m.program.write("French.lng", "[UserLanguage]\r\n101=&Fichier\r\n");
-    writeAll(m.settingsFile(), "[Common]\r\nLanguageFile=" + lng +
-                                   "\r\n[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n");
+    writeAll(m.settingsFile(),
+             "[Common]\r\nLanguageFile=" + lng + "\r\n[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n");
     auto w = m.start();
     QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&Fichier"));
     QCOMPARE(child<QMenu>(*w, "mnuEdit")->title(), QString("&Edit"));
@@ -695,32 +703,34 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
 
     // Separators of the File menu: after Save, Import, Export To Totalcmd.inc, Recent Files.
     QStringList shape;
-    for (QAction* a : child<QMenu>(*w, "mnuFile")->actions()) shape << (a->isSeparator() && a->objectName().isEmpty() ? "-" : a->objectName());
+    for (QAction* a : child<QMenu>(*w, "mnuFile")->actions())
+        shape << (a->isSeparator() && a->objectName().isEmpty() ? "-" : a->objectName());
     QCOMPARE(shape, (QStringList{"mnuFileOpen", "mnuFileSave", "-", "mnuFileExportMenu", "mnuFileImportMenu",
-                                 "mnuFileRestoreBackup",
-                                 "mnuFilesep1", "mnuFileExportToTotalcmdinc", "-", "mnuFileRecentGroup", "-",
-                                 "mnuFileExit"}));
+                                 "mnuFileRestoreBackup", "mnuFilesep1", "mnuFileExportToTotalcmdinc", "-",
+                                 "mnuFileRecentGroup", "-", "mnuFileExit"}));
     shape.clear();
     for (QAction* a : child<QMenu>(*w, "mnuEdit")->actions()) shape << a->objectName();
-    QCOMPARE(shape, (QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditsep0", "mnuEditAddMenu", "mnuEditAddSubMenu",
-                                 "mnuEditAddseparator", "mnuEditAddCommand", "mnuEditAddMe", "mnuEditsep1",
-                                 "mnuEditDelete", "mnuEditRename", "mnuEditsep2", "mnuEditMoveUp", "mnuEditMoveDown",
-                                 "mnuEditMoveOut", "mnuEditMoveIn", "mnuEditSortMenu", "mnuEditsep3",
-                                 "mnuEditProperties"}));
+    QCOMPARE(shape, (QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditsep0", "mnuEditAddMenu",
+                                 "mnuEditAddSubMenu", "mnuEditAddseparator", "mnuEditAddCommand",
+                                 "mnuEditAddMe", "mnuEditsep1", "mnuEditDelete", "mnuEditRename",
+                                 "mnuEditsep2", "mnuEditMoveUp", "mnuEditMoveDown", "mnuEditMoveOut",
+                                 "mnuEditMoveIn", "mnuEditSortMenu", "mnuEditsep3", "mnuEditProperties"}));
 
     // The toolbar: keys, tooltips, the drop-down of Open, the last separator.
     QStringList keys, tips;
     auto* toolbar = child<QToolBar>(*w, "Toolbar1");
     for (QAction* a : toolbar->actions()) {
-        if (a->isSeparator()) keys << (a->objectName().isEmpty() ? "|" : a->objectName());
+        if (a->isSeparator())
+            keys << (a->objectName().isEmpty() ? "|" : a->objectName());
         else if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(a))) {
             QCOMPARE(button->defaultAction(), a);
             keys << button->objectName();
             tips << a->toolTip();
         }
     }
-    QCOMPARE(keys.mid(0, 13), (QStringList{"Open", "Save", "|", "Add Menu", "Add Submenu", "Add Separator",
-                                           "Add Command", "|", "Delete", "Rename", "|", "Options", "lastsep"}));
+    QCOMPARE(keys.mid(0, 13),
+             (QStringList{"Open", "Save", "|", "Add Menu", "Add Submenu", "Add Separator", "Add Command", "|",
+                          "Delete", "Rename", "|", "Options", "lastsep"}));
     // Tips show no access keys.
     QCOMPARE(tips, (QStringList{"Open...", "Save", "Add Menu", "Add Submenu", "Add Separator", "Add Command",
                                 "Delete", "Rename", "Options..."}));
@@ -754,7 +764,8 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     QTest::qWait(0);
     const QModelIndex internal = model->indexOf(w->document().RootNode()->children.at(1).get());
     emit child<QTreeView>(*w, "TreeView1")->clicked(internal);
-    QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), child<QTreeView>(*w, "TreeView1")->palette().color(QPalette::Text));
+    QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(),
+             child<QTreeView>(*w, "TreeView1")->palette().color(QPalette::Text));
     QVERIFY(!index.data(Qt::FontRole).value<QFont>().bold());
     QCOMPARE(internal.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 160));
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->currentText(), QString("cm_CompareFilesByContent"));

@@ -194,7 +194,9 @@ void TestOptionsMain::applyShowsAtOnceCancelKeepsRestartKeeps() {
             // The tree changed at once.
             checked = tree(*w)->iconSize() == QSize(32, 32) &&
                       tree(*w)->font().family() == QLatin1String("DejaVu Serif") &&
-                      tree(*w)->font().pointSize() == 13 && qobject_cast<MenuTreeModel*>(tree(*w)->model())->indexOf(separator).data().toString() == "==========" &&
+                      tree(*w)->font().pointSize() == 13 &&
+                      qobject_cast<MenuTreeModel*>(tree(*w)->model())->indexOf(separator).data().toString() ==
+                          "==========" &&
                       w->treeImages().imageSize() == 32;
             // Another change, then Cancel: it goes nowhere.
             child<QCheckBox>(d, "chkShowTreeLines")->click();
@@ -219,7 +221,10 @@ void TestOptionsMain::applyShowsAtOnceCancelKeepsRestartKeeps() {
     auto again = m.start();
     QCOMPARE(tree(*again)->iconSize(), QSize(32, 32));
     QCOMPARE(tree(*again)->font().family(), QString("DejaVu Serif"));
-    QCOMPARE(qobject_cast<MenuTreeModel*>(tree(*again)->model())->indexOf(firstSeparator(*again)).data().toString(),
+    QCOMPARE(qobject_cast<MenuTreeModel*>(tree(*again)->model())
+                 ->indexOf(firstSeparator(*again))
+                 .data()
+                 .toString(),
              QString("=========="));
     QCOMPARE(tree(*again)->iconSize(), QSize(32, 32));
 }

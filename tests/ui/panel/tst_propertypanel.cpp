@@ -23,9 +23,9 @@
 #include "tc/TargetResolver.h"
 #include "ui/panel/EditParamList.h"
 #include "ui/panel/PropertyPanel.h"
-#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
+#include "ui/tree/UndoableEditor.h"
 
 using namespace mv;
 using namespace mv::ui;

@@ -8,14 +8,22 @@ namespace mv::ui::test {
 
 QString kindName(PromptKind kind) {
     switch (kind) {
-        case PromptKind::Message: return QStringLiteral("message box");
-        case PromptKind::OpenFile: return QStringLiteral("open-file dialog");
-        case PromptKind::SaveFile: return QStringLiteral("save-file dialog");
-        case PromptKind::Folder: return QStringLiteral("folder picker");
-        case PromptKind::Input: return QStringLiteral("input box");
-        case PromptKind::Dialog: return QStringLiteral("dialog");
-        case PromptKind::Color: return QStringLiteral("colour picker");
-        case PromptKind::Font: return QStringLiteral("font picker");
+        case PromptKind::Message:
+            return QStringLiteral("message box");
+        case PromptKind::OpenFile:
+            return QStringLiteral("open-file dialog");
+        case PromptKind::SaveFile:
+            return QStringLiteral("save-file dialog");
+        case PromptKind::Folder:
+            return QStringLiteral("folder picker");
+        case PromptKind::Input:
+            return QStringLiteral("input box");
+        case PromptKind::Dialog:
+            return QStringLiteral("dialog");
+        case PromptKind::Color:
+            return QStringLiteral("colour picker");
+        case PromptKind::Font:
+            return QStringLiteral("font picker");
     }
     return {};
 }
@@ -25,15 +33,20 @@ namespace {
 // The answer a user would give to get out of a box safely.
 Answer safeAnswer(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::Ok: return Answer::Ok;
-        case MessageButtons::YesNo: return Answer::No;
-        case MessageButtons::YesNoCancel: return Answer::Cancel;
+        case MessageButtons::Ok:
+            return Answer::Ok;
+        case MessageButtons::YesNo:
+            return Answer::No;
+        case MessageButtons::YesNoCancel:
+            return Answer::Cancel;
     }
     return Answer::Cancel;
 }
 
 QString describeMessage(const MessageRequest& r) {
-    return QStringLiteral("message box #%1 \"%2\" (title \"%3\")").arg(r.number).arg(QString::fromStdString(r.text), QString::fromStdString(r.title));
+    return QStringLiteral("message box #%1 \"%2\" (title \"%3\")")
+        .arg(r.number)
+        .arg(QString::fromStdString(r.text), QString::fromStdString(r.title));
 }
 
 }  // namespace
@@ -71,29 +84,50 @@ FakePrompt& FakePrompt::expectMessageContaining(const QString& part, Answer answ
 }
 
 FakePrompt& FakePrompt::expectOpenFile(const QString& path) {
-    return push({PromptKind::OpenFile, QStringLiteral("open-file dialog -> \"%1\"").arg(path), {}, {}, path,
-                 path.isEmpty(), {}, {}});
+    return push({PromptKind::OpenFile,
+                 QStringLiteral("open-file dialog -> \"%1\"").arg(path),
+                 {},
+                 {},
+                 path,
+                 path.isEmpty(),
+                 {},
+                 {}});
 }
 
 FakePrompt& FakePrompt::expectSaveFile(const QString& path) {
-    return push({PromptKind::SaveFile, QStringLiteral("save-file dialog -> \"%1\"").arg(path), {}, {}, path,
-                 path.isEmpty(), {}, {}});
+    return push({PromptKind::SaveFile,
+                 QStringLiteral("save-file dialog -> \"%1\"").arg(path),
+                 {},
+                 {},
+                 path,
+                 path.isEmpty(),
+                 {},
+                 {}});
 }
 
 FakePrompt& FakePrompt::expectFolder(const QString& path) {
-    return push({PromptKind::Folder, QStringLiteral("folder picker -> \"%1\"").arg(path), {}, {}, path,
-                 path.isEmpty(), {}, {}});
+    return push({PromptKind::Folder,
+                 QStringLiteral("folder picker -> \"%1\"").arg(path),
+                 {},
+                 {},
+                 path,
+                 path.isEmpty(),
+                 {},
+                 {}});
 }
 
 FakePrompt& FakePrompt::expectInput(const QString& text) {
-    return push({PromptKind::Input, QStringLiteral("input box -> \"%1\"").arg(text), {}, {}, text, false, {}, {}});
+    return push(
+        {PromptKind::Input, QStringLiteral("input box -> \"%1\"").arg(text), {}, {}, text, false, {}, {}});
 }
 
 FakePrompt& FakePrompt::expectInputCancel() {
     return push({PromptKind::Input, QStringLiteral("input box -> cancel"), {}, {}, {}, true, {}, {}});
 }
 
-FakePrompt& FakePrompt::expectDialog(DialogScript script) { return expectDialog(QString(), std::move(script)); }
+FakePrompt& FakePrompt::expectDialog(DialogScript script) {
+    return expectDialog(QString(), std::move(script));
+}
 
 FakePrompt& FakePrompt::expectDialog(const QString& objectName, DialogScript script) {
     Expectation e;

@@ -23,14 +23,14 @@ QString kindName(PromptKind kind);
 struct PromptRecord {
     PromptKind kind = PromptKind::Message;
     MessageRequest message;  // Message
-    FileDialogRequest file;     // OpenFile, SaveFile
-    QString title;              // Folder, Input, and a copy of the message/file title
-    QString label;              // Input
-    QString initial;            // Folder: initial folder; Input: initial text
-    QString dialogName;         // Dialog: the dialog's objectName
-    QColor initialColor;        // Color
-    QFont initialFont;          // Font
-    bool expected = true;       // false when it matched no expectation
+    FileDialogRequest file;  // OpenFile, SaveFile
+    QString title;           // Folder, Input, and a copy of the message/file title
+    QString label;           // Input
+    QString initial;         // Folder: initial folder; Input: initial text
+    QString dialogName;      // Dialog: the dialog's objectName
+    QColor initialColor;     // Color
+    QFont initialFont;       // Font
+    bool expected = true;    // false when it matched no expectation
 };
 
 class FakePrompt : public Prompt {

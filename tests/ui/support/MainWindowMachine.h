@@ -135,7 +135,8 @@ T* child(QObject& w, const QString& name) {
 // The caption a top-level item is shown with.
 inline QString caption(frmMain& w, int row) {
     const MenuNode* root = w.document().RootNode();
-    return QString::fromStdString(ShownCaption(*root->children.at(static_cast<std::size_t>(row)), w.document().look));
+    return QString::fromStdString(
+        ShownCaption(*root->children.at(static_cast<std::size_t>(row)), w.document().look));
 }
 
 // Changes the first item's caption as an edit would.

@@ -35,8 +35,8 @@ void TestFakePrompt::answersInOrderAndRecords() {
         .expectInputCancel()
         .expectMessageContaining("Save changes", Answer::Yes);
 
-    QCOMPARE(prompt.message(nullptr, {3008, "There is nothing to save!", MessageIcon::Error, MessageButtons::Ok,
-                                      "Menuvane"}),
+    QCOMPARE(prompt.message(nullptr, {3008, "There is nothing to save!", MessageIcon::Error,
+                                      MessageButtons::Ok, "Menuvane"}),
              Answer::Ok);
     QCOMPARE(prompt.openFile(nullptr, {"Open", "*.ini", "/tmp", {}, true, true}), QString("/tmp/wincmd.ini"));
     QCOMPARE(prompt.saveFile(nullptr, {}), QString());
@@ -46,7 +46,8 @@ void TestFakePrompt::answersInOrderAndRecords() {
     QVERIFY(ok);
     QCOMPARE(prompt.inputText(nullptr, "t", "Name", "x", &ok), QString());
     QVERIFY(!ok);
-    QCOMPARE(prompt.message(nullptr, {0, "Save changes to x?", MessageIcon::Warning, MessageButtons::YesNoCancel, {}}),
+    QCOMPARE(prompt.message(nullptr,
+                            {0, "Save changes to x?", MessageIcon::Warning, MessageButtons::YesNoCancel, {}}),
              Answer::Yes);
 
     QVERIFY2(prompt.satisfied(), qPrintable(prompt.problems()));
@@ -83,7 +84,8 @@ void TestFakePrompt::dialogScriptWorksWidgets() {
 void TestFakePrompt::unexpectedPromptFailsWithSafeAnswer() {
     FakePrompt prompt;
     QEXPECT_FAIL("", "an unexpected question must fail the test", Continue);
-    const Answer a = prompt.message(nullptr, {3009, "Are you sure?", MessageIcon::Question, MessageButtons::YesNo, {}});
+    const Answer a =
+        prompt.message(nullptr, {3009, "Are you sure?", MessageIcon::Question, MessageButtons::YesNo, {}});
     QCOMPARE(a, Answer::No);
     QCOMPARE(prompt.failures().size(), 1);
     QVERIFY(!prompt.satisfied());
@@ -116,8 +118,10 @@ void TestFakePrompt::lenientMessages() {
     FakePrompt prompt;
     prompt.answerUnexpectedMessages(Answer::Yes);
     prompt.expectMessage(3050, Answer::No);
-    QCOMPARE(prompt.message(nullptr, {3063, "x", MessageIcon::Information, MessageButtons::Ok, {}}), Answer::Yes);
-    QCOMPARE(prompt.message(nullptr, {3050, "x", MessageIcon::Question, MessageButtons::YesNo, {}}), Answer::No);
+    QCOMPARE(prompt.message(nullptr, {3063, "x", MessageIcon::Information, MessageButtons::Ok, {}}),
+             Answer::Yes);
+    QCOMPARE(prompt.message(nullptr, {3050, "x", MessageIcon::Question, MessageButtons::YesNo, {}}),
+             Answer::No);
     QVERIFY2(prompt.satisfied(), qPrintable(prompt.problems()));
 }
 

@@ -42,7 +42,8 @@ void TestItemIcons::kindImagesAtBothSizes_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("size");
     for (const QString& key : itemImageKeys() + QStringList{"comment"})
-        for (int size : {16, 32}) QTest::newRow(qPrintable(QString("%1-%2").arg(key).arg(size))) << key << size;
+        for (int size : {16, 32})
+            QTest::newRow(qPrintable(QString("%1-%2").arg(key).arg(size))) << key << size;
 }
 
 void TestItemIcons::kindImagesAtBothSizes() {
@@ -60,9 +61,8 @@ void TestItemIcons::kindImagesAtBothSizes() {
 }
 
 void TestItemIcons::kindImagesAreDistinct() {
-    QCOMPARE(itemImageKeys(),
-             (QStringList{"root", "closedmenu", "openedmenu", "separator", "internalcommand", "externalcommand",
-                          "folderlink", "brokenlink"}));
+    QCOMPARE(itemImageKeys(), (QStringList{"root", "closedmenu", "openedmenu", "separator", "internalcommand",
+                                           "externalcommand", "folderlink", "brokenlink"}));
     for (int size : {16, 32}) {
         const QStringList keys = itemImageKeys();
         for (int i = 0; i < keys.size(); ++i)
@@ -88,15 +88,16 @@ void TestItemIcons::toolbarImages() {
         QVERIFY2(!icon.isNull(), qPrintable(QString::number(i)));
         const QImage image = imageOf(icon, 16);
         QCOMPARE(image.size(), QSize(16, 16));
-        QVERIFY2(!seen.contains(image), qPrintable(toolbarImageNames().at(i - 1) + " repeats an earlier image"));
+        QVERIFY2(!seen.contains(image),
+                 qPrintable(toolbarImageNames().at(i - 1) + " repeats an earlier image"));
         seen.append(image);
     }
     QVERIFY(toolbarIcon(0).isNull());
     QVERIFY(toolbarIcon(11).isNull());
     // Names compare as the button keys do, lower-cased.
     QCOMPARE(imageOf(toolbarIcon("ADD SUBMENU"), 24), imageOf(toolbarIcon(4), 24));
-    for (const char* name : {"Properties", "Export", "Import", "Browse Program", "Browse Folder", "Start Menu",
-                             "Directory Menu", "Help", "Donate", "About"})
+    for (const char* name : {"Properties", "Export", "Import", "Browse Program", "Browse Folder",
+                             "Start Menu", "Directory Menu", "Help", "Donate", "About"})
         QVERIFY2(!toolbarIcon(QString(name)).isNull(), name);
     QVERIFY(toolbarIcon("nothing").isNull());
 }

@@ -109,7 +109,8 @@ void TestLanguageApply::builtinTexts() {
     QCOMPARE(s.parameter->text(), QString("3008"));
     QCOMPARE(s.toolOpen->toolTip(), QString("Open..."));  // a tip shows no access key
     QCOMPARE(s.toolOpen->text(), QString("Open"));
-    QCOMPARE(s.heading->text(), QString("The following commands will be added at the end of Totalcmd.inc file."));
+    QCOMPARE(s.heading->text(),
+             QString("The following commands will be added at the end of Totalcmd.inc file."));
     QCOMPARE(s.freeLabel->text(), QString("free"));
     QCOMPARE(s.option->text(), QString("Export Command Only.  (Recommended)"));
     QCOMPARE(s.colour->text(), QString("colour"));
@@ -141,13 +142,13 @@ void TestLanguageApply::languageFileWithFallbacks() {
     QVERIFY2(prompt.satisfied(), qPrintable(prompt.problems()));
     QVERIFY(texts.usesFile());
     QCOMPARE(s.file->title(), QString("&Fichier"));
-    QCOMPARE(s.open->text(), QString("&Open..."));         // "???": built-in
+    QCOMPARE(s.open->text(), QString("&Open..."));        // "???": built-in
     QCOMPARE(s.toolOpen->toolTip(), QString("Open..."));  // a tip shows no access key
     QCOMPARE(s.tabs->tabText(0), QString("Disposition"));
-    QCOMPARE(s.tabs->tabText(1), QString("Icons"));         // missing key: built-in
-    QCOMPARE(s.heading->text(), QString());                 // empty value: empty text
-    QCOMPARE(s.option->text(), QString("Exporter"));        // the tag itself is the key
-    QCOMPARE(s.colour->text(), QString("colour"));          // 9999 has no built-in text
+    QCOMPARE(s.tabs->tabText(1), QString("Icons"));   // missing key: built-in
+    QCOMPARE(s.heading->text(), QString());           // empty value: empty text
+    QCOMPARE(s.option->text(), QString("Exporter"));  // the tag itself is the key
+    QCOMPARE(s.colour->text(), QString("colour"));    // 9999 has no built-in text
     QCOMPARE(s.window.windowTitle(), QString("Options"));
     QCOMPARE(QString::fromStdString(messages[8]), QString("Rien a enregistrer"));
     QCOMPARE(QString::fromStdString(messages[9]), QString("Are you sure?"));

@@ -45,7 +45,8 @@ void TestQtPrompt::messageButtonsAndAnswers_data() {
     QTest::newRow("ok") << int(MessageButtons::Ok) << int(QMessageBox::Ok) << int(Answer::Ok);
     QTest::newRow("yes") << int(MessageButtons::YesNo) << int(QMessageBox::Yes) << int(Answer::Yes);
     QTest::newRow("no") << int(MessageButtons::YesNo) << int(QMessageBox::No) << int(Answer::No);
-    QTest::newRow("cancel") << int(MessageButtons::YesNoCancel) << int(QMessageBox::Cancel) << int(Answer::Cancel);
+    QTest::newRow("cancel") << int(MessageButtons::YesNoCancel) << int(QMessageBox::Cancel)
+                            << int(Answer::Cancel);
     QTest::newRow("escape yes/no/cancel") << int(MessageButtons::YesNoCancel) << 0 << int(Answer::Cancel);
     QTest::newRow("escape ok") << int(MessageButtons::Ok) << 0 << int(Answer::Ok);
 }
@@ -68,7 +69,8 @@ void TestQtPrompt::messageButtonsAndAnswers() {
             box->button(QMessageBox::StandardButton(press))->click();
     });
     QtPrompt prompt;
-    MessageRequest request{3051, "Save changes now?", MessageIcon::Question, MessageButtons(buttons), "Remember"};
+    MessageRequest request{3051, "Save changes now?", MessageIcon::Question, MessageButtons(buttons),
+                           "Remember"};
     request.defaultButton = buttons == int(MessageButtons::Ok) ? Answer::None : Answer::No;
     QCOMPARE(int(prompt.message(nullptr, request)), answer);
     QCOMPARE(shownText, QString("Save changes now?"));

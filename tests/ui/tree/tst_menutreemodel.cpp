@@ -207,7 +207,8 @@ void TestMenuTreeModel::linkStatusIsWorkedOutAfterTheReadNotWhileDrawing() {
     QCOMPARE(doc.tree().find("Key_3")->image, std::string(images::ExternalCommand));
     // Then, while the program waits, the rest: the top level first, each once, each row told.
     QTRY_VERIFY(!doc.hasPendingLinkStatus());
-    QCOMPARE(lookup.asked, (std::vector<std::string>{"explorer.exe", "notepad.exe", "explorer.exe", "calc.exe"}));
+    QCOMPARE(lookup.asked,
+             (std::vector<std::string>{"explorer.exe", "notepad.exe", "explorer.exe", "calc.exe"}));
     QCOMPARE(notepad.image, std::string(images::BrokenLink));
     QCOMPARE(notepadRow.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
     QCOMPARE(changed.count(), 1 + 3);

@@ -14,9 +14,9 @@
 #include <QUndoStack>
 
 #include "support/MainWindowMachine.h"
-#include "ui/tree/UndoableEditor.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
+#include "ui/tree/UndoableEditor.h"
 
 using namespace mv;
 using namespace mv::ui;
