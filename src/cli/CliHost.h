@@ -17,15 +17,7 @@ public:
         std::cerr << request.text << '\n';
         ++messages;
         // Nobody to ask: questions are declined.
-        switch (request.buttons) {
-            case MessageButtons::Ok:
-                return Answer::Ok;
-            case MessageButtons::YesNo:
-                return Answer::No;
-            case MessageButtons::YesNoCancel:
-                return Answer::Cancel;
-        }
-        return Answer::Ok;
+        return DecliningAnswer(request.buttons);
     }
 
     // A stored name may be a Windows path or, through a variable such as

@@ -11,6 +11,20 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { None = 0, Ok, Yes, No, Cancel };
 
+// The answer that gets out of a box without doing anything: what a box
+// closed with Escape, or nobody there to ask, gives.
+inline Answer DecliningAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return Answer::Ok;
+        case MessageButtons::YesNo:
+            return Answer::No;
+        case MessageButtons::YesNoCancel:
+            return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
 struct MessageRequest {
     int number = 0;    // text number of the message's main text, 0 when composed freely
     std::string text;  // the full text shown

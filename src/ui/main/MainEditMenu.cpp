@@ -1,6 +1,6 @@
-// The main window's Edit commands: each goes to the tree's editor, which
-// applies it to the document as one undoable step; the enabled states of
-// every command follow the document and the selection.
+// The main window's Edit commands and its selection: each command goes to
+// the tree's editor, which applies it to the document as one undoable step;
+// the enabled states of every command follow the document and the selection.
 #include <QAction>
 #include <QApplication>
 #include <QCollator>
@@ -175,6 +175,40 @@ void frmMain::updateActions() {
         action->setEnabled(selected && KeyboardMove(*selected, how).has_value());
     const MenuNode* menu = CurrentMenuOf(selected ? selected : doc_->RootNode());
     mnuEditSortMenu->setEnabled(menu && menu->children.size() > 1);
+}
+
+// ---------------------------------------------------------------------------
+// Selection, and whether the menu differs from the file
+
+void frmMain::onTreeClicked(const QModelIndex& index) {
+    if (MenuNode* node = TreeView1->nodeAt(index)) SelectItem(*node);
+}
+
+void frmMain::SelectItem(MenuNode& node) {
+    if (!model_ || !editor_) return;
+    // The marks of the selection and the current menu follow it when drawn.
+    model_->setHighlight(&node);
+    if (model_->resetting()) return;  // shown once the reader has finished
+    const QModelIndex index = TreeView1->viewIndex(&node);
+    if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
+    Frame1->showItem(&node);
+    updateActions();
+}
+
+MenuNode* frmMain::selectedNode() const {
+    return TreeView1->selectedNode();
+}
+
+bool frmMain::blnChanged() const {
+    return editor_ && !editor_->stack().isClean();
+}
+
+void frmMain::ResetHighlight() {
+    model_->setHighlight(nullptr);
+}
+
+void frmMain::ResetMenuImages() {
+    model_->clearCurrentMenu();
 }
 
 }  // namespace mv::ui

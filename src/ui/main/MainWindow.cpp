@@ -1,4 +1,4 @@
-// The main window: start-up, activation, selection and shutdown.
+// The main window: start-up, activation and shutdown.
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
@@ -332,40 +332,6 @@ void frmMain::Form_Activate() {
     }
     firstActivationDone_ = true;
     if (options_.donationAtStart && settings::ReadShowDonation(ctx_)) showDonationDialog();
-}
-
-// ---------------------------------------------------------------------------
-// Selection
-
-void frmMain::onTreeClicked(const QModelIndex& index) {
-    if (MenuNode* node = TreeView1->nodeAt(index)) SelectItem(*node);
-}
-
-void frmMain::SelectItem(MenuNode& node) {
-    if (!model_ || !editor_) return;
-    // The marks of the selection and the current menu follow it when drawn.
-    model_->setHighlight(&node);
-    if (model_->resetting()) return;  // shown once the reader has finished
-    const QModelIndex index = TreeView1->viewIndex(&node);
-    if (index.isValid() && TreeView1->currentIndex() != index) TreeView1->setCurrentIndex(index);
-    Frame1->showItem(&node);
-    updateActions();
-}
-
-MenuNode* frmMain::selectedNode() const {
-    return TreeView1->selectedNode();
-}
-
-bool frmMain::blnChanged() const {
-    return editor_ && !editor_->stack().isClean();
-}
-
-void frmMain::ResetHighlight() {
-    model_->setHighlight(nullptr);
-}
-
-void frmMain::ResetMenuImages() {
-    model_->clearCurrentMenu();
 }
 
 // ---------------------------------------------------------------------------

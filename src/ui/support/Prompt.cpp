@@ -86,15 +86,7 @@ Answer QtPrompt::message(QWidget* parent, const MessageRequest& request) {
     const Answer answer = fromQtButton(pressed);
     if (answer != Answer::None) return answer;
     // Closed by the window's close button or Escape.
-    switch (request.buttons) {
-        case MessageButtons::Ok:
-            return Answer::Ok;
-        case MessageButtons::YesNo:
-            return Answer::No;
-        case MessageButtons::YesNoCancel:
-            return Answer::Cancel;
-    }
-    return Answer::Cancel;
+    return DecliningAnswer(request.buttons);
 }
 
 static QString initialPath(const FileDialogRequest& request) {

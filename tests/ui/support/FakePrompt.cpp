@@ -30,19 +30,6 @@ QString kindName(PromptKind kind) {
 
 namespace {
 
-// The answer a user would give to get out of a box safely.
-Answer safeAnswer(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::Ok:
-            return Answer::Ok;
-        case MessageButtons::YesNo:
-            return Answer::No;
-        case MessageButtons::YesNoCancel:
-            return Answer::Cancel;
-    }
-    return Answer::Cancel;
-}
-
 QString describeMessage(const MessageRequest& r) {
     return QStringLiteral("message box #%1 \"%2\" (title \"%3\")")
         .arg(r.number)
@@ -204,12 +191,12 @@ Answer FakePrompt::message(QWidget*, const MessageRequest& request) {
         queue_.pop_front();  // the mismatch used it up; later steps stay in step
         record.expected = false;
         records_.append(record);
-        return safeAnswer(request.buttons);
+        return DecliningAnswer(request.buttons);
     }
     auto e = take(PromptKind::Message, describe);
     record.expected = e.has_value();
     records_.append(record);
-    return e ? e->answer : safeAnswer(request.buttons);
+    return e ? e->answer : DecliningAnswer(request.buttons);
 }
 
 QString FakePrompt::fileDialog(PromptKind kind, const QString& what, const FileDialogRequest& request) {
