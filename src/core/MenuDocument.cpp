@@ -323,16 +323,7 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         ClearMenuTree();
     } else {
         MenuNode* root = tree_.root();
-        // What is left for later, a level at a time: the top level is what a window shows first.
-        for (std::vector<const MenuNode*> level{root}; !level.empty();) {
-            std::vector<const MenuNode*> next;
-            for (const MenuNode* n : level)
-                for (const auto& c : n->children) {
-                    if (c->linkStatusPending) pendingLinkStatus_.push_back(c->key);
-                    if (c->isPopup()) next.push_back(c.get());
-                }
-            level = std::move(next);
-        }
+        queuePendingLinkStatus();
         // Only closing lines were read: nothing to select but the root.
         result.selectKey = root->children.empty() ? root->key : root->firstChild()->key;
         // A submenu left open is closed by the writer: the lines move as well.
@@ -414,6 +405,30 @@ MenuNode& MenuDocument::ensureLinkStatus(MenuNode& node) {
 
 void MenuDocument::resolveAllLinkStatus() {
     tree_.forEach([this](MenuNode& n) { ensureLinkStatus(n); });
+}
+
+void MenuDocument::queuePendingLinkStatus() {
+    pendingLinkStatus_.clear();
+    pendingNext_ = 0;
+    // The top level first: it is what a window shows first.
+    for (std::vector<const MenuNode*> level{tree_.root()}; !level.empty();) {
+        std::vector<const MenuNode*> next;
+        for (const MenuNode* n : level)
+            for (const auto& c : n->children) {
+                if (c->linkStatusPending) pendingLinkStatus_.push_back(c->key);
+                if (c->isPopup()) next.push_back(c.get());
+            }
+        level = std::move(next);
+    }
+}
+
+void MenuDocument::lookUpLinkStatusAgain() {
+    readLook_ = look;
+    tree_.forEach([](MenuNode& n) {
+        if (n.isCommand()) n.linkStatusPending = true;
+    });
+    queuePendingLinkStatus();
+    if (!linkStatusOnDemand_) resolvePendingLinkStatus(pendingLinkStatus_.size());
 }
 
 std::size_t MenuDocument::resolvePendingLinkStatus(std::size_t budget) {

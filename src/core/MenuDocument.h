@@ -180,6 +180,10 @@ public:
     // each told to the observers (linkStatusFound). Returns how many are left.
     std::size_t resolvePendingLinkStatus(std::size_t budget);
     bool hasPendingLinkStatus() const { return pendingNext_ < pendingLinkStatus_.size(); }
+    // Every command's status left for later again, with the settings as they
+    // are now: what is on disk may have changed since it was looked up
+    // (a folder created, a program removed). Off demand, worked out at once.
+    void lookUpLinkStatusAgain();
 
     // --- writing -----------------------------------------------------------
     // The keys and values of the section as the writer writes them, in order.
@@ -247,6 +251,8 @@ private:
     // before pendingNext_ have been dealt with.
     std::vector<std::string> pendingLinkStatus_;
     std::size_t pendingNext_ = 0;
+    // The pending items, a level at a time from the root.
+    void queuePendingLinkStatus();
 };
 
 }  // namespace mv

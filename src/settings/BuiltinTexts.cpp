@@ -42,6 +42,7 @@ constexpr BuiltinText kTexts[] = {
     {148, "Colla&pse Tree"},
     {149, "F&ilter"},
     {150, "&Options..."},
+    {151, "&Refresh"},
     {161, "&Help"},
     {162, "Help &Topics"},
     {163, "&About..."},

@@ -267,6 +267,45 @@ TEST_F(ReaderTest, LinkStatusOnDemandMatchesTheFullRead) {
     EXPECT_EQ(onDemand, full);
 }
 
+// View > Refresh: what changed on disk since the read shows.
+TEST_F(ReaderTest, LookingUpAgainFindsWhatChangedOnDisk) {
+    struct Told : DocumentObserver {
+        std::vector<std::string> keys;
+        void linkStatusFound(const MenuNode& n) override { keys.push_back(n.key); }
+    };
+    const std::string menu =
+        "[user]\nmenu1=later\ncmd1=cd C:\\Later\nmenu2=-Sub\nmenu3=gone\ncmd3=C:\\Tools\\x.exe\nmenu4=--\n"
+        "menu5=internal\ncmd5=cm_Copy\n";
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand);
+        test::FakeLookup disk{{"C:\\Tools\\x.exe"}, {}};
+        MenuDocument d(host, disk);
+        d.setLinkStatusOnDemand(onDemand);
+        ASSERT_TRUE(d.ReadStartMenu(IniFile::fromBytes(menu), "C:\\tc\\wincmd.ini"));
+        d.resolveAllLinkStatus();
+        auto image = [&](const char* key) { return d.tree().find(key)->image; };
+        EXPECT_EQ(image("Key_1"), "brokenlink");
+        EXPECT_EQ(image("Key_3"), "externalcommand");
+        // The folder is made, the program removed, and file icons asked for.
+        disk.folders.insert("C:\\Later");
+        disk.files.clear();
+        d.look.showFileIcon = true;
+        Told told;
+        d.addObserver(told);
+        d.lookUpLinkStatusAgain();
+        if (onDemand) {
+            EXPECT_TRUE(d.hasPendingLinkStatus());
+            EXPECT_EQ(d.resolvePendingLinkStatus(100), 0u);
+        }
+        EXPECT_EQ(image("Key_1"), "folderlink");
+        EXPECT_EQ(image("Key_3"), "brokenlink");
+        EXPECT_EQ(image("Key_5"), "internalcommand");
+        // Top level first, each command told once.
+        EXPECT_EQ(told.keys, (std::vector<std::string>{"Key_1", "Key_5", "Key_3"}));
+        d.removeObserver(told);
+    }
+}
+
 TEST_F(ReaderTest, ACommandSetBeforeItsStatusWasAskedForIsLookedUpAtOnce) {
     doc.setLinkStatusOnDemand(true);
     ASSERT_TRUE(read("[user]\nmenu1=tool\ncmd1=C:\\gone.exe\n"));

@@ -31,9 +31,10 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(1501, 1507));
     expected.merge(range(1700, 1705));
     expected.merge(range(3000, 3072));
-    // The editor's own additions: Undo, Redo, the moves, Sort Menu, the step of a drop, the filter.
+    // The editor's own additions: Undo, Redo, the moves, Sort Menu, the step of a drop, the filter,
+    // Refresh.
     expected.merge(range(125, 131));
-    expected.insert({134, 149});
+    expected.insert({134, 149, 151});
     expected.merge(range(3201, 3230));  // this program's own messages
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));

@@ -116,6 +116,7 @@ void frmMain::buildMenus() {
     mnuView->addSeparator();
     mnuViewExpandAll = addEntry(mnuView, "mnuViewExpandAll", "147");
     mnuViewCollapseAll = addEntry(mnuView, "mnuViewCollapseAll", "148");
+    mnuViewRefresh = addEntry(mnuView, "mnuViewRefresh", "151", QKeySequence(Qt::Key_F5));
     mnuEditFilter = addEntry(mnuView, "mnuViewFilter", "149", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     mnuView->addSeparator();
     mnuViewOptions = addEntry(mnuView, "mnuViewOptions", "150");
@@ -147,6 +148,7 @@ void frmMain::buildMenus() {
     connect(mnuViewToolbar, &QAction::triggered, this, &frmMain::mnuViewToolbar_Click);
     connect(mnuViewExpandAll, &QAction::triggered, this, &frmMain::mnuViewExpandAll_Click);
     connect(mnuViewCollapseAll, &QAction::triggered, this, &frmMain::mnuViewCollapseAll_Click);
+    connect(mnuViewRefresh, &QAction::triggered, this, &frmMain::mnuViewRefresh_Click);
     connect(mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(mnuHelpHelpTopics, &QAction::triggered, this, &frmMain::mnuHelpHelpTopics_Click);
     connect(mnuHelpDonate, &QAction::triggered, this, &frmMain::mnuHelpDonate_Click);
@@ -326,6 +328,11 @@ void frmMain::mnuViewCollapseAll_Click() {
     TreeView1->expand(TreeView1->viewIndex(doc_->RootNode()));
     TreeView1->setUpdatesEnabled(true);
     TreeView1->setFocus();
+}
+
+void frmMain::mnuViewRefresh_Click() {
+    doc_->lookUpLinkStatusAgain();
+    model_->scheduleLinkStatus();
 }
 
 void frmMain::mnuViewOptions_Click() {

@@ -147,6 +147,8 @@ public slots:
     void mnuViewToolbar_Click();
     void mnuViewExpandAll_Click();
     void mnuViewCollapseAll_Click();
+    // Every target looked up again: what changed on disk since shows.
+    void mnuViewRefresh_Click();
     void mnuViewOptions_Click();
     void mnuHelpHelpTopics_Click();
     void mnuHelpDonate_Click();
@@ -303,6 +305,7 @@ private:
     QAction* mnuViewToolbar = nullptr;
     QAction* mnuViewExpandAll = nullptr;
     QAction* mnuViewCollapseAll = nullptr;
+    QAction* mnuViewRefresh = nullptr;
     QAction* mnuViewOptions = nullptr;
     QAction* mnuHelpHelpTopics = nullptr;
     QAction* mnuHelpDonate = nullptr;

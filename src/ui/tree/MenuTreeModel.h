@@ -79,6 +79,10 @@ public:
 
     // Every node may have changed its looks.
     void allNodesChanged();
+    // Works the link statuses the document left for later out a few at a
+    // time while the program waits for the user, so that drawing a row never
+    // waits for the disk.
+    void scheduleLinkStatus();
 
     QModelIndex indexOf(const MenuNode* node) const;
     MenuNode* nodeOf(const QModelIndex& index) const;
@@ -112,10 +116,6 @@ private:
     void moved(const MenuNode& node) override;
     void changed(const MenuNode& node) override;
     void linkStatusFound(const MenuNode& node) override;
-    // Works the link statuses the document left for later out a few at a
-    // time while the program waits for the user, so that drawing a row never
-    // waits for the disk.
-    void scheduleLinkStatus();
 
     void nodeChanged(const MenuNode* node);
     const MenuNode* draggedNode(const QMimeData* data) const;
