@@ -215,6 +215,8 @@ void frmMain::buildCentralWidgets() {
     auto* central = new QWidget(this);
     central->setObjectName("frmMainClient");
     setCentralWidget(central);
+    // A status bar or a toolbar takes room from the client without resizing the window.
+    central->installEventFilter(this);
 
     TreeView1 = new MenuTreeView(central);
     TreeView1->setObjectName("TreeView1");

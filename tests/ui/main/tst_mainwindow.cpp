@@ -812,6 +812,17 @@ void TestMainWindow::totalcmdIncAskedForWhenNotFound() {
     QCOMPARE(caption(*w, 0), QString("Programs"));
     // Asked once a run: the editor works on without the list and says so.
     QCOMPARE(w->statusBar()->currentMessage(), w->message(TextId::NoCommandList));
+    // The status bar came after the panel was laid out; it hides no row of it.
+    QTest::qWait(0);
+    QWidget* client = w->centralWidget();
+    auto* shortcut = child<QWidget>(*w, "cboShortcutKeys");
+    QVERIFY(shortcut->isVisible());
+    const QRect shown(shortcut->mapTo(client, QPoint(0, 0)), shortcut->size());
+    QVERIFY2(client->rect().contains(shown), qPrintable(QStringLiteral("box %1..%2, client height %3")
+                                                            .arg(shown.top())
+                                                            .arg(shown.bottom())
+                                                            .arg(client->height())));
+    QVERIFY(client->geometry().bottom() < w->statusBar()->geometry().top());
     m.prompt.expectDialog("frmAbout", FakePrompt::click("cmdOk"));
     child<QAction>(*w, "mnuHelpAbout")->trigger();
     // The export finds nothing either and says so, without asking again.
