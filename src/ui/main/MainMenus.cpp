@@ -333,6 +333,8 @@ void frmMain::mnuViewCollapseAll_Click() {
 void frmMain::mnuViewOptions_Click() {
     frmOptions dialog(optionsEnvironment(), this);
     runOwnDialog(dialog);
+    // The root keeps the current colours only as the current menu.
+    if (model_->parentMarked() == doc_->RootNode()) model_->clearParentMark();
     // Looks are worked out as rows are drawn: every row again, in the new settings.
     model_->allNodesChanged();
     Form_Resize();
