@@ -220,9 +220,10 @@ void PropertyPanel::loadLists() {
                                      QString::fromLatin1(prefix) + QString::number(i));
     cboShortcutKeys->setCurrentIndex(0);
     cboWindowState->clear();
+    const QString pictures[] = {QStringLiteral("Run Normal"), QStringLiteral("Run Minimized"),
+                                QStringLiteral("Run Maximized")};
     for (int i = 0; i < 3; ++i)
-        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")),
-                                message(textNumber(TextId::RunNormal) + i));
+        cboWindowState->addItem(toolbarIcon(pictures[i]), message(textNumber(TextId::RunNormal) + i));
     cboWindowState->setCurrentIndex(0);
 }
 

@@ -745,6 +745,13 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     QCOMPARE(child<QComboBox>(*w, "cboShortcutKeys")->count(), 25);
     QCOMPARE(child<QComboBox>(*w, "cboShortcutKeys")->itemText(24), QString("CTRL+ALT+SHIFT+F12"));
     QCOMPARE(child<QComboBox>(*w, "cboWindowState")->itemText(2), QString("Run Maximized"));
+    // Each window state has a picture of its own.
+    QList<QImage> states;
+    for (int i = 0; i < 3; ++i) {
+        states << child<QComboBox>(*w, "cboWindowState")->itemIcon(i).pixmap(16, 16).toImage();
+        QVERIFY(!states.last().isNull());
+    }
+    QVERIFY(states[0] != states[1] && states[1] != states[2] && states[0] != states[2]);
 
     // The tree: current colours on the selected submenu, bold, broken links grey.
     auto* model = qobject_cast<MenuTreeModel*>(child<QTreeView>(*w, "TreeView1")->model());
