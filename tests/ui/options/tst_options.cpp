@@ -400,6 +400,10 @@ void TestOptions::fontPicker_data() {
     QTest::newRow("weight 600 is not bold") << 11.0 << 600 << false << false << false << 11 << 0;
     QTest::newRow("bold italic") << 12.0 << 700 << true << false << false << 12 << 3;
     QTest::newRow("struck and underlined") << 8.0 << 400 << false << true << true << 8 << 12;
+    // The dialog's range: 8 to 72 points.
+    QTest::newRow("6 points is raised to 8") << 6.0 << 400 << false << false << false << 8 << 0;
+    QTest::newRow("7.4 points is raised to 8") << 7.4 << 400 << false << false << false << 8 << 0;
+    QTest::newRow("96 points is lowered to 72") << 96.0 << 400 << false << false << false << 72 << 0;
 }
 
 void TestOptions::fontPicker() {
