@@ -102,6 +102,10 @@ T* child(QObject& w, const char* name) {
     return found;
 }
 
+QListWidget* lstLanguageFiles(QObject& w) {
+    return child<QListWidget>(w, "lstLanguageFiles");
+}
+
 }  // namespace
 
 class TestOptions : public QObject {
@@ -486,6 +490,22 @@ void TestOptions::languagePageListsShippedFiles() {
     QCOMPARE(int(h.stored.UseDefaultLanguage), 0);
     QCOMPARE(settings::TextOf(h.stored.LanguageFile),
              QDir(program.path()).filePath("lang/Deutsch.lng").toStdString());
+    // The path is selected whole when the box is entered, by key or by mouse.
+    auto f = h.open();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->tbsOptions->setCurrentIndex(4);
+    auto* path = child<QLineEdit>(*f, "txtLanguageFilePath");
+    lstLanguageFiles(*f)->setFocus();
+    QTest::keyClick(lstLanguageFiles(*f), Qt::Key_Tab);
+    QTRY_VERIFY(path->hasFocus());
+    QVERIFY(!path->text().isEmpty());
+    QTRY_COMPARE(path->selectedText(), path->text());
+    child<QRadioButton>(*f, "optUseOtheLanguage")->setFocus();
+    QTRY_VERIFY(!path->hasSelectedText());
+    QTest::mouseClick(path, Qt::LeftButton, {}, QPoint(5, path->height() / 2));
+    QTRY_COMPARE(path->selectedText(), path->text());
+    f->cmdCancel->click();
     // Browsing starts in the folder of the file named.
     auto e = h.open();
     h.prompt.expectOpenFile(QString());
