@@ -173,6 +173,7 @@ private slots:
     void applyShowsAtOnceCancelKeepsRestartKeeps();
     void languageReachesEveryOpenWindow();
     void fileIconsAtThirtyTwoPixels();
+    void missingLanguageFileIsToldOnceAnApply();
 };
 
 void TestOptionsMain::applyShowsAtOnceCancelKeepsRestartKeeps() {
@@ -349,6 +350,36 @@ void TestOptionsMain::fileIconsAtThirtyTwoPixels() {
         });
         child<QAction>(*w, "mnuViewOptions")->trigger();
     }
+}
+
+void TestOptionsMain::missingLanguageFileIsToldOnceAnApply() {
+    Machine m;
+    auto w = m.start();
+    m.prompt.answerUnexpectedMessages(Answer::Ok);
+    const auto told = [&m] {
+        int n = 0;
+        for (const MessageRequest& r : m.prompt.messages())
+            if (r.text == "Cannot find language file!") ++n;
+        return n;
+    };
+    int afterApply = -1;
+    m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
+        auto& d = static_cast<frmOptions&>(dialog);
+        d.tbsOptions->setCurrentIndex(4);
+        child<QRadioButton>(d, "optUseOtheLanguage")->click();
+        auto* path = child<QLineEdit>(d, "txtLanguageFilePath");
+        QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(path, "C:\\Nowhere\\Missing.lng");
+        d.cmdApply->click();
+        afterApply = told();
+        d.cmdOK->click();
+        return d.result();
+    });
+    child<QAction>(*w, "mnuViewOptions")->trigger();
+    QCOMPARE(afterApply, 1);
+    QCOMPARE(told(), 1);
+    QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&File"));  // the built-in texts stay
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
 QTEST_MAIN(TestOptionsMain)
