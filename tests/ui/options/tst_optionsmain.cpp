@@ -32,6 +32,7 @@
 #include "ui/support/ItemIcons.h"
 #include "ui/support/TreeImages.h"
 #include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
 
 using namespace mv;
 using namespace mv::ui;
@@ -174,6 +175,7 @@ private slots:
     void languageReachesEveryOpenWindow();
     void fileIconsAtThirtyTwoPixels();
     void missingLanguageFileIsToldOnceAnApply();
+    void appliedLooksMarkTheSelectedSubmenusMenuUntilTheNextClick();
 };
 
 void TestOptionsMain::applyShowsAtOnceCancelKeepsRestartKeeps() {
@@ -380,6 +382,48 @@ void TestOptionsMain::missingLanguageFileIsToldOnceAnApply() {
     QCOMPARE(told(), 1);
     QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&File"));  // the built-in texts stay
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestOptionsMain::appliedLooksMarkTheSelectedSubmenusMenuUntilTheNextClick() {
+    Machine m;
+    auto w = m.start();
+    auto* view = child<MenuTreeView>(*w, "TreeView1");
+    auto* model = view->menuModel();
+    const auto clickOn = [&](MenuNode* node) {
+        const QModelIndex at = view->viewIndex(node);
+        view->scrollTo(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    };
+    const auto background = [&](MenuNode* node) {
+        return model->indexOf(node).data(Qt::BackgroundRole).value<QColor>();
+    };
+    MenuNode* programs = itemNamed(*w, "Programs");
+    clickOn(programs);
+    QCOMPARE(w->selectedNode(), programs);
+    child<QAction>(*w, "mnuEditAddSubMenu")->trigger();
+    MenuNode* added = w->selectedNode();
+    QVERIFY(added && added->isPopup() && added->parent == programs);
+    const QColor current = background(added);
+    const QColor plain = background(itemNamed(*w, "Compare by content"));
+    QVERIFY(current != plain);
+    QCOMPARE(background(programs), plain);  // a selected submenu is its own current menu
+
+    m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
+        auto& d = static_cast<frmOptions&>(dialog);
+        child<QCheckBox>(d, "chkShowTreeLines")->click();
+        d.cmdOK->click();
+        return d.result();
+    });
+    child<QAction>(*w, "mnuViewOptions")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QCOMPARE(background(added), current);
+    QCOMPARE(background(programs), current);
+    QCOMPARE(background(w->document().RootNode()), plain);
+
+    // The next click leaves no mark behind.
+    clickOn(itemNamed(*w, "Compare by content"));
+    QCOMPARE(background(programs), plain);
+    QCOMPARE(background(added), plain);
 }
 
 QTEST_MAIN(TestOptionsMain)
