@@ -143,6 +143,13 @@ void PropertyPanel::connectRows() {
     connect(commandEdit, &QLineEdit::textEdited, this, [this, commandEdit](const QString& text) {
         const QString clean = keepOnOneLine(*commandEdit, text);
         storeTypedField(RowField::Cmd, clean, TextChangeCommand);
+        // Typed over, the text is no longer the entry whose picture the box shows.
+        if (cboCommandList->currentIndex() >= 0 &&
+            cboCommandList->itemData(cboCommandList->currentIndex()) != clean) {
+            const int caret = commandEdit->cursorPosition();
+            showCommandText(clean);
+            commandEdit->setCursorPosition(caret);
+        }
     });
     connect(cboCommandList, &QComboBox::activated, this, [this](int index) {
         lastPickedEntry_ = index;

@@ -422,6 +422,15 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     Panel::pick(p.commandBox(), entry);
     QCOMPARE(p.image("Key_4"), QString("internalcommand"));
     QCOMPARE(p.commandBox()->currentIndex(), entry);
+    // Typed over, it is no longer the entry: the picture goes, the text and the caret stay.
+    QLineEdit* typed = p.commandBox()->lineEdit();
+    typed->setFocus();
+    typed->end(false);
+    QTest::keyClick(typed, Qt::Key_Backspace);
+    QCOMPARE(p.commandBox()->currentIndex(), -1);
+    QCOMPARE(typed->text(), p.commandBox()->itemData(entry).toString().chopped(1));
+    QCOMPARE(typed->cursorPosition(), typed->text().size());
+    p.select("Key_4");
     // A program picked over it takes the entry's picture away (shown where it was picked).
     p.w->settings().AutoCreateCommand = 0;
     p.m.wine.writeFile("D:\\Apps\\Editor.exe", "MZ");
