@@ -52,7 +52,14 @@ OptionsEnvironment frmMain::optionsEnvironment() {
         ApplyTreeAppearance();
         reportFailure(settings::SaveSettings(Settings_, ctx_));
     };
-    env.applyLanguage = languageHook();
+    // The window's own texts, chosen and reported on by its last ApplyLanguage:
+    // a missing language file is told once for one Apply, not once a window.
+    env.applyLanguage = [this](QWidget& form) {
+        if (language_)
+            ApplyTexts(form, *language_);
+        else
+            languageHook()(form);
+    };
     return env;
 }
 

@@ -217,6 +217,8 @@ void frmMain::buildCentralWidgets() {
     auto* central = new QWidget(this);
     central->setObjectName("frmMainClient");
     setCentralWidget(central);
+    // A status bar or a toolbar takes room from the client without resizing the window.
+    central->installEventFilter(this);
 
     TreeView1 = new MenuTreeView(central);
     TreeView1->setObjectName("TreeView1");
@@ -338,6 +340,8 @@ void frmMain::mnuViewRefresh_Click() {
 void frmMain::mnuViewOptions_Click() {
     frmOptions dialog(optionsEnvironment(), this);
     runOwnDialog(dialog);
+    // The root keeps the current colours only as the current menu.
+    if (model_->parentMarked() == doc_->RootNode()) model_->clearParentMark();
     // Looks are worked out as rows are drawn: every row again, in the new settings.
     model_->allNodesChanged();
     Form_Resize();

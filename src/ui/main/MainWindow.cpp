@@ -264,6 +264,7 @@ void frmMain::ApplyTreeAppearance() {
     Frame1->setFieldFont(propertyFieldFont(Settings_));
 
     model_->allNodesChanged();
+    model_->markHighlightedParent();
     Form_Resize();
 }
 

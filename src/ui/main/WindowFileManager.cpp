@@ -59,10 +59,13 @@ QString WindowFileManager::locateTotalcmdInc() {
     PromptQuestion question(env_);
     const std::string found = searchTotalcmdInc(env_.feedback(), question, env_.saveSettings);
     // Once asked, the editor works on without the list and says so.
-    if (found.empty() && installFolderAsked())
+    if (found.empty() && installFolderAsked()) {
         env_.window->statusBar()->showMessage(env_.text(textNumber(TextId::NoCommandList)));
-    else if (!found.empty() && installFolderAsked() && env_.window->statusBar())
-        env_.window->statusBar()->clearMessage();
+    } else if (!found.empty() && installFolderAsked()) {
+        // statusBar() would make one only to clear it, and it takes room from the panel.
+        if (auto* bar = env_.window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bar->clearMessage();
+    }
     return QString::fromStdString(found);
 }
 

@@ -177,7 +177,7 @@ void ColorFontPage::cmdChangeFont_Click() {
     const auto chosen = ctx_.prompt->pickFont(this, treeFontOf(fontName_, fontSize_, fontStyle_), {});
     if (!chosen) return;
     fontToSettings(*chosen, fontName_, fontSize_, fontStyle_);
-    fontSize_ = std::clamp<std::int16_t>(fontSize_, 1, 72);
+    fontSize_ = std::clamp<std::int16_t>(fontSize_, 8, 72);  // the sizes the font dialog offers
     showFont();
     touch();
 }

@@ -1,6 +1,7 @@
 #include "ui/options/LanguagePage.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/support/LanguageApply.h"
@@ -53,6 +55,7 @@ LanguagePage::LanguagePage(const PageContext& context, QWidget* parent) : Option
         enableFileChoice(!on);
         touch();
     });
+    txtLanguageFilePath->installEventFilter(this);
     connect(txtLanguageFilePath, &QLineEdit::textEdited, this, [this] { touch(); });
     connect(cmdBrowseForLangFile, &QPushButton::clicked, this, &LanguagePage::cmdBrowseForLangFile_Click);
     connect(lstLanguageFiles, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -73,6 +76,13 @@ QStringList LanguagePage::shippedLanguageFiles() const {
             files << info.absoluteFilePath();
     }
     return files;
+}
+
+bool LanguagePage::eventFilter(QObject* watched, QEvent* event) {
+    // After the focus event: a click that gave the focus would place the caret and undo it.
+    if (watched == txtLanguageFilePath && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtLanguageFilePath, [box = txtLanguageFilePath] { box->selectAll(); });
+    return OptionsPage::eventFilter(watched, event);
 }
 
 void LanguagePage::enableFileChoice(bool enable) {

@@ -31,6 +31,9 @@ public:
     QListWidget* lstLanguageFiles = nullptr;
     QLabel* Label9 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void enableFileChoice(bool enable);
 };

@@ -85,11 +85,11 @@ bool PropertyPanel::cboCommandList_Click(const QString& entry) {
     const QString name = QString::fromStdString(TextBeforeChar(entry.toStdString(), '('));
     // Headings of the catalogue are no commands.
     if (!row || !name.startsWith(QLatin1String("cm_"), Qt::CaseInsensitive)) {
-        cboCommandList->setEditText(row ? fieldText(row->cmd) : QString());
+        showCommandText(row ? fieldText(row->cmd) : QString());
         return false;
     }
     if (CheckDuplicateCommand(name)) {
-        cboCommandList->setEditText(fieldText(row->cmd));
+        showCommandText(fieldText(row->cmd));
         return false;
     }
     const std::string key = node->key;
@@ -100,7 +100,7 @@ bool PropertyPanel::cboCommandList_Click(const QString& entry) {
         env_.settings->AutoChangeTitle && !caption.empty())
         edits.emplace_back(SetCaption{key, caption, std::nullopt});
     pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
-    cboCommandList->setEditText(entry);
+    showCommandText(entry);
     return true;
 }
 

@@ -91,7 +91,7 @@ void PropertyPanel::BrowseForProgram() {
         }
     }
     pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
-    cboCommandList->setEditText(file);
+    showCommandText(file);
     if (advance) AutoAdvance();
 }
 
@@ -118,7 +118,7 @@ void PropertyPanel::BrowseForFolderLink() {
         if (!name.empty()) edits.emplace_back(SetCaption{key, name, std::nullopt});
     }
     pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
-    cboCommandList->setEditText(command);
+    showCommandText(command);
     strCommandPath_ = folder;
     AutoAdvance();
 }

@@ -18,6 +18,8 @@
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "core/EditRules.h"
 #include "core/IniFile.h"
@@ -141,9 +143,18 @@ void PropertyPanel::connectRows() {
     connect(commandEdit, &QLineEdit::textEdited, this, [this, commandEdit](const QString& text) {
         const QString clean = keepOnOneLine(*commandEdit, text);
         storeTypedField(RowField::Cmd, clean, TextChangeCommand);
+        // Typed over, the text is no longer the entry whose picture the box shows.
+        if (cboCommandList->currentIndex() >= 0 &&
+            cboCommandList->itemData(cboCommandList->currentIndex()) != clean) {
+            const int caret = commandEdit->cursorPosition();
+            showCommandText(clean);
+            commandEdit->setCursorPosition(caret);
+        }
     });
-    connect(cboCommandList, &QComboBox::activated, this,
-            [this](int index) { cboCommandList_Click(cboCommandList->itemData(index).toString()); });
+    connect(cboCommandList, &QComboBox::activated, this, [this](int index) {
+        lastPickedEntry_ = index;
+        cboCommandList_Click(cboCommandList->itemData(index).toString());
+    });
     connect(commandEdit, &QLineEdit::returnPressed, this, [this, commandEdit] {
         CommitCommandBox();
         SelectNextCommand();
@@ -220,9 +231,10 @@ void PropertyPanel::loadLists() {
                                      QString::fromLatin1(prefix) + QString::number(i));
     cboShortcutKeys->setCurrentIndex(0);
     cboWindowState->clear();
+    const QString pictures[] = {QStringLiteral("Run Normal"), QStringLiteral("Run Minimized"),
+                                QStringLiteral("Run Maximized")};
     for (int i = 0; i < 3; ++i)
-        cboWindowState->addItem(toolbarIcon(QStringLiteral("Options")),
-                                message(textNumber(TextId::RunNormal) + i));
+        cboWindowState->addItem(toolbarIcon(pictures[i]), message(textNumber(TextId::RunNormal) + i));
     cboWindowState->setCurrentIndex(0);
 }
 
@@ -239,8 +251,8 @@ void PropertyPanel::setCatalogue(const std::vector<tc::CatalogueEntry>& entries)
         cboCommandList->addItem(itemIcon(QString::fromStdString(entry.image), size),
                                 QString(entry.indentation * 4, QLatin1Char(' ')) + text, text);
     }
-    cboCommandList->setCurrentIndex(-1);
-    cboCommandList->setEditText(shown);
+    lastPickedEntry_ = -1;
+    showCommandText(shown);
     if (auto* model = qobject_cast<QStringListModel*>(cboCommandList->completer()->model()))
         model->setStringList(names);
 }
@@ -279,12 +291,18 @@ void PropertyPanel::showItem(MenuNode* node) {
     fill();
 }
 
+void PropertyPanel::showCommandText(const QString& text) {
+    // An entry picked in this run is stored whole; a command typed or read is no entry.
+    cboCommandList->setCurrentIndex(text.isEmpty() ? -1 : cboCommandList->findData(text));
+    cboCommandList->setEditText(text);
+}
+
 void PropertyPanel::fill() {
+    lastPickedEntry_ = -1;
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
     fillingPanel_ = true;
-    cboCommandList->setCurrentIndex(-1);  // the text is the item's own, not a catalogue entry
-    cboCommandList->setEditText(row ? fieldText(row->cmd) : QString());
+    showCommandText(row ? fieldText(row->cmd) : QString());
     txtParameters->setText(row ? fieldText(row->param) : QString());
     txtStartPath->setText(row ? fieldText(row->path) : QString());
     if (!row) {
@@ -315,7 +333,8 @@ void PropertyPanel::fill() {
 // Events of the boxes
 
 bool PropertyPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (panelEvent(watched, event) || completerEvent(watched, event) || wheelOverUnfocusedBox(watched, event))
+    if (panelEvent(watched, event) || completerEvent(watched, event) ||
+        wheelOverUnfocusedBox(watched, event) || wheelInCommandBox(watched, event))
         return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -346,6 +365,22 @@ bool PropertyPanel::wheelOverUnfocusedBox(QObject* watched, QEvent* event) {
         return false;
     // Ignored, the wheel goes on to the widgets around the box.
     event->ignore();
+    return true;
+}
+
+bool PropertyPanel::wheelInCommandBox(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel || watched != cboCommandList || !cboCommandList->hasFocus())
+        return false;
+    const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (steps == 0) return false;
+    // A refused pick shows the item's own command again, without an entry to step on from.
+    const int from = cboCommandList->currentIndex() >= 0 ? cboCommandList->currentIndex() : lastPickedEntry_;
+    const int to = std::clamp(from + (steps < 0 ? 1 : -1), 0, cboCommandList->count() - 1);
+    if (to != from && to >= 0) {
+        cboCommandList->setCurrentIndex(to);
+        lastPickedEntry_ = to;
+        cboCommandList_Click(cboCommandList->itemData(to).toString());
+    }
     return true;
 }
 

@@ -124,6 +124,8 @@ private:
     void layoutRows();
     // The boxes from the item shown, without a step.
     void fill();
+    // The box's picture is that of the catalogue entry it shows, or none.
+    void showCommandText(const QString& text);
     MenuNode* shownNode() const;
     // The command shown; null when anything else is.
     MenuNode* selectedCommand() const;
@@ -140,6 +142,8 @@ private:
     bool completerEvent(QObject* watched, QEvent* event);
     // True (the event ignored) for the wheel over a list box without the focus.
     bool wheelOverUnfocusedBox(QObject* watched, QEvent* event);
+    // The wheel in the command box steps on from the entry last picked, even a refused one.
+    bool wheelInCommandBox(QObject* watched, QEvent* event);
 
     // One typed change of a field (typing into one field merges into one step).
     void storeTypedField(RowField field, const QString& text, int stepName);
@@ -174,6 +178,7 @@ private:
     QString strCommandPath_;  // the command box's text without a leading "cd "
     bool blnParamMenuOpen_ = false;
     bool fillingPanel_ = false;
+    int lastPickedEntry_ = -1;
     bool storing_ = false;  // a change of the panel's own is on its way to the document
 };
 

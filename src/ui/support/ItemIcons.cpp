@@ -77,6 +77,9 @@ const QHash<QString, QString>& toolbarPictures() {
         {QStringLiteral("help"), QStringLiteral("help")},
         {QStringLiteral("donate"), QStringLiteral("donate")},
         {QStringLiteral("about"), QStringLiteral("about")},
+        {QStringLiteral("run normal"), QStringLiteral("externalcommand")},
+        {QStringLiteral("run minimized"), QStringLiteral("window-minimized")},
+        {QStringLiteral("run maximized"), QStringLiteral("window-maximized")},
     };
     return pictures;
 }

@@ -140,10 +140,30 @@ void MenuTreeModel::linkStatusFound(const MenuNode& node) {
 void MenuTreeModel::setHighlight(const MenuNode* selected) {
     const MenuNode* oldSelected = highlighted();
     const MenuNode* oldCurrent = currentMenu();
+    const MenuNode* oldParentMark = parentMarked();
+    parentMarkKey_.clear();
     selectedKey_ = selected ? selected->key : std::string();
     const MenuNode* current = selected ? CurrentMenuOf(const_cast<MenuNode*>(selected)) : nullptr;
     currentKey_ = current ? current->key : std::string();
-    for (const MenuNode* n : {oldSelected, oldCurrent, selected, current}) nodeChanged(n);
+    for (const MenuNode* n : {oldSelected, oldCurrent, oldParentMark, selected, current}) nodeChanged(n);
+}
+
+void MenuTreeModel::markHighlightedParent() {
+    const MenuNode* selected = highlighted();
+    clearParentMark();
+    if (!selected || !selected->parent) return;
+    parentMarkKey_ = selected->parent->key;
+    nodeChanged(selected->parent);
+}
+
+void MenuTreeModel::clearParentMark() {
+    const MenuNode* old = parentMarked();
+    parentMarkKey_.clear();
+    nodeChanged(old);
+}
+
+MenuNode* MenuTreeModel::parentMarked() const {
+    return parentMarkKey_.empty() ? nullptr : tree_.find(parentMarkKey_);
 }
 
 void MenuTreeModel::clearCurrentMenu() {
@@ -222,7 +242,7 @@ QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     MenuNode* n = nodeOf(index);
     if (!n) return {};
     const bool current = n->key == currentKey_;
-    const bool marked = current || n->key == selectedKey_;
+    const bool marked = current || n->key == selectedKey_ || n->key == parentMarkKey_;
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:

@@ -76,6 +76,11 @@ public:
     void clearCurrentMenu();
     MenuNode* highlighted() const;
     MenuNode* currentMenu() const;
+    // A fresh look also gives the selection's parent the current colours (for a
+    // selected submenu that is the menu holding it); the next selection drops it.
+    void markHighlightedParent();
+    void clearParentMark();
+    MenuNode* parentMarked() const;
 
     // Every node may have changed its looks.
     void allNodesChanged();
@@ -129,6 +134,7 @@ private:
     TreeColours colours_;
     std::string selectedKey_;
     std::string currentKey_;
+    std::string parentMarkKey_;
     // The parent that takes the selection once the rows being removed are gone.
     std::string selectAfterRemove_;
     bool showIcons_ = true;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -67,6 +68,11 @@ void TestFileSafety::installationFolderCanBePicked() {
     auto w = m.start();
     QCOMPARE(child<QComboBox>(*w, "cboCommandList")->count(), 1);
     QCOMPARE(QString::fromStdString(*w->settings().TCInstallDir), QString("C:\\Other\\TC"));
+    // Found in the end: no status bar, which would take the panel's last row.
+    QVERIFY(!w->findChild<QStatusBar*>());
+    m.prompt.expectDialog("frmExport", FakePrompt::click("cmdOk"));
+    child<QAction>(*w, "mnuFileExportToTotalcmdinc")->trigger();
+    QVERIFY(!w->findChild<QStatusBar*>());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 

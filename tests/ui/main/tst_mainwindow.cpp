@@ -43,6 +43,8 @@ private slots:
     void startUpModesAndTitles();
     void fileNamedOnTheCommandLine();
     void missingFileNamedOnTheCommandLine();
+    void unreadableFileKeepsTheRootCaptionOfTheMode_data();
+    void unreadableFileKeepsTheRootCaptionOfTheMode();
     void missingWincmdIniAsksThenEnds();
     void missingWincmdIniOpenChosen();
     void noInstallationOpensExampleCopy();
@@ -128,14 +130,42 @@ void TestMainWindow::fileNamedOnTheCommandLine() {
     QVERIFY(w->windowTitle().endsWith(w->strCurrentFile()));
 }
 
+void TestMainWindow::unreadableFileKeepsTheRootCaptionOfTheMode_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("rootCaption");
+    QTest::newRow("Directory Menu") << "/d"
+                                    << "Total Commander Directory Menu";
+    QTest::newRow("Start Menu") << "/s"
+                                << "Total Commander Start Menu";
+}
+
+void TestMainWindow::unreadableFileKeepsTheRootCaptionOfTheMode() {
+    QFETCH(QString, mode);
+    QFETCH(QString, rootCaption);
+    Machine m;
+    mv::test::TempDir elsewhere;
+    // Found, but not a file this program reads.
+    const std::string other = elsewhere.write("menus/other.ini", std::string("\xFE\xFF\0[\0D", 6));
+    m.arguments = {mode, QString::fromStdString(other)};
+    m.prompt.expectMessageContaining("UTF-16 big-endian", Answer::Ok);
+    auto w = m.start();
+    auto* model = qobject_cast<MenuTreeModel*>(child<QTreeView>(*w, "TreeView1")->model());
+    QVERIFY(w->document().RootNode());
+    QCOMPARE(model->indexOf(w->document().RootNode()).data().toString(), rootCaption);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
 void TestMainWindow::missingFileNamedOnTheCommandLine() {
     Machine m;
     mv::test::TempDir elsewhere;
     const QString given = QString::fromStdString(elsewhere.file("typo.ini"));
-    m.arguments = {given};
+    m.arguments = {"/d", given};
     auto w = m.make();
+    QString rootShown;
     m.prompt.expectMessage(
         [&](const MessageRequest& r) {
+            auto* model = qobject_cast<MenuTreeModel*>(w->findChild<QTreeView*>("TreeView1")->model());
+            rootShown = model->indexOf(w->document().RootNode()).data().toString();
             return r.number == textNumber(TextId::FileNotFound) &&
                    QString::fromStdString(r.text).contains(given);
         },
@@ -147,6 +177,7 @@ void TestMainWindow::missingFileNamedOnTheCommandLine() {
     QCOMPARE(ended.size(), 1);
     QVERIFY(!w->windowTitle().contains(QStringLiteral("typo")));
     QVERIFY(w->strCurrentFile().isEmpty());
+    QCOMPARE(rootShown, QString("Total Commander Directory Menu"));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
@@ -745,6 +776,13 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
     QCOMPARE(child<QComboBox>(*w, "cboShortcutKeys")->count(), 25);
     QCOMPARE(child<QComboBox>(*w, "cboShortcutKeys")->itemText(24), QString("CTRL+ALT+SHIFT+F12"));
     QCOMPARE(child<QComboBox>(*w, "cboWindowState")->itemText(2), QString("Run Maximized"));
+    // Each window state has a picture of its own.
+    QList<QImage> states;
+    for (int i = 0; i < 3; ++i) {
+        states << child<QComboBox>(*w, "cboWindowState")->itemIcon(i).pixmap(16, 16).toImage();
+        QVERIFY(!states.last().isNull());
+    }
+    QVERIFY(states[0] != states[1] && states[1] != states[2] && states[0] != states[2]);
 
     // The tree: current colours on the selected submenu, bold, broken links grey.
     auto* model = qobject_cast<MenuTreeModel*>(child<QTreeView>(*w, "TreeView1")->model());
@@ -812,6 +850,17 @@ void TestMainWindow::totalcmdIncAskedForWhenNotFound() {
     QCOMPARE(caption(*w, 0), QString("Programs"));
     // Asked once a run: the editor works on without the list and says so.
     QCOMPARE(w->statusBar()->currentMessage(), w->message(TextId::NoCommandList));
+    // The status bar came after the panel was laid out; it hides no row of it.
+    QTest::qWait(0);
+    QWidget* client = w->centralWidget();
+    auto* shortcut = child<QWidget>(*w, "cboShortcutKeys");
+    QVERIFY(shortcut->isVisible());
+    const QRect shown(shortcut->mapTo(client, QPoint(0, 0)), shortcut->size());
+    QVERIFY2(client->rect().contains(shown), qPrintable(QStringLiteral("box %1..%2, client height %3")
+                                                            .arg(shown.top())
+                                                            .arg(shown.bottom())
+                                                            .arg(client->height())));
+    QVERIFY(client->geometry().bottom() < w->statusBar()->geometry().top());
     m.prompt.expectDialog("frmAbout", FakePrompt::click("cmdOk"));
     child<QAction>(*w, "mnuHelpAbout")->trigger();
     // The export finds nothing either and says so, without asking again.

@@ -102,6 +102,10 @@ T* child(QObject& w, const char* name) {
     return found;
 }
 
+QListWidget* lstLanguageFiles(QObject& w) {
+    return child<QListWidget>(w, "lstLanguageFiles");
+}
+
 }  // namespace
 
 class TestOptions : public QObject {
@@ -400,6 +404,10 @@ void TestOptions::fontPicker_data() {
     QTest::newRow("weight 600 is not bold") << 11.0 << 600 << false << false << false << 11 << 0;
     QTest::newRow("bold italic") << 12.0 << 700 << true << false << false << 12 << 3;
     QTest::newRow("struck and underlined") << 8.0 << 400 << false << true << true << 8 << 12;
+    // The dialog's range: 8 to 72 points.
+    QTest::newRow("6 points is raised to 8") << 6.0 << 400 << false << false << false << 8 << 0;
+    QTest::newRow("7.4 points is raised to 8") << 7.4 << 400 << false << false << false << 8 << 0;
+    QTest::newRow("96 points is lowered to 72") << 96.0 << 400 << false << false << false << 72 << 0;
 }
 
 void TestOptions::fontPicker() {
@@ -482,6 +490,22 @@ void TestOptions::languagePageListsShippedFiles() {
     QCOMPARE(int(h.stored.UseDefaultLanguage), 0);
     QCOMPARE(settings::TextOf(h.stored.LanguageFile),
              QDir(program.path()).filePath("lang/Deutsch.lng").toStdString());
+    // The path is selected whole when the box is entered, by key or by mouse.
+    auto f = h.open();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    f->tbsOptions->setCurrentIndex(4);
+    auto* path = child<QLineEdit>(*f, "txtLanguageFilePath");
+    lstLanguageFiles(*f)->setFocus();
+    QTest::keyClick(lstLanguageFiles(*f), Qt::Key_Tab);
+    QTRY_VERIFY(path->hasFocus());
+    QVERIFY(!path->text().isEmpty());
+    QTRY_COMPARE(path->selectedText(), path->text());
+    child<QRadioButton>(*f, "optUseOtheLanguage")->setFocus();
+    QTRY_VERIFY(!path->hasSelectedText());
+    QTest::mouseClick(path, Qt::LeftButton, {}, QPoint(5, path->height() / 2));
+    QTRY_COMPARE(path->selectedText(), path->text());
+    f->cmdCancel->click();
     // Browsing starts in the folder of the file named.
     auto e = h.open();
     h.prompt.expectOpenFile(QString());

@@ -32,6 +32,7 @@
 #include "ui/support/ItemIcons.h"
 #include "ui/support/TreeImages.h"
 #include "ui/tree/MenuTreeModel.h"
+#include "ui/tree/MenuTreeView.h"
 
 using namespace mv;
 using namespace mv::ui;
@@ -173,6 +174,8 @@ private slots:
     void applyShowsAtOnceCancelKeepsRestartKeeps();
     void languageReachesEveryOpenWindow();
     void fileIconsAtThirtyTwoPixels();
+    void missingLanguageFileIsToldOnceAnApply();
+    void appliedLooksMarkTheSelectedSubmenusMenuUntilTheNextClick();
 };
 
 void TestOptionsMain::applyShowsAtOnceCancelKeepsRestartKeeps() {
@@ -349,6 +352,78 @@ void TestOptionsMain::fileIconsAtThirtyTwoPixels() {
         });
         child<QAction>(*w, "mnuViewOptions")->trigger();
     }
+}
+
+void TestOptionsMain::missingLanguageFileIsToldOnceAnApply() {
+    Machine m;
+    auto w = m.start();
+    m.prompt.answerUnexpectedMessages(Answer::Ok);
+    const auto told = [&m] {
+        int n = 0;
+        for (const MessageRequest& r : m.prompt.messages())
+            if (r.text == "Cannot find language file!") ++n;
+        return n;
+    };
+    int afterApply = -1;
+    m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
+        auto& d = static_cast<frmOptions&>(dialog);
+        d.tbsOptions->setCurrentIndex(4);
+        child<QRadioButton>(d, "optUseOtheLanguage")->click();
+        auto* path = child<QLineEdit>(d, "txtLanguageFilePath");
+        QTest::keyClick(path, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(path, "C:\\Nowhere\\Missing.lng");
+        d.cmdApply->click();
+        afterApply = told();
+        d.cmdOK->click();
+        return d.result();
+    });
+    child<QAction>(*w, "mnuViewOptions")->trigger();
+    QCOMPARE(afterApply, 1);
+    QCOMPARE(told(), 1);
+    QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&File"));  // the built-in texts stay
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestOptionsMain::appliedLooksMarkTheSelectedSubmenusMenuUntilTheNextClick() {
+    Machine m;
+    auto w = m.start();
+    auto* view = child<MenuTreeView>(*w, "TreeView1");
+    auto* model = view->menuModel();
+    const auto clickOn = [&](MenuNode* node) {
+        const QModelIndex at = view->viewIndex(node);
+        view->scrollTo(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    };
+    const auto background = [&](MenuNode* node) {
+        return model->indexOf(node).data(Qt::BackgroundRole).value<QColor>();
+    };
+    MenuNode* programs = itemNamed(*w, "Programs");
+    clickOn(programs);
+    QCOMPARE(w->selectedNode(), programs);
+    child<QAction>(*w, "mnuEditAddSubMenu")->trigger();
+    MenuNode* added = w->selectedNode();
+    QVERIFY(added && added->isPopup() && added->parent == programs);
+    const QColor current = background(added);
+    const QColor plain = background(itemNamed(*w, "Compare by content"));
+    QVERIFY(current != plain);
+    QCOMPARE(background(programs), plain);  // a selected submenu is its own current menu
+
+    m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
+        auto& d = static_cast<frmOptions&>(dialog);
+        child<QCheckBox>(d, "chkShowTreeLines")->click();
+        d.cmdOK->click();
+        return d.result();
+    });
+    child<QAction>(*w, "mnuViewOptions")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QCOMPARE(background(added), current);
+    QCOMPARE(background(programs), current);
+    QCOMPARE(background(w->document().RootNode()), plain);
+
+    // The next click leaves no mark behind.
+    clickOn(itemNamed(*w, "Compare by content"));
+    QCOMPARE(background(programs), plain);
+    QCOMPARE(background(added), plain);
 }
 
 QTEST_MAIN(TestOptionsMain)

@@ -414,11 +414,31 @@ void TestPropertyPanel::duplicateCommandIsAskedWithoutCase() {
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     QCOMPARE(p.field("Key_4", RowField::Cmd), QString("notepad.exe"));
     QCOMPARE(p.commandBox()->currentText(), QString("notepad.exe"));
+    // The picture beside the box goes back with the text: no catalogue entry's.
+    QCOMPARE(p.commandBox()->currentIndex(), -1);
     QCOMPARE(p.stack().count(), 0);
     // Yes uses it again; the item's own command is no duplicate.
     p.m.prompt.expectMessage(TextId::AlreadyIn, Answer::Yes);
     Panel::pick(p.commandBox(), entry);
     QCOMPARE(p.image("Key_4"), QString("internalcommand"));
+    QCOMPARE(p.commandBox()->currentIndex(), entry);
+    // Typed over, it is no longer the entry: the picture goes, the text and the caret stay.
+    QLineEdit* typed = p.commandBox()->lineEdit();
+    typed->setFocus();
+    typed->end(false);
+    QTest::keyClick(typed, Qt::Key_Backspace);
+    QCOMPARE(p.commandBox()->currentIndex(), -1);
+    QCOMPARE(typed->text(), p.commandBox()->itemData(entry).toString().chopped(1));
+    QCOMPARE(typed->cursorPosition(), typed->text().size());
+    p.select("Key_4");
+    // A program picked over it takes the entry's picture away (shown where it was picked).
+    p.w->settings().AutoCreateCommand = 0;
+    p.m.wine.writeFile("D:\\Apps\\Editor.exe", "MZ");
+    p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
+    p.panel()->BrowseForProgram();
+    QCOMPARE(p.commandBox()->currentText(), QString("D:\\Apps\\Editor.exe"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_4"));
+    QCOMPARE(p.commandBox()->currentIndex(), -1);
     p.select("Key_2");
     QVERIFY(!p.panel()->CheckDuplicateCommand("cm_CompareFilesByContent"));
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));

@@ -63,6 +63,7 @@ private slots:
     void movesKeepKeysAndRows();
     void refusedEditsTellNothing();
     void selectionLooksAreDrawnNotStored();
+    void freshLookMarksTheSelectionsParentUntilTheNextSelection();
     void dropsGoThroughTheMoveHandler();
     void linkStatusIsWorkedOutAfterTheReadNotWhileDrawing();
 };
@@ -145,6 +146,30 @@ void TestMenuTreeModel::selectionLooksAreDrawnNotStored() {
     QVERIFY(!tools.data(Qt::FontRole).isValid());
     QCOMPARE(tools.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
     QCOMPARE(calc.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));  // a broken link
+}
+
+void TestMenuTreeModel::freshLookMarksTheSelectionsParentUntilTheNextSelection() {
+    Fixture f;
+    f.model.setColours({0, 0xFFFFFF, 0x00FFFF, 0x800000, 255, 0x808080});
+    const QModelIndex programs = f.model.indexOf(&f.node("Key_1"));
+    const QModelIndex tools = f.model.indexOf(&f.node("Key_3"));
+    f.model.setHighlight(&f.node("Key_3"));  // a submenu: the current menu is itself
+    QCOMPARE(programs.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+    f.model.markHighlightedParent();
+    QCOMPARE(programs.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 128));
+    QCOMPARE(programs.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 0));
+    QVERIFY(!programs.data(Qt::FontRole).isValid());  // not the current menu: not bold
+    QVERIFY(tools.data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(f.model.parentMarked(), &f.node("Key_1"));
+    // The next selection leaves no mark behind.
+    f.model.setHighlight(&f.node("Key_7"));
+    QCOMPARE(programs.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+    QCOMPARE(programs.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+    QVERIFY(!f.model.parentMarked());
+    // The root has no parent; a selected command's parent is its current menu anyway.
+    f.model.setHighlight(f.doc.RootNode());
+    f.model.markHighlightedParent();
+    QVERIFY(!f.model.parentMarked());
 }
 
 void TestMenuTreeModel::dropsGoThroughTheMoveHandler() {
