@@ -34,7 +34,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     // The editor's own additions: Undo, Redo, the moves, Sort Menu, the step of a drop, the filter.
     expected.merge(range(125, 131));
     expected.insert({134, 149});
-    expected.merge(range(3201, 3230));  // this program's own messages
+    expected.merge(range(3201, 3251));  // this program's own messages
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;
