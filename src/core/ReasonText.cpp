@@ -18,7 +18,8 @@ void SetReasonTexts(ReasonTextLookup texts) {
 std::string ReasonText(TextId id, std::string_view english, std::initializer_list<std::string_view> args) {
     std::optional<std::string> translated;
     if (lookup()) translated = lookup()(id);
-    const std::string_view pattern = translated && !translated->empty() ? std::string_view(*translated) : english;
+    const std::string_view pattern =
+        translated && !translated->empty() ? std::string_view(*translated) : english;
     const std::vector<std::string_view> values(args);
     // One pass: a value that holds "%2" stays as it is.
     std::string out;

@@ -19,6 +19,7 @@ using ReasonTextLookup = std::function<std::optional<std::string>(TextId)>;
 void SetReasonTexts(ReasonTextLookup lookup);
 
 // The text of `id` with %1, %2, ... replaced by `args` in order.
-std::string ReasonText(TextId id, std::string_view english, std::initializer_list<std::string_view> args = {});
+std::string ReasonText(TextId id, std::string_view english,
+                       std::initializer_list<std::string_view> args = {});
 
 }  // namespace mv

@@ -44,12 +44,14 @@ TEST(ReasonText, FileLayersSpeakTheLanguagePutIn) {
                               {TextId::ReasonFolder, "es ist ein Ordner"},
                               // An empty text is no translation.
                               {TextId::ReasonUtf16BigEndian, ""}});
-        EXPECT_EQ(IniFile::load(folder).second.error, "\"" + folder + "\" kann nicht gelesen werden: es ist ein Ordner");
+        EXPECT_EQ(IniFile::load(folder).second.error,
+                  "\"" + folder + "\" kann nicht gelesen werden: es ist ein Ordner");
         std::string bytes;
         EXPECT_EQ(readWholeFile(folder, bytes).error,
                   "\"" + folder + "\" kann nicht gelesen werden: es ist ein Ordner");
         const std::string be = IniFile::load(bigEndian).second.error;
-        EXPECT_EQ(be.rfind("\"" + bigEndian + "\" kann nicht gelesen werden: it is in UTF-16 big-endian", 0), 0u)
+        EXPECT_EQ(be.rfind("\"" + bigEndian + "\" kann nicht gelesen werden: it is in UTF-16 big-endian", 0),
+                  0u)
             << be;
     }
     EXPECT_EQ(IniFile::load(folder).second.error, "Cannot read \"" + folder + "\": it is a folder");

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -60,10 +61,27 @@ private slots:
 // What the editor composes itself, and why the file layers refuse a file,
 // in the language of the window.
 void TestFileSafety::messagesInTheChosenLanguage() {
+    auto german = [](Machine& machine) {
+        std::ofstream(machine.settingsFile(), std::ios::binary)
+            << "[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n[Common]\r\nLanguageFile="
+            << machine.platform->toWindowsPath(MENUVANE_SOURCE_ROOT "/lang/Deutsch.lng") << "\r\n";
+    };
+    {
+        // The question for the installation folder.
+        Machine first;
+        german(first);
+        std::filesystem::remove(first.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC"));
+        QStringList buttons;
+        first.prompt.expectDialog("frmInstallFolder", [&](QDialog& d) {
+            buttons << child<QPushButton>(d, "cmdOK")->text() << child<QPushButton>(d, "cmdCancel")->text();
+            return FakePrompt::click("cmdCancel")(d);
+        });
+        first.prompt.answerUnexpectedMessages(Answer::Ok);
+        auto window = first.start();
+        QCOMPARE(buttons, (QStringList{"OK", "Abbrechen"}));
+    }
     Machine m;
-    std::ofstream(m.settingsFile(), std::ios::binary)
-        << "[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n[Common]\r\nLanguageFile="
-        << m.platform->toWindowsPath(MENUVANE_SOURCE_ROOT "/lang/Deutsch.lng") << "\r\n";
+    german(m);
     auto w = m.start();
     QCOMPARE(child<QAction>(*w, "mnuFileExportMenu")->text(), QString("E&xportieren..."));
 
