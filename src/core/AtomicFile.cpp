@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/FilePath.h"
+#include "core/ReasonText.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -29,12 +30,24 @@ namespace {
 constexpr std::string_view TempMarker = ".menuvane-";
 constexpr std::string_view TempSuffix = ".tmp";
 
-std::string failed(const char* what, const fs::path& path, const std::string& reason) {
-    return std::string(what) + " \"" + pathToUtf8(path) + "\": " + reason;
+constexpr std::string_view CannotWrite = "Cannot write \"%1\": %2";
+constexpr std::string_view CannotRead = "Cannot read \"%1\": %2";
+
+std::string failed(std::string_view what, const fs::path& path, const std::string& reason) {
+    return ReasonText(what == CannotWrite ? TextId::CannotWriteFile : TextId::CannotReadFile, what,
+                      {pathToUtf8(path), reason});
+}
+
+std::string readOnly() {
+    return ReasonText(TextId::ReasonReadOnly, "it is read-only");
+}
+
+std::string notAFile() {
+    return ReasonText(TextId::ReasonNotAFile, "it is not a file");
 }
 
 Status cannotWrite(const fs::path& path, const std::string& reason) {
-    return Status::failure(failed("Cannot write", path, reason));
+    return Status::failure(failed(CannotWrite, path, reason));
 }
 
 std::string errnoText(int error) {
@@ -173,7 +186,7 @@ Status writeInPlace(const fs::path& target, std::span<const std::string_view> pi
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return Status::failure(
-            failed("Cannot write", target, errnoText(errno) + " (writing in place, as " + why + ")"));
+            failed(CannotWrite, target, errnoText(errno) + " (writing in place, as " + why + ")"));
     int error = 0;
     bool ok = writeAll(fd, pieces);
     if (!ok) error = errno;
@@ -184,14 +197,14 @@ Status writeInPlace(const fs::path& target, std::span<const std::string_view> pi
             writeAll(fd, old, 0) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
         ::close(fd);
         return Status::failure(failed(
-            "Cannot write", target,
+            CannotWrite, target,
             errnoText(error) + " (writing in place, as " + why + "; " +
                 (restored ? "the old contents were put back" : "the old contents could not be put back") +
                 ")"));
     }
     if (::close(fd) != 0)
         return Status::failure(
-            failed("Cannot write", target, errnoText(errno) + " (writing in place, as " + why + ")"));
+            failed(CannotWrite, target, errnoText(errno) + " (writing in place, as " + why + ")"));
     return Status::success();
 }
 
@@ -212,9 +225,9 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (!existed && errno != ENOENT) return cannotWrite(target, errnoText(errno));
-    if (existed && !S_ISREG(old.st_mode)) return cannotWrite(target, "it is not a file");
+    if (existed && !S_ISREG(old.st_mode)) return cannotWrite(target, notAFile());
     // A read-only file stays as it is: the rename would replace it all the same.
-    if (existed && (old.st_mode & S_IWUSR) == 0) return cannotWrite(target, "it is read-only");
+    if (existed && (old.st_mode & S_IWUSR) == 0) return cannotWrite(target, readOnly());
     if (existed && ::access(target.c_str(), W_OK) != 0) return cannotWrite(target, errnoText(errno));
 
     removeLeftovers(target);
@@ -293,9 +306,9 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
     std::error_code ec;
     const fs::file_status oldStatus = fs::status(target, ec);
     const bool existed = !ec && fs::exists(oldStatus);
-    if (existed && !fs::is_regular_file(oldStatus)) return cannotWrite(target, "it is not a file");
+    if (existed && !fs::is_regular_file(oldStatus)) return cannotWrite(target, notAFile());
     if (existed && (oldStatus.permissions() & fs::perms::owner_write) == fs::perms::none)
-        return cannotWrite(target, "it is read-only");
+        return cannotWrite(target, readOnly());
 
     removeLeftovers(target);
     std::FILE* f = nullptr;
@@ -339,22 +352,23 @@ Status readInto(const std::string& hostPath, String& bytes) {
     const fs::path path = pathFromUtf8(hostPath);
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec) return Status::failure(failed("Cannot read", path, ec.message()));
-    if (fs::is_directory(status)) return Status::failure(failed("Cannot read", path, "it is a folder"));
-    if (!fs::is_regular_file(status)) return Status::failure(failed("Cannot read", path, "it is not a file"));
+    if (ec) return Status::failure(failed(CannotRead, path, ec.message()));
+    if (fs::is_directory(status))
+        return Status::failure(failed(CannotRead, path, ReasonText(TextId::ReasonFolder, "it is a folder")));
+    if (!fs::is_regular_file(status)) return Status::failure(failed(CannotRead, path, notAFile()));
     const std::uintmax_t size = fs::file_size(path, ec);
     auto tooLarge = [&] {
         bytes.clear();
         bytes.shrink_to_fit();
-        return Status::failure(failed("Cannot read", path,
-                                      "it is too large (over " +
-                                          std::to_string(MaxReadFileSize / (1024 * 1024)) +
-                                          " MB) to be a settings file"));
+        return Status::failure(
+            failed(CannotRead, path,
+                   ReasonText(TextId::ReasonTooLarge, "it is too large (over %1 MB) to be a settings file",
+                              {std::to_string(MaxReadFileSize / (1024 * 1024))})));
     };
     if (!ec && size > MaxReadFileSize) return tooLarge();
 
     std::FILE* f = openFile(path, "rb");
-    if (!f) return Status::failure(failed("Cannot read", path, errnoText(errno)));
+    if (!f) return Status::failure(failed(CannotRead, path, errnoText(errno)));
     try {
         // One buffer of the file's size, read in one go: growing it chunk by
         // chunk copies a large profile over and over.
@@ -374,14 +388,14 @@ Status readInto(const std::string& hostPath, String& bytes) {
         std::fclose(f);
         bytes.clear();
         bytes.shrink_to_fit();
-        return Status::failure(failed("Cannot read", path, "not enough memory"));
+        return Status::failure(failed(CannotRead, path, "not enough memory"));
     }
     const bool bad = std::ferror(f) != 0;
     const int error = errno;
     std::fclose(f);
     if (bad) {
         bytes.clear();
-        return Status::failure(failed("Cannot read", path, errnoText(error)));
+        return Status::failure(failed(CannotRead, path, errnoText(error)));
     }
     return Status::success();
 }

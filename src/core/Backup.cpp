@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/AtomicFile.h"
+#include "core/ReasonText.h"
 
 namespace mv {
 
@@ -98,10 +99,15 @@ Status BackupStore::backupOnce(const std::string& hostPath, std::string_view byt
 }
 
 Status BackupStore::backup(const std::string& hostPath, std::string_view bytes) {
-    if (folder_.empty()) return Status::failure("No folder for backups is known (HOME is not set)");
+    if (folder_.empty())
+        return Status::failure(
+            ReasonText(TextId::NoBackupFolder, "No folder for backups is known (HOME is not set)"));
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    if (ec) return Status::failure("Cannot create the backup folder \"" + folder_ + "\": " + ec.message());
+    if (ec)
+        return Status::failure(ReasonText(TextId::CannotCreateBackupFolder,
+                                          "Cannot create the backup folder \"%1\": %2",
+                                          {folder_, ec.message()}));
     // Copies of settings may hold passwords: the folder is the user's alone.
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace, ec);
 

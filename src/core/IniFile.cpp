@@ -7,6 +7,7 @@
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
 #include "core/FilePath.h"
+#include "core/ReasonText.h"
 #include "core/Text.h"
 
 namespace mv {
@@ -226,16 +227,20 @@ std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
     const auto status = std::filesystem::status(pathFromUtf8(hostPath), ec);
     if (status.type() == std::filesystem::file_type::not_found) return {IniFile{}, Status::success()};
     if (std::filesystem::is_directory(status))
-        return {IniFile{}, Status::failure("Cannot read \"" + hostPath + "\": it is a folder")};
+        return {IniFile{},
+                Status::failure(ReasonText(TextId::CannotReadFile, "Cannot read \"%1\": %2",
+                                           {hostPath, ReasonText(TextId::ReasonFolder, "it is a folder")}))};
     LargeString bytes;
     if (Status read = readWholeFile(hostPath, bytes); !read) return {IniFile{}, read};
     // Read as 8-bit text, every other byte would be a NUL, and a save would
     // add 8-bit lines to 16-bit ones.
     if (std::string_view(bytes).starts_with("\xFE\xFF"))
         return {IniFile{},
-                Status::failure("Cannot read \"" + hostPath +
-                                "\": it is in UTF-16 big-endian, which this program does not "
-                                "read or write. Save it as UTF-16 little-endian or as 8-bit text.")};
+                Status::failure(ReasonText(
+                    TextId::CannotReadFile, "Cannot read \"%1\": %2",
+                    {hostPath, ReasonText(TextId::ReasonUtf16BigEndian,
+                                          "it is in UTF-16 big-endian, which this program does not read or "
+                                          "write. Save it as UTF-16 little-endian or as 8-bit text.")}))};
     return {parse(std::move(bytes)), Status::success()};
 }
 

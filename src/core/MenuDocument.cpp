@@ -9,6 +9,7 @@
 #include "core/Backup.h"
 #include "core/FilePath.h"
 #include "core/Markers.h"
+#include "core/ReasonText.h"
 #include "core/Text.h"
 
 namespace mv {
@@ -50,9 +51,10 @@ std::string folderOf(const std::string& path) {
 Status refuseRedirectedSection(const IniFile& ini, const std::string& section, const std::string& fileName) {
     const auto target = ini.value(section, "RedirectSection");
     if (!target) return Status::success();
-    return Status::failure("Cannot write the menu into \"" + fileName + "\": its section [" + section +
-                           "] sends the menu to \"" + *target +
-                           "\" (RedirectSection). Open that file to edit the menu.");
+    return Status::failure(ReasonText(TextId::SectionRedirected,
+                                      "Cannot write the menu into \"%1\": its section [%2] sends the menu to "
+                                      "\"%3\" (RedirectSection). Open that file to edit the menu.",
+                                      {fileName, section, *target}));
 }
 }  // namespace
 

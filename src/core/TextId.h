@@ -95,7 +95,37 @@ namespace mv {
     X(LineBreaksInValues, 3227)                                                     \
     X(SaveWouldDiffer, 3228)                                                        \
     X(FileRemoved, 3229)                                                            \
-    X(CreateWithMenuOnly, 3230)
+    X(CreateWithMenuOnly, 3230)                                                     \
+    /* The step of a target path typed or picked (Directory Menu). */               \
+    X(ChangeTargetPath, 3231)                                                       \
+    /* The question before a save over a file changed by another program. */        \
+    X(ChangedSinceRead, 3232)                                                       \
+    X(OverwriteWithMenu, 3233)                                                      \
+    X(OverwriteYesMeans, 3234)                                                      \
+    X(OverwriteNoMeans, 3235)                                                       \
+    /* Why a file cannot be read or written: %1 the file, %2 the reason. */         \
+    X(CannotWriteFile, 3236)                                                        \
+    X(CannotReadFile, 3237)                                                         \
+    X(ReasonReadOnly, 3238)                                                         \
+    /* %1: the largest size in MB. */                                               \
+    X(ReasonTooLarge, 3239)                                                         \
+    X(ReasonUtf16BigEndian, 3240)                                                   \
+    X(ReasonFolder, 3241)                                                           \
+    X(ReasonNotAFile, 3242)                                                         \
+    X(NoBackupFolder, 3243)                                                         \
+    /* %1 the folder, %2 the reason. */                                             \
+    X(CannotCreateBackupFolder, 3244)                                               \
+    /* %1 the file, %2 the section, %3 the file the section sends the menu to. */   \
+    X(SectionRedirected, 3245)                                                      \
+    /* %1 the file, %2 the reason. */                                               \
+    X(CannotChangeAttributes, 3246)                                                 \
+    /* The title of the icon picker, before the item's name. */                     \
+    X(SelectIconFor, 3247)                                                          \
+    /* Kinds of file in the file dialogs' lists. */                                 \
+    X(LanguageFiles, 3248)                                                          \
+    X(AllFiles, 3249)                                                               \
+    X(PictureFiles, 3250)                                                           \
+    X(ProgramFiles, 3251)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

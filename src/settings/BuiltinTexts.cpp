@@ -249,6 +249,31 @@ constexpr BuiltinText kTexts[] = {
      "The menu was not saved: written out, it would read back differently. The first item that differs:"},
     {3229, "This file has been removed since it was read:"},
     {3230, "Create a new file that holds only this menu?"},
+    {3231, "Change Target Path"},
+    {3232, "This file has been changed by another program since it was read:"},
+    {3233, "Overwrite it with the menu being edited?"},
+    {3234, "Yes: write the menu into the file as it is now on disk (its other settings are kept)."},
+    {3235, "No: keep the file on disk unchanged; the menu is not saved."},
+    {3236, "Cannot write \"%1\": %2"},
+    {3237, "Cannot read \"%1\": %2"},
+    {3238, "it is read-only"},
+    {3239, "it is too large (over %1 MB) to be a settings file"},
+    {3240,
+     "it is in UTF-16 big-endian, which this program does not read or write. Save it as UTF-16 little-endian "
+     "or as 8-bit text."},
+    {3241, "it is a folder"},
+    {3242, "it is not a file"},
+    {3243, "No folder for backups is known (HOME is not set)"},
+    {3244, "Cannot create the backup folder \"%1\": %2"},
+    {3245,
+     "Cannot write the menu into \"%1\": its section [%2] sends the menu to \"%3\" (RedirectSection). Open "
+     "that file to edit the menu."},
+    {3246, "Cannot change the attributes of \"%1\": %2"},
+    {3247, "Select icon for"},
+    {3248, "Language file"},
+    {3249, "All Files"},
+    {3250, "Picture File"},
+    {3251, "Programs"},
 };
 
 constexpr bool isSorted() {

@@ -67,6 +67,13 @@ struct LanguageChoice {
 // exists (a network path only while SearchForNetworkPaths is on), read once.
 LanguageChoice ChooseLanguage(const Settings& settings, const host::Platform& platform);
 
+// The locale of a language file's language ("de", "pt_BR"), for the
+// toolkit's own texts and for dates. The file says nothing of it but its name:
+// language files are named after their language, in it or in English
+// ("Deutsch.lng", "French.lng"), or by the locale itself ("de.lng").
+// Empty when the name is no language known here.
+std::string LanguageLocaleName(std::string_view languageFile);
+
 // Shows the fixed "Cannot find language file!" with the error icon.
 void ReportMissingLanguageFile(Feedback& feedback);
 

@@ -7,6 +7,7 @@
 #include "core/AtomicFile.h"
 #include "core/Encoding.h"
 #include "core/FilePath.h"
+#include "core/ReasonText.h"
 #include "core/Text.h"
 #include "tc/Catalogue.h"
 
@@ -136,7 +137,10 @@ Status setFileAttributes(const std::string& hostPath, const FileAttributes& attr
     std::error_code ec;
     fs::permissions(pathFromUtf8(hostPath), fs::perms::owner_write,
                     attributes.readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
-    if (ec) return Status::failure("Cannot change the attributes of \"" + hostPath + "\": " + ec.message());
+    if (ec)
+        return Status::failure(ReasonText(TextId::CannotChangeAttributes,
+                                          "Cannot change the attributes of \"%1\": %2",
+                                          {hostPath, ec.message()}));
     return Status::success();
 }
 

@@ -109,3 +109,22 @@ TEST(LanguageChoice, MissingFileIsReportedWithTheFixedText) {
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
 }
+
+// The toolkit's own texts and the dates follow the language file's language,
+// known by its file name only.
+TEST(LanguageLocale, FromTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Program Files\\Menuvane\\lang\\Deutsch.lng", "de"},
+        {"/opt/menuvane/lang/deutsch.LNG", "de"},
+        {"C:\\lang\\French.lng", "fr"},
+        {"Brazilian.lng", "pt_BR"},
+        {"C:\\lang\\de.lng", "de"},
+        {"lang/pt_BR.lng", "pt_BR"},
+        {"lang/pt-BR.lng", "pt_BR"},
+        {"C:\\lang.d\\Klingon.lng", ""},
+        {"C:\\lang\\My German.lng", ""},
+        {"C:\\lang\\DE.lng", ""},
+        {"", ""},
+    };
+    for (const auto& [file, locale] : cases) EXPECT_EQ(LanguageLocaleName(file), locale) << file;
+}

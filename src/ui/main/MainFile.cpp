@@ -28,7 +28,10 @@ namespace mv::ui {
 
 namespace {
 
-const QString MenuFileFilter = QStringLiteral("Wincmd.ini (*.ini);;All Files (*.*)");
+// A file dialog is named after the menu entry that opens it, in the language it shows.
+QString dialogTitle(const QAction& entry) {
+    return entry.text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -68,8 +71,8 @@ void frmMain::mnuFileOpen_Click() {
 
 bool frmMain::openFileWithDialog() {
     FileDialogRequest request;
-    request.title = mnuFileOpen->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
-    request.filter = MenuFileFilter;
+    request.title = dialogTitle(*mnuFileOpen);
+    request.filter = menuFileFilter();
     request.initialFolder = dialogStartFolder();
     const QString chosen = prompt_.openFile(this, request);
     if (chosen.isEmpty()) return false;
@@ -90,6 +93,10 @@ std::string frmMain::installFolder() const {
 // A folder of this machine that exists: the current file's, else the file
 // manager's installation folder, else the user's home. A stored Windows path
 // that does not map would otherwise reach the dialog as a file name.
+QString frmMain::menuFileFilter() const {
+    return QStringLiteral("Wincmd.ini (*.ini);;%1 (*.*)").arg(message(TextId::AllFiles));
+}
+
 QString frmMain::dialogStartFolder() const {
     const QString current = strCurrentFile();
     const QString candidates[] = {current.isEmpty() ? QString() : QFileInfo(hostPath(current)).absolutePath(),
@@ -125,13 +132,11 @@ bool frmMain::confirmOverwriteChangedFile(const IniFile& onDisk) {
         question.defaultButton = Answer::No;
         return prompt_.message(this, question) == Answer::Yes;
     }
+    question.number = textNumber(TextId::ChangedSinceRead);
     question.text =
-        (QStringLiteral(
-             "The file %1 has been changed or removed by another program since it was read.\n\n"
-             "Overwrite it with the menu being edited?\n\n"
-             "Yes: write the menu into the file as it is now on disk (its other settings are kept).\n"
-             "No: keep the file on disk unchanged; the menu is not saved.")
-             .arg(strCurrentFile()))
+        (message(TextId::ChangedSinceRead) + QStringLiteral("\n") + strCurrentFile() +
+         QStringLiteral("\n\n") + message(TextId::OverwriteWithMenu) + QStringLiteral("\n\n") +
+         message(TextId::OverwriteYesMeans) + QStringLiteral("\n") + message(TextId::OverwriteNoMeans))
             .toStdString();
     question.icon = MessageIcon::Warning;
     question.buttons = MessageButtons::YesNo;
@@ -174,8 +179,8 @@ Answer frmMain::AskToSaveChanges() {
 void frmMain::mnuFileExportMenu_Click() {
     if (exportFolder_.isEmpty()) exportFolder_ = dialogStartFolder();
     FileDialogRequest request;
-    request.title = QStringLiteral("Export");
-    request.filter = MenuFileFilter;
+    request.title = dialogTitle(*mnuFileExportMenu);
+    request.filter = menuFileFilter();
     request.initialFolder = exportFolder_;
     request.mustExist = false;
     // Only the menu's section of an existing file is replaced: no overwrite warning.
@@ -198,8 +203,8 @@ void frmMain::mnuFileExportMenu_Click() {
 void frmMain::mnuFileImportMenu_Click() {
     if (importFolder_.isEmpty()) importFolder_ = dialogStartFolder();
     FileDialogRequest request;
-    request.title = QStringLiteral("Import");
-    request.filter = MenuFileFilter;
+    request.title = dialogTitle(*mnuFileImportMenu);
+    request.filter = menuFileFilter();
     request.initialFolder = importFolder_;
     const QString chosen = prompt_.openFile(this, request);
     if (chosen.isEmpty()) return;

@@ -1,10 +1,15 @@
 // The main window's language and options, the export to Totalcmd.inc (found
 // through the file-manager setup, WindowFileManager), and the dialogs of its
 // own: donation and about.
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 
+#include "core/ReasonText.h"
 #include "host/Platform.h"
+#include "settings/Language.h"
 #include "tc/ExportInc.h"
 #include "tc/TargetResolver.h"
 #include "ui/dialogs/AboutDialog.h"
@@ -16,12 +21,20 @@
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/support/Prompt.h"
+#include "ui/support/ToolkitLanguage.h"
 
 namespace mv::ui {
 
 void frmMain::ApplyLanguage() {
     language_ = std::make_unique<settings::LanguageTexts>(
         ui::ApplyLanguage(*this, Settings_, platform_, prompt_, Messages_));
+    // The reasons the file layers give, in the same language; a copy, as the
+    // window may go before the last of them is composed.
+    SetReasonTexts([texts = *language_](TextId id) { return texts.text(textNumber(id)); });
+    const std::string file = Settings_.UseDefaultLanguage == 0 && language_->usesFile()
+                                 ? settings::TextOf(Settings_.LanguageFile)
+                                 : "";
+    UseToolkitLanguage(QString::fromStdString(settings::LanguageLocaleName(file)));
 }
 
 OptionsEnvironment frmMain::optionsEnvironment() {
@@ -65,12 +78,23 @@ OptionsEnvironment frmMain::optionsEnvironment() {
 
 void frmMain::retranslate() {
     ApplyLanguage();
-    Frame1->showModeRows();
-    strNoRecentCaption_ = languageText(108);
-    cboProgramMode->setItemText(0, languageText(TextId::StartMenu));
-    cboProgramMode->setItemText(1, languageText(TextId::DirectoryMenu));
+    showLanguage();
     RebuildRecentMenus();
     Frame1->showItem(selectedNode());
+}
+
+// What the window's texts by number do not reach: captions the program
+// composes or fills in from the texts.
+void frmMain::showLanguage() {
+    // The hidden labels have only now got the texts of the language.
+    Frame1->showModeRows();
+    Frame1->retranslateLists();
+    // Text 108 itself: the first entry's caption may already show a file.
+    strNoRecentCaption_ = languageText(108);
+    cboProgramMode->setItemText(0, message(TextId::StartMenu));
+    cboProgramMode->setItemText(1, message(TextId::DirectoryMenu));
+    txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
+    showUndoCaptions();
 }
 
 LanguageHook frmMain::languageHook() {

@@ -33,12 +33,9 @@ void frmMain::ApplyProgramMode() {
         strTitlePrefix_ = QStringLiteral("Veltrix Directory Menu Editor ");
     }
     LoadSettings();
+    // Each mode has a language of its own.
     ApplyLanguage();
-    // The hidden labels have only now got the texts of the language.
-    Frame1->showModeRows();
-    // Text 108 itself: the first entry's caption may already show a file.
-    strNoRecentCaption_ = languageText(108);
-    txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
+    showLanguage();
     ShowFileIconInEffect_ = Settings_.ShowFileIcon;
 
     TreeView1->hide();

@@ -19,6 +19,7 @@
 #include "core/Backup.h"
 #include "core/Markers.h"
 #include "core/Profile.h"
+#include "core/ReasonText.h"
 #include "core/Text.h"
 #include "host/Platform.h"
 #include "settings/ParametersList.h"
@@ -107,6 +108,7 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+    SetReasonTexts({});
     // A caption still being typed ends while the document is there.
     if (QWidget* focus = QApplication::focusWidget(); focus && TreeView1->isAncestorOf(focus))
         focus->clearFocus();
@@ -193,8 +195,8 @@ void frmMain::Form_Load() {
     cboProgramMode->addItem(toolbarIcon(QStringLiteral("Start Menu")), message(TextId::StartMenu));
     cboProgramMode->addItem(toolbarIcon(QStringLiteral("Directory Menu")), message(TextId::DirectoryMenu));
 
-    mnuEditDelete->setText(mnuEditDelete->text() + QStringLiteral("\tDel"));
-    mnuHelpDonate->setText(mnuHelpDonate->text() + QStringLiteral("..."));
+    setTextSuffix(*mnuEditDelete, QStringLiteral("\tDel"));
+    setTextSuffix(*mnuHelpDonate, QStringLiteral("..."));
 
     placeWindow();
 

@@ -204,6 +204,7 @@ private:
     OptionsEnvironment optionsEnvironment();
     // Puts a newly chosen language onto the window at once.
     void retranslate();
+    void showLanguage();
 
     // Document helpers.
     // The menu just read: its top level open, its first item selected.
@@ -217,6 +218,8 @@ private:
     bool openFileWithDialog();
     std::string installFolder() const;
     QString dialogStartFolder() const;
+    // The kinds of file the menu's file dialogs offer.
+    QString menuFileFilter() const;
     // Replaces the menu by the current mode's menu of another file (Windows
     // path), as File > Import does; the document is then changed.
     // The menu of a file replaces the menu being edited, as one undoable step.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <utility>
 
@@ -25,6 +26,8 @@ public:
         frmInstallFolder dialog(
             env_.text(number), QString::fromStdString(initial), env_.text(textNumber(TextId::Browse)),
             [this](const QString& typed) { return pick(typed); }, env_.window);
+        dialog.cmdOK->setText(env_.text(1008));
+        dialog.cmdCancel->setText(env_.text(1009));
         if (env_.prompt->exec(dialog) != QDialog::Accepted) return std::nullopt;
         return dialog.folder().toStdString();
     }

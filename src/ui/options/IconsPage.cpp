@@ -135,8 +135,9 @@ void IconsPage::cmdChangeTvwIcon_Click() {
     if (!node || !ctx_.prompt) return;
     const int n = TreeView1->indexOfTopLevelItem(node) + 1;
     FileDialogRequest request;
-    request.title = QStringLiteral("Select icon for  (") + node->text(0) + QLatin1Char(')');
-    request.filter = QStringLiteral("Picture File (*.ico *.bmp *.png);;All Files (*)");
+    request.title = text(TextId::SelectIconFor) + QStringLiteral("  (") + node->text(0) + QLatin1Char(')');
+    request.filter = QStringLiteral("%1 (*.ico *.bmp *.png);;%2 (*)")
+                         .arg(text(TextId::PictureFiles), text(TextId::AllFiles));
     const QString chosen = ctx_.prompt->openFile(this, request);
     if (chosen.isEmpty()) {
         TreeView1->setFocus();

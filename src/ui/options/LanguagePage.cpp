@@ -115,7 +115,8 @@ void LanguagePage::resetDefaults(settings::Settings& s) const {
 void LanguagePage::cmdBrowseForLangFile_Click() {
     if (!ctx_.prompt) return;
     FileDialogRequest request;
-    request.filter = QStringLiteral("Language file (*.lng);;All Files (*)");
+    request.filter =
+        QStringLiteral("%1 (*.lng);;%2 (*)").arg(text(TextId::LanguageFiles), text(TextId::AllFiles));
     const QString current = txtLanguageFilePath->text();
     if (!current.isEmpty()) {
         const QString host = ctx_.toHostPath ? ctx_.toHostPath(current) : current;

@@ -4,9 +4,15 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "settings/BuiltinTexts.h"
 #include "ui/support/LanguageApply.h"
 
 namespace mv::ui {
+
+QString OptionsPage::text(TextId id) const {
+    if (ctx_.message) return ctx_.message(textNumber(id));
+    return QString::fromStdString(settings::GetBuiltinText(id).value_or(std::string()));
+}
 
 QCheckBox* OptionsPage::checkBox(QWidget* parent, const char* name, int number) {
     auto* box = new QCheckBox(QString::number(number), parent);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/TextId.h"
 #include "settings/Settings.h"
 
 class QCheckBox;
@@ -47,6 +48,8 @@ protected:
     void touch() {
         if (!loading_) emit changed();
     }
+    // A text of the language; the built-in one when the dialog has no language.
+    QString text(TextId id) const;
 
     // Controls named and tagged with their text number; the language puts the text on.
     static QCheckBox* checkBox(QWidget* parent, const char* name, int number);

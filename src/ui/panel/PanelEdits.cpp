@@ -34,6 +34,7 @@ std::string commandPart(const std::string& field) {
 void PropertyPanel::storeTypedField(RowField field, const QString& text, int stepName) {
     MenuNode* node = selectedCommand();
     if (!node || fillingPanel_) return;
+    if (field == RowField::Path) stepName = pathStepName();
     push(SetField{node->key, field, fieldValue(text)}, panelStepText(stepName), true);
 }
 

@@ -12,6 +12,10 @@
 
 namespace mv::ui {
 
+namespace {
+constexpr int TextChangeStartPath = 308;
+}  // namespace
+
 bool PropertyPanel::startMenuRows() const {
     return env_.programMode && env_.programMode() == StartMenuMode;
 }
@@ -20,6 +24,11 @@ int PropertyPanel::heightForRows() const {
     const double tpp = env_.twipsPerPixel();
     const int rowHeight = cboCommandList->sizeHint().height();
     return (startMenuRows() ? 4 : 2) * rowHeight + static_cast<int>(400 / tpp + 0.5);
+}
+
+int PropertyPanel::pathStepName() const {
+    // The step names the field as its label does.
+    return startMenuRows() ? TextChangeStartPath : textNumber(TextId::ChangeTargetPath);
 }
 
 void PropertyPanel::showModeRows() {

@@ -28,7 +28,6 @@ namespace mv::ui {
 
 namespace {
 constexpr int TextChangeCommand = 306;
-constexpr int TextChangeStartPath = 308;
 
 bool startsWithCd(const QString& text) {
     return text.startsWith(QLatin1String("cd "), Qt::CaseInsensitive);
@@ -64,8 +63,8 @@ void PropertyPanel::BrowseForProgram() {
         initial = fallback;
 
     FileDialogRequest request;
-    request.filter =
-        QStringLiteral("All Files (*.*);;Programs (*.EXE *.COM *.BAT *.PIF *.exe *.com *.bat *.pif)");
+    request.filter = QStringLiteral("%1 (*.*);;%2 (*.EXE *.COM *.BAT *.PIF *.exe *.com *.bat *.pif)")
+                         .arg(message(TextId::AllFiles), message(TextId::ProgramFiles));
     request.initialFolder = initial.empty() ? QString() : hostPath(QString::fromStdString(initial));
     request.mustExist = true;
     request.confirmOverwrite = false;
@@ -151,7 +150,7 @@ void PropertyPanel::cmdBrowseForFolder_Click() {
     const QString folder = PickFolder(start, start);
     if (!folder.isEmpty()) {
         txtStartPath->setText(folder);
-        push(SetField{node->key, RowField::Path, folder.toStdString()}, panelStepText(TextChangeStartPath));
+        push(SetField{node->key, RowField::Path, folder.toStdString()}, panelStepText(pathStepName()));
     }
     txtStartPath->setCursorPosition(static_cast<int>(txtStartPath->text().size()));
     txtStartPath->setFocus();

@@ -31,15 +31,23 @@ void PropertyPanel::ReadParametersList() {
         item->setObjectName("mnuParaList");
     }
     mnuParameters->addSeparator()->setObjectName("mnuParaList");
+    mnuParameters->addAction(QString())->setObjectName(EditItemName);
+    retranslateParameterMenu();
+    disconnect(mnuParameters, &QMenu::triggered, this, nullptr);
+    connect(mnuParameters, &QMenu::triggered, this, &PropertyPanel::mnuParaList_Click);
+}
+
+void PropertyPanel::retranslateParameterMenu() {
+    QAction* editor = nullptr;
+    for (QAction* a : mnuParameters->actions())
+        if (a->objectName() == QLatin1String(EditItemName)) editor = a;
+    if (!editor) return;
     // The Edit menu's caption as the language shows it.
     QString edit = env_.editMenuTitle ? env_.editMenuTitle() : QString();
     bool isNumber = false;
     edit.toInt(&isNumber);
     if (edit.isEmpty() || isNumber) edit = message(TextEditMenu);
-    QAction* editor = mnuParameters->addAction(edit + QStringLiteral("..."));
-    editor->setObjectName(EditItemName);
-    disconnect(mnuParameters, &QMenu::triggered, this, nullptr);
-    connect(mnuParameters, &QMenu::triggered, this, &PropertyPanel::mnuParaList_Click);
+    editor->setText(edit + QStringLiteral("..."));
 }
 
 void PropertyPanel::cmdParamList_Click() {

@@ -35,7 +35,6 @@ namespace mv::ui {
 namespace {
 constexpr int TextChangeCommand = 306;
 constexpr int TextChangeParameters = 307;
-constexpr int TextChangeStartPath = 308;
 constexpr int ShortcutEntries = 25;
 }  // namespace
 
@@ -162,8 +161,7 @@ void PropertyPanel::connectRows() {
     });
 
     const std::pair<QLineEdit*, std::pair<RowField, int>> boxes[] = {
-        {txtParameters, {RowField::Param, TextChangeParameters}},
-        {txtStartPath, {RowField::Path, TextChangeStartPath}}};
+        {txtParameters, {RowField::Param, TextChangeParameters}}, {txtStartPath, {RowField::Path, 0}}};
     for (const auto& [box, what] : boxes) {
         connect(box, &QLineEdit::textEdited, this, [this, box, what](const QString& text) {
             storeTypedField(what.first, keepOnOneLine(*box, text), what.second);
@@ -236,6 +234,13 @@ void PropertyPanel::loadLists() {
     for (int i = 0; i < 3; ++i)
         cboWindowState->addItem(toolbarIcon(pictures[i]), message(textNumber(TextId::RunNormal) + i));
     cboWindowState->setCurrentIndex(0);
+}
+
+void PropertyPanel::retranslateLists() {
+    if (cboShortcutKeys->count() > 0) cboShortcutKeys->setItemText(0, message(TextId::NoShortcut));
+    for (int i = 0; i < cboWindowState->count() && i < 3; ++i)
+        cboWindowState->setItemText(i, message(textNumber(TextId::RunNormal) + i));
+    retranslateParameterMenu();
 }
 
 void PropertyPanel::setCatalogue(const std::vector<tc::CatalogueEntry>& entries) {

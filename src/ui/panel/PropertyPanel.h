@@ -82,6 +82,9 @@ public:
     void setCatalogue(const std::vector<tc::CatalogueEntry>& entries);
     // The shortcut keys and window states, in the language's texts.
     void loadLists();
+    // After a change of language: the texts of those lists and of the
+    // parameter popup's editor entry, the rest as it was.
+    void retranslateLists();
 
     // The height the rows of the current mode take; the window gives the width.
     int heightForRows() const;
@@ -111,6 +114,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The undo step's name for the path field of the mode.
+    int pathStepName() const;
+    // The parameter popup's editor entry, named as the Edit menu is.
+    void retranslateParameterMenu();
     // The document told of a change: the item shown is filled in again, unless
     // the change is the panel's own (the boxes hold it already, the caret where
     // the user left it).

@@ -41,6 +41,13 @@ std::optional<QString> lookupWhole(const ElementTextLookup& text, const QString&
     return isWholeNumber(numberText) ? lookup(text, numberText) : std::nullopt;
 }
 
+// For a window title or a tip, which have no access key: "&&" is an "&".
+QString withoutAccessKey(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
 QString tagOf(const QObject& element) {
     return element.property(TagProperty).toString();
 }
@@ -73,6 +80,7 @@ constexpr char NumberProperty[] = "textNumber";
 constexpr char GivenTextProperty[] = "textGiven";
 constexpr char TipNumberProperty[] = "tipNumber";
 constexpr char GivenTipProperty[] = "tipGiven";
+constexpr char SuffixProperty[] = "textSuffix";
 
 QString numberTextOf(const QObject& element, const QString& shown, const char* numberProperty,
                      const char* givenProperty) {
@@ -81,11 +89,18 @@ QString numberTextOf(const QObject& element, const QString& shown, const char* n
     return shown;
 }
 
+QString withoutSuffix(const QAction& action) {
+    QString shown = action.text();
+    const QString suffix = action.property(SuffixProperty).toString();
+    if (!suffix.isEmpty() && shown.endsWith(suffix)) shown.chop(suffix.size());
+    return shown;
+}
+
 void applyMenuEntry(QAction& action, const ElementTextLookup& text) {
     if (action.isSeparator()) return;
-    const QString number = numberTextOf(action, action.text(), NumberProperty, GivenTextProperty);
+    const QString number = numberTextOf(action, withoutSuffix(action), NumberProperty, GivenTextProperty);
     if (const auto caption = lookupWhole(text, number)) {
-        action.setText(*caption);
+        action.setText(*caption + action.property(SuffixProperty).toString());
         action.setProperty(NumberProperty, number);
         action.setProperty(GivenTextProperty, *caption);
     }
@@ -95,10 +110,7 @@ void applyToolTip(QAction& button, const ElementTextLookup& text) {
     const QString number = numberTextOf(button, button.toolTip(), TipNumberProperty, GivenTipProperty);
     if (const auto tip = lookupWhole(text, number)) {
         // A tip is not a menu entry: its access-key "&" would show as such.
-        button.setToolTip(QString(*tip)
-                              .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
-                              .remove(QLatin1Char('&'))
-                              .replace(QLatin1Char('\x01'), QLatin1Char('&')));
+        button.setToolTip(withoutAccessKey(*tip));
         button.setProperty(TipNumberProperty, number);
         button.setProperty(GivenTipProperty, button.toolTip());
     }
@@ -124,8 +136,15 @@ void setTag(QObject& element, int number) {
     element.setProperty(TagProperty, QString::number(number));
 }
 
+void setTextSuffix(QAction& entry, const QString& suffix) {
+    const QString caption = withoutSuffix(entry);
+    entry.setProperty(SuffixProperty, suffix);
+    entry.setText(caption + suffix);
+}
+
 void ApplyTexts(QWidget& form, const ElementTextLookup& text) {
-    if (const auto caption = lookupWhole(text, tagOf(form))) form.setWindowTitle(*caption);
+    // A window is often named by the menu entry that opens it.
+    if (const auto caption = lookupWhole(text, tagOf(form))) form.setWindowTitle(withoutAccessKey(*caption));
 
     const QList<QWidget*> widgets = form.findChildren<QWidget*>();
     for (QWidget* widget : widgets) {

@@ -21,6 +21,7 @@
 
 #include "settings/BuiltinTexts.h"
 
+class QAction;
 class QWidget;
 class QObject;
 
@@ -43,6 +44,10 @@ inline constexpr char NoTextsProperty[] = "noTexts";
 
 // Sets the "tag" property: the text number of a window or control.
 void setTag(QObject& element, int number);
+
+// Appends a fixed ending to a menu entry's caption (a key name after a tab,
+// "..."); the entry keeps it through every later translation.
+void setTextSuffix(QAction& entry, const QString& suffix);
 
 // The text for an element's number text (tag, design caption or tool tip);
 // nullopt keeps the element as it is.

@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace mv::ui {
 
@@ -82,6 +84,13 @@ Answer QtPrompt::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(toQtIcon(request.icon), titleOr(QString::fromStdString(request.title)),
                     QString::fromStdString(request.text), toQtButtons(request.buttons), parent);
     if (request.defaultButton != Answer::None) box.setDefaultButton(toQtButton(request.defaultButton));
+    // The frame's own icon and buttons share the title bar: a box no wider than
+    // a short text cuts its title. The box sizes itself, so its grid is widened.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     const int pressed = box.exec();
     const Answer answer = fromQtButton(pressed);
     if (answer != Answer::None) return answer;

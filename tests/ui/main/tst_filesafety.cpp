@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -22,6 +23,7 @@ using mv::ui::test::child;
 using mv::ui::test::editFirstCaption;
 using mv::ui::test::FakePrompt;
 using mv::ui::test::readAll;
+using mv::ui::test::writeAll;
 
 namespace {
 
@@ -54,7 +56,65 @@ private slots:
     void settingsThatCannotBeWrittenAreReportedOnce();
     void exampleShowsLiveAndBrokenLinksOnItsDemoDrive();
     void installationFolderCanBePicked();
+    void messagesInTheChosenLanguage();
 };
+
+// What the editor composes itself, and why the file layers refuse a file,
+// in the language of the window.
+void TestFileSafety::messagesInTheChosenLanguage() {
+    auto german = [](Machine& machine) {
+        std::ofstream(machine.settingsFile(), std::ios::binary)
+            << "[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n[Common]\r\nLanguageFile="
+            << machine.platform->toWindowsPath(MENUVANE_SOURCE_ROOT "/lang/Deutsch.lng") << "\r\n";
+    };
+    {
+        // The question for the installation folder.
+        Machine first;
+        german(first);
+        std::filesystem::remove(first.wine.hostPath("C:\\Tools\\TotalCmd\\TOTALCMD.INC"));
+        QStringList buttons;
+        first.prompt.expectDialog("frmInstallFolder", [&](QDialog& d) {
+            buttons << child<QPushButton>(d, "cmdOK")->text() << child<QPushButton>(d, "cmdCancel")->text();
+            return FakePrompt::click("cmdCancel")(d);
+        });
+        first.prompt.answerUnexpectedMessages(Answer::Ok);
+        auto window = first.start();
+        QCOMPARE(buttons, (QStringList{"OK", "Abbrechen"}));
+    }
+    Machine m;
+    german(m);
+    auto w = m.start();
+    QCOMPARE(child<QAction>(*w, "mnuFileExportMenu")->text(), QString("E&xportieren..."));
+
+    // The file dialogs are named after their menu entries.
+    m.prompt.expectSaveFile(QString());
+    child<QAction>(*w, "mnuFileExportMenu")->trigger();
+    QCOMPARE(m.prompt.records().last().file.title, QString("Exportieren"));
+    m.prompt.expectOpenFile(QString());
+    child<QAction>(*w, "mnuFileImportMenu")->trigger();
+    QCOMPARE(m.prompt.records().last().file.title, QString("Importieren"));
+
+    // A save over a file another program has changed.
+    writeAll(m.ini(), readAll(m.ini()) + "[Shutdown]\r\nWritten=1\r\n");
+    editFirstCaption(*w, "Changed");
+    m.prompt.expectMessageContaining(QString::fromUtf8("von einem anderen Programm geändert"), Answer::No);
+    child<QAction>(*w, "mnuFileSave")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QString shown = QString::fromStdString(m.prompt.messages().last().text);
+    QVERIFY2(shown.contains(QString::fromUtf8("Soll sie mit dem bearbeiteten Menü überschrieben werden?")),
+             qPrintable(shown));
+
+    // A file this program cannot read.
+    mv::test::TempDir out;
+    const std::string bigEndian = out.file("menu.ini");
+    writeAll(bigEndian, std::string("\xFE\xFF\0[\0u\0s\0e\0r\0]", 14));
+    m.prompt.expectOpenFile(QString::fromStdString(bigEndian));
+    m.prompt.expectMessageContaining(
+        QString::fromUtf8("kann nicht gelesen werden: sie ist in UTF-16 Big-Endian"), Answer::Ok);
+    child<QAction>(*w, "mnuFileImportMenu")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    m.prompt.answerUnexpectedMessages(Answer::No);
+}
 
 void TestFileSafety::installationFolderCanBePicked() {
     Machine m;

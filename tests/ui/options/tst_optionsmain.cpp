@@ -6,15 +6,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -173,6 +178,7 @@ private slots:
     void init() { frmOptions::resetSessionState(); }
     void applyShowsAtOnceCancelKeepsRestartKeeps();
     void languageReachesEveryOpenWindow();
+    void languageReachesComposedCaptions();
     void fileIconsAtThirtyTwoPixels();
     void missingLanguageFileIsToldOnceAnApply();
     void appliedLooksMarkTheSelectedSubmenusMenuUntilTheNextClick();
@@ -299,6 +305,132 @@ void TestOptionsMain::languageReachesEveryOpenWindow() {
     auto again = m.start();
     QCOMPARE(child<QMenu>(*again, "mnuFile")->title(), QString("&Datei"));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+namespace {
+
+// Captions the window composes from the texts or fills into its lists, as
+// each language shows them.
+struct ComposedCaptions {
+    QString del, donate, undo, redo, noShortcut, runNormal, runMaximized, startMenu, directoryMenu,
+        parameterEditor;
+    // The toolkit's own texts, and the dates, in the same language.
+    QString yesButton, properties;
+    QLocale::Language locale;
+};
+
+const ComposedCaptions English{"&Delete\tDel", "Donate...",     "&Undo",         "R&edo",          "(none)",
+                               "Run Normal",   "Run Maximized", "Start Menu",    "Directory Menu", "&Edit...",
+                               "&Yes",         "Properties",    QLocale::English};
+const ComposedCaptions German{QString::fromUtf8("&Löschen\tDel"),
+                              "Spenden...",
+                              QString::fromUtf8("&Rückgängig"),
+                              "&Wiederholen",
+                              "(keine)",
+                              QString::fromUtf8("Normal ausführen"),
+                              QString::fromUtf8("Maximiert ausführen"),
+                              QString::fromUtf8("Startmenü"),
+                              QString::fromUtf8("Verzeichnismenü"),
+                              "&Bearbeiten...",
+                              "&Ja",
+                              "Eigenschaften",
+                              QLocale::German};
+
+void compareCaptions(frmMain& w, const ComposedCaptions& expected) {
+    QCOMPARE(child<QAction>(w, "mnuEditDelete")->text(), expected.del);
+    QCOMPARE(child<QAction>(w, "mnuHelpDonate")->text(), expected.donate);
+    QCOMPARE(child<QAction>(w, "mnuEditUndo")->text(), expected.undo);
+    QCOMPARE(child<QAction>(w, "mnuEditRedo")->text(), expected.redo);
+    QCOMPARE(child<QComboBox>(w, "cboShortcutKeys")->itemText(0), expected.noShortcut);
+    QCOMPARE(child<QComboBox>(w, "cboShortcutKeys")->itemText(1), QString("CTRL+ALT+F1"));
+    QCOMPARE(child<QComboBox>(w, "cboWindowState")->itemText(0), expected.runNormal);
+    QCOMPARE(child<QComboBox>(w, "cboWindowState")->itemText(2), expected.runMaximized);
+    QCOMPARE(child<QComboBox>(w, "cboProgramMode")->itemText(0), expected.startMenu);
+    QCOMPARE(child<QComboBox>(w, "cboProgramMode")->itemText(1), expected.directoryMenu);
+    QCOMPARE(child<QAction>(w, "mnuParaListEdit")->text(), expected.parameterEditor);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), expected.yesButton);
+    QCOMPARE(QLocale().language(), expected.locale);
+}
+
+// Edit > Properties of the first program: the dialog's title and the date it shows.
+void compareProperties(Machine& m, frmMain& w, const ComposedCaptions& expected) {
+    MenuNode* notepad = itemNamed(w, "Notepad");
+    QVERIFY(notepad);
+    w.SelectItem(*notepad);
+    QString title, modified;
+    m.prompt.expectDialog("frmProperties", [&](QDialog& d) {
+        title = d.windowTitle();
+        modified = child<QLabel>(d, "txtModified")->text();
+        return int(QDialog::Rejected);
+    });
+    child<QAction>(w, "mnuEditProperties")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QCOMPARE(title, expected.properties);
+    const QDateTime changed =
+        QFileInfo(QString::fromStdString(m.wine.hostPath("C:\\windows\\notepad.exe").string()))
+            .lastModified();
+    QCOMPARE(modified, QLocale(expected.locale).toString(changed, QLocale::ShortFormat));
+}
+
+// On its round mark: the button may be wider than its caption.
+void clickOption(QRadioButton* option) {
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+// Options > Language: the built-in texts, or the one language file there is.
+void chooseLanguage(Machine& m, frmMain& w, bool german) {
+    m.prompt.expectDialog("frmOptions", [german](QDialog& dialog) {
+        auto& d = static_cast<frmOptions&>(dialog);
+        d.show();
+        QTabBar* tabs = d.tbsOptions->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+        if (german) {
+            clickOption(child<QRadioButton>(d, "optUseOtheLanguage"));
+            auto* list = child<QListWidget>(d, "lstLanguageFiles");
+            if (list->count() != 1) return int(QDialog::Rejected);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+        } else {
+            clickOption(child<QRadioButton>(d, "optUseDefaultLanguage"));
+        }
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        return d.result();
+    });
+    child<QAction>(w, "mnuViewOptions")->trigger();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+}  // namespace
+
+void TestOptionsMain::languageReachesComposedCaptions() {
+    Machine m;
+    {
+        auto w = m.start();
+        compareCaptions(*w, English);
+        compareProperties(m, *w, English);
+        chooseLanguage(m, *w, true);
+        compareCaptions(*w, German);
+        compareProperties(m, *w, German);
+        chooseLanguage(m, *w, false);
+        compareCaptions(*w, English);
+        compareProperties(m, *w, English);
+        w->close();
+    }
+    // Each mode has its own language: a mode switch changes it too.
+    m.presetSettings(
+        "UseDefaultLanguage=1\r\n[DirectoryMenuSettings]\r\nUseDefaultLanguage=0\r\n"
+        "[Common]\r\nProgramMode=1\r\nLanguageFile=" +
+        m.platform->toWindowsPath(m.program.file("lang/Deutsch.lng")) + "\r\n");
+    auto w = m.start();
+    compareCaptions(*w, English);
+    auto* modes = child<QComboBox>(*w, "cboProgramMode");
+    modes->setFocus();
+    QTest::keyClick(modes, Qt::Key_Down);
+    QCOMPARE(w->intProgramMode(), 0);
+    compareCaptions(*w, German);
+    QTest::keyClick(modes, Qt::Key_Up);
+    QCOMPARE(w->intProgramMode(), 1);
+    compareCaptions(*w, English);
 }
 
 void TestOptionsMain::fileIconsAtThirtyTwoPixels() {

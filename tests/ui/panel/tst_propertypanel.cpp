@@ -166,6 +166,8 @@ private slots:
     void windowStatesAndUnknownValues();
     void programAndFolderPickers();
     void startPathBrowseAndProperties();
+    void pathStepNamedAsItsLabel_data();
+    void pathStepNamedAsItsLabel();
     void placeholdersFromThePopup();
     void placeholderPickedByMouseAndKeysReplacesTheSelection();
     void parameterListEditor();
@@ -661,6 +663,45 @@ void TestPropertyPanel::startPathBrowseAndProperties() {
     p.run("mnuEditProperties");
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+void TestPropertyPanel::pathStepNamedAsItsLabel_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("start menu") << "/s"
+                                << "Key_4"
+                                << "Start Path :"
+                                << "Change Start Path";
+    QTest::newRow("directory menu") << "/d"
+                                    << "Key_1"
+                                    << "Target Path :"
+                                    << "Change Target Path";
+}
+
+void TestPropertyPanel::pathStepNamedAsItsLabel() {
+    QFETCH(QString, mode);
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    QFETCH(QString, step);
+    Machine m;
+    m.arguments = {mode};
+    auto w = m.start();
+    w->SelectItem(*w->document().tree().find(key.toStdString()));
+    QCOMPARE(child<QLabel>(*w, "Label2(2)")->text(), label);
+    QAction* undo = child<QAction>(*w, "mnuEditUndo");
+    auto* path = child<QLineEdit>(*w, "txtStartPath");
+    path->setFocus();
+    QTest::keyClicks(path, "C:\\");
+    QVERIFY2(undo->text().contains(step), qPrintable(undo->text()));
+    // Picked with the folder button: the same name.
+    m.prompt.expectFolder(QString::fromStdString(m.wine.hostPath("C:\\Tools").string()));
+    QTest::mouseClick(child<QPushButton>(*w, "cmdBrowseForFolder"), Qt::LeftButton);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QCOMPARE(w->editor().stack().count(), 2);
+    QVERIFY2(undo->text().contains(step), qPrintable(undo->text()));
+    m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
 void TestPropertyPanel::placeholdersFromThePopup() {

@@ -36,7 +36,27 @@ private slots:
     void messageButtonsAndAnswers_data();
     void messageButtonsAndAnswers();
     void inputText();
+    void shortMessageShowsTheWholeTitle();
 };
+
+// The frame's own icon and buttons take a part of the title bar: a box no
+// wider than its text would cut the program's name.
+void TestQtPrompt::shortMessageShowsTheWholeTitle() {
+    int width = 0;
+    int titleWidth = 0;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QtPrompt prompt;
+    prompt.message(nullptr, MessageRequest{3009, "Sure?", MessageIcon::Question, MessageButtons::Ok, {}});
+    QVERIFY(titleWidth > 0);
+    QVERIFY2(width >= titleWidth + 120,
+             qPrintable(QStringLiteral("%1 < %2 + 120").arg(width).arg(titleWidth)));
+}
 
 void TestQtPrompt::messageButtonsAndAnswers_data() {
     QTest::addColumn<int>("buttons");
