@@ -79,11 +79,13 @@ void PropertyPanel::BrowseForProgram() {
     bool advance = true;
     if (env_.settings->AutoChangeTitle) {
         std::string caption = tc::GetFileName(file.toStdString());
-        const std::optional<std::string> stem = tc::StripExtension(caption);
-        if (!stem)
-            advance = false;  // no extension: the caption stays
-        else {
-            if (env_.settings->RemoveExtension) caption = *stem;
+        if (env_.settings->RemoveExtension) {
+            // No extension to remove: the caption stays and nothing moves on.
+            const std::optional<std::string> stem = tc::StripExtension(caption);
+            advance = stem.has_value();
+            if (stem) caption = *stem;
+        }
+        if (advance) {
             // "-setup.exe" would read back as a submenu: the caption loses the dash.
             caption = FitCaption(tags::Command, caption);
             if (!caption.empty()) edits.emplace_back(SetCaption{key, caption, std::nullopt});

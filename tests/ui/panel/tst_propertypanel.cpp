@@ -627,6 +627,16 @@ void TestPropertyPanel::programAndFolderPickers() {
     p.m.prompt.expectOpenFile(QString());
     p.panel()->BrowseForProgram();
     QCOMPARE(p.stack().count(), steps);
+    // Without an extension to remove, a program's name is its caption as any other, and the
+    // selection moves on.
+    p.w->settings().RemoveExtension = 0;
+    p.m.wine.writeFile("D:\\Apps\\runme", "MZ");
+    p.select("Key_4");
+    p.m.prompt.expectOpenFile(p.host("D:\\Apps\\runme"));
+    p.panel()->BrowseForProgram();
+    QCOMPARE(p.field("Key_4", RowField::Cmd), QString("D:\\Apps\\runme"));
+    QCOMPARE(QString::fromStdString(p.node("Key_4")->text), QString("runme"));
+    QCOMPARE(p.w->selectedNode(), p.node("Key_5"));
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
