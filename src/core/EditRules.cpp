@@ -104,6 +104,9 @@ std::vector<InsertItems> AddMeItems(MenuDocument& doc, const std::string& comman
     const bool startMenu = doc.intProgramMode == StartMenuMode;
     entry->subtree->text = startMenu ? "Change With Pellox..." : "Tarnwick...";
     entry->subtree->image = std::string(startMenu ? images::ExternalCommand : images::FolderLink);
+    // What the command really reaches is looked up once it is in the menu,
+    // as for any command read from the file.
+    entry->subtree->linkStatusPending = true;
     entry->rows.front().menu = entry->subtree->text;
     entry->rows.front().cmd = command;
     edits.push_back(std::move(*entry));

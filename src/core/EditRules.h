@@ -29,6 +29,7 @@ std::optional<InsertItems> NewItem(MenuDocument& doc, NewItemKind kind, const Me
 
 // The entry that starts this editor (`command`), at the end of the top level,
 // after a separator unless the last top-level item is one or there is none.
+// Its link status is left for later (linkStatusPending).
 // Both or nothing: empty, after the budget's message, when they do not fit.
 std::vector<InsertItems> AddMeItems(MenuDocument& doc, const std::string& command);
 

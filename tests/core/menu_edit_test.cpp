@@ -335,6 +335,7 @@ TEST_F(EditTest, AddMeAddsItsEntryAfterASeparator) {
     EXPECT_EQ(edits[1].index, 5u);
     EXPECT_EQ(edits[1].subtree->text, "Change With Pellox...");
     EXPECT_EQ(edits[1].subtree->image, images::ExternalCommand);
+    EXPECT_TRUE(edits[1].subtree->linkStatusPending);
     EXPECT_EQ(edits[1].rows.front().cmd, "C:\\Menuvane\\menuvane.exe /s");
     for (auto& e : edits) ASSERT_TRUE(doc.apply(std::move(e)));
     EXPECT_EQ(shape("root"), "Key_1,Key_8,Key_9,Key_10,Key_12,Key_13");

@@ -105,12 +105,20 @@ void frmMain::mnuEditAddCommand_Click() {
 
 void frmMain::mnuEditAddMe_Click() {
     // This program, started in the current mode.
+    const QString mode =
+        doc_->intProgramMode == StartMenuMode ? QStringLiteral(" /s") : QStringLiteral(" /d");
+#ifdef Q_OS_WIN
     const QFileInfo program(QApplication::applicationFilePath());
     const QString folder = windowsPath(program.absolutePath());
-    const QString command =
-        folder + (folder.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) +
-        program.completeBaseName() +
-        (doc_->intProgramMode == StartMenuMode ? QStringLiteral(".exe /s") : QStringLiteral(".exe /d"));
+    const QString command = folder + (folder.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) +
+                            program.completeBaseName() + QStringLiteral(".exe") + mode;
+#else
+    // The file manager runs under Wine: its start.exe starts a program of this
+    // machine by its own path (the /unix switch).
+    QString program = QApplication::applicationFilePath();
+    if (program.contains(QLatin1Char(' '))) program = QLatin1Char('"') + program + QLatin1Char('"');
+    const QString command = QStringLiteral("%windir%\\system32\\start.exe /unix ") + program + mode;
+#endif
     // The selection moves to the new entry without SelectItem's own unmarking;
     // refused, it goes back where it was.
     MenuNode* before = selectedNode();

@@ -314,12 +314,26 @@ void TestTreeEditing::addMeIsOneStep() {
     QVERIFY(root->children[4]->isSeparator());
     const MenuNode* me = root->children[5].get();
     QCOMPARE(QString::fromStdString(me->text), QString("Change With Pellox..."));
+#ifdef Q_OS_WIN
     QVERIFY(QString::fromStdString(e.w->document().items().find(me->key)->cmd).endsWith(".exe /s"));
+#else
+    // Under Wine the file manager starts this program through start.exe; the
+    // test's prefix has none, so the entry is no live link.
+    QCOMPARE(QString::fromStdString(e.w->document().items().find(me->key)->cmd),
+             "%windir%\\system32\\start.exe /unix " + QApplication::applicationFilePath() + " /s");
+    QTRY_COMPARE(me->image, std::string(images::BrokenLink));
+#endif
     QCOMPARE(e.w->selectedNode(), me);
     QCOMPARE(e.stack().count(), 1);
     e.run("mnuEditUndo");
     QCOMPARE(root->children.size(), std::size_t(4));
     QVERIFY(!e.w->blnChanged());
+#ifndef Q_OS_WIN
+    // Where the prefix has start.exe, the entry is live.
+    e.m.wine.writeFile("C:\\windows\\system32\\start.exe", "MZ");
+    e.run("mnuEditAddMe");
+    QTRY_COMPARE(root->children.back()->image, std::string(images::ExternalCommand));
+#endif
 }
 
 void TestTreeEditing::ampersandInCaptionIsNoAccelerator_data() {
