@@ -125,7 +125,8 @@ namespace mv {
     X(LanguageFiles, 3248)                                                          \
     X(AllFiles, 3249)                                                               \
     X(PictureFiles, 3250)                                                           \
-    X(ProgramFiles, 3251)
+    X(ProgramFiles, 3251)                                                           \
+    X(NoWinePrefix, 3252)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -26,6 +26,9 @@ public:
     // is true only for files, folderExists only for folders. Never throws.
     virtual bool fileExists(const std::string& windowsPath) const = 0;
     virtual bool folderExists(const std::string& windowsPath) const = 0;
+    // Whether a drive letter leads anywhere: false where the machine has none
+    // to look in (no Wine prefix), so that no Windows path can be checked.
+    virtual bool hasDriveLetters() const { return true; }
 
     // A string value (plain or expandable, returned unexpanded) of a registry
     // key ("Software\\Ghisler\\Total Commander"); nullopt when the key or a

@@ -301,6 +301,11 @@ bool WinePlatform::fileExists(const std::string& windowsPath) const {
     return host && fs::is_regular_file(*host, ec);
 }
 
+bool WinePlatform::hasDriveLetters() const {
+    std::error_code ec;
+    return fs::is_directory(prefix_ / "dosdevices", ec) || fs::is_directory(prefix_ / "drive_c", ec);
+}
+
 bool WinePlatform::folderExists(const std::string& windowsPath) const {
     const auto host = mapPath(windowsPath);
     std::error_code ec;

@@ -43,6 +43,8 @@ public:
     std::optional<std::string> environment(const std::string& name) const override;
     bool fileExists(const std::string& windowsPath) const override;
     bool folderExists(const std::string& windowsPath) const override;
+    // The prefix exists (its drive links or its drive C:).
+    bool hasDriveLetters() const override;
     std::optional<std::string> registryValue(RegistryHive hive, const std::string& key,
                                              const std::string& valueName) const override;
     std::string programFolder() const override;

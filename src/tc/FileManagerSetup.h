@@ -37,6 +37,7 @@ public:
     }
     bool fileExists(const std::string& path) const override { return active_->fileExists(path); }
     bool folderExists(const std::string& path) const override { return active_->folderExists(path); }
+    bool hasDriveLetters() const override { return active_->hasDriveLetters(); }
     std::optional<std::string> registryValue(host::RegistryHive hive, const std::string& key,
                                              const std::string& valueName) const override {
         return active_->registryValue(hive, key, valueName);
@@ -111,6 +112,9 @@ public:
     // while file is the copy, this machine otherwise.
     void useDemoDriveFor(const std::string& file);
     bool usesDemoDrive() const { return !lookupPlatform_.usesReal(); }
+    // Target lookups cannot check any Windows path: every command on a drive
+    // letter shows as broken, for want of a Wine prefix.
+    bool driveLettersUnknown() const { return !lookupPlatform_.hasDriveLetters(); }
 
     // --- searches -----------------------------------------------------------
     // The locator, with the settings copied in.

@@ -16,6 +16,15 @@ const std::string EnvKey = "System\\CurrentControlSet\\Control\\Session Manager\
 
 // ---- the prefix ----------------------------------------------------------
 
+TEST(WinePlatform, DriveLettersNeedAPrefix) {
+    WinePrefix wine;
+    EXPECT_TRUE(wine.platform()->hasDriveLetters());
+    const mv::host::WinePlatform none(wine.root() / "no-such-prefix", mv::host::EnvironmentList{},
+                                      wine.root());
+    EXPECT_FALSE(none.hasDriveLetters());
+    EXPECT_FALSE(none.folderExists("C:\\"));
+}
+
 TEST(WinePlatform, ReadsBothRegistryFilesAndSeesChanges) {
     WinePrefix wine;
     wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");

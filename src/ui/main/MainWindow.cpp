@@ -333,6 +333,8 @@ void frmMain::Form_Activate() {
             return;
         }
     }
+    // Once a run: why every command on a drive letter shows as broken.
+    fileManager_->noteMissingDriveLetters();
     firstActivationDone_ = true;
     if (options_.donationAtStart && settings::ReadShowDonation(ctx_)) showDonationDialog();
 }

@@ -56,6 +56,14 @@ WindowFileManager::WindowFileManager(FileManagerEnvironment environment)
                            environment.examplesFolder.toStdString()),
       env_(std::move(environment)) {}
 
+void WindowFileManager::noteMissingDriveLetters() {
+    if (!driveLettersUnknown()) return;
+    QStatusBar* bar = env_.window->statusBar();
+    const QString note = env_.text(textNumber(TextId::NoWinePrefix));
+    const QString before = bar->currentMessage();
+    bar->showMessage(before.isEmpty() ? note : before + QStringLiteral("  ") + note);
+}
+
 QString WindowFileManager::locateTotalcmdInc() {
     if (const std::string inc = exampleTotalcmdInc(env_.currentFile()); !inc.empty())
         return QString::fromStdString(inc);

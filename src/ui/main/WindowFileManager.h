@@ -50,6 +50,9 @@ public:
     void loadCatalogue();
     // The same from the example copy's Totalcmd.inc (no installation here).
     void loadExampleCatalogue();
+    // Says in the status bar, beside what it already says, that Windows paths
+    // cannot be checked when there is no Wine prefix to look in.
+    void noteMissingDriveLetters();
     // The command box's list replaced by the catalogue of the file at hostPath.
     void loadCatalogueFrom(const QString& hostPath);
 

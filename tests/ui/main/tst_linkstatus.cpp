@@ -1,6 +1,7 @@
 // Link status in the window: the tree shows what the disk holds, and View >
 // Refresh (F5) looks again after something changed there.
 #include <QAction>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -18,6 +19,7 @@ class TestLinkStatus : public QObject {
     Q_OBJECT
 private slots:
     void refreshLooksEveryTargetUpAgain();
+    void withoutAPrefixTheStatusBarSaysWhy();
 };
 
 namespace {
@@ -62,7 +64,30 @@ void TestLinkStatus::refreshLooksEveryTargetUpAgain() {
     QVERIFY(toolRow.data(Qt::ForegroundRole).value<QColor>() != liveColour);
     // Looking again is no edit.
     QVERIFY(!w->blnChanged());
+    // A prefix is there: nothing to explain.
+    auto* bar = w->findChild<QStatusBar*>();
+    QVERIFY(!bar || !bar->currentMessage().contains(QStringLiteral("Wine")));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestLinkStatus::withoutAPrefixTheStatusBarSaysWhy() {
+    Machine m(false);
+    m.platform = std::make_unique<host::WinePlatform>(m.user.path() / "no-prefix", host::EnvironmentList{},
+                                                      m.program.path());
+    const std::string ini =
+        m.user.write("wincmd.ini", withUserSection("menu1=Notepad\r\ncmd1=C:\\Windows\\notepad.exe\r\n"));
+    m.arguments = {QStringLiteral("/s"), QString::fromStdString(ini)};
+    auto w = m.start();
+    QVERIFY(w->document().RootNode()->firstChild());
+    auto* bar = w->findChild<QStatusBar*>();
+    QVERIFY(bar);
+    QVERIFY2(bar->currentMessage().contains(QStringLiteral("No Wine prefix found ($WINEPREFIX or ~/.wine)")),
+             qPrintable(bar->currentMessage()));
+    // The panel stays whole above it.
+    QWidget* client = w->centralWidget();
+    auto* shortcut = child<QWidget>(*w, "cboShortcutKeys");
+    QTRY_VERIFY(client->rect().contains(QRect(shortcut->mapTo(client, QPoint(0, 0)), shortcut->size())));
+    QTRY_VERIFY(client->geometry().bottom() < bar->geometry().top());
 }
 
 QTEST_MAIN(TestLinkStatus)
