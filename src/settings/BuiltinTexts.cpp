@@ -274,9 +274,7 @@ constexpr BuiltinText kTexts[] = {
     {3249, "All Files"},
     {3250, "Picture File"},
     {3251, "Programs"},
-    {3252,
-     "No Wine prefix found ($WINEPREFIX or ~/.wine): drive letters cannot be checked, so commands on "
-     "them show as broken."},
+    {3252, "No Wine prefix ($WINEPREFIX or ~/.wine): drive letters cannot be checked."},
 };
 
 constexpr bool isSorted() {

@@ -81,7 +81,7 @@ void TestLinkStatus::withoutAPrefixTheStatusBarSaysWhy() {
     QVERIFY(w->document().RootNode()->firstChild());
     auto* bar = w->findChild<QStatusBar*>();
     QVERIFY(bar);
-    QVERIFY2(bar->currentMessage().contains(QStringLiteral("No Wine prefix found ($WINEPREFIX or ~/.wine)")),
+    QVERIFY2(bar->currentMessage().contains(QStringLiteral("No Wine prefix ($WINEPREFIX or ~/.wine)")),
              qPrintable(bar->currentMessage()));
     // The panel stays whole above it.
     QWidget* client = w->centralWidget();
