@@ -126,7 +126,10 @@ namespace mv {
     X(AllFiles, 3249)                                                               \
     X(PictureFiles, 3250)                                                           \
     X(ProgramFiles, 3251)                                                           \
-    X(NoWinePrefix, 3252)
+    X(NoWinePrefix, 3252)                                                           \
+    /* The titles of the panel's program and folder pickers. */                     \
+    X(PickProgram, 3253)                                                            \
+    X(PickFolderForCommand, 3254)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -275,6 +275,8 @@ constexpr BuiltinText kTexts[] = {
     {3250, "Picture File"},
     {3251, "Programs"},
     {3252, "No Wine prefix ($WINEPREFIX or ~/.wine): drive letters cannot be checked."},
+    {3253, "Select the program"},
+    {3254, "Select the folder to change to"},
 };
 
 constexpr bool isSorted() {

@@ -2,6 +2,8 @@
 // the start path; then moving on. And the properties of the target.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "core/EditRules.h"
@@ -38,8 +40,17 @@ std::string found(const std::string& path) {
 }
 }  // namespace
 
+QString PropertyPanel::pickerStart(const std::string& folder) const {
+    // A folder that is not there would open the dialog somewhere else, with
+    // its name taken for a file name.
+    for (const std::string& candidate : {folder, std::string("C:\\")})
+        if (!candidate.empty() && env_.targets->FolderExists(candidate))
+            return hostPath(QString::fromStdString(candidate));
+    return QDir::homePath();
+}
+
 QString PropertyPanel::PickFolder(const QString& title, const QString& initialFolder) {
-    const QString start = initialFolder.isEmpty() ? QString() : hostPath(initialFolder);
+    const QString start = pickerStart(initialFolder.toStdString());
     const QString picked = env_.prompt->pickFolder(window(), title, start);
     return picked.isEmpty() ? QString() : windowsPath(picked);
 }
@@ -65,7 +76,8 @@ void PropertyPanel::BrowseForProgram() {
     FileDialogRequest request;
     request.filter = QStringLiteral("%1 (*.*);;%2 (*.EXE *.COM *.BAT *.PIF *.exe *.com *.bat *.pif)")
                          .arg(message(TextId::AllFiles), message(TextId::ProgramFiles));
-    request.initialFolder = initial.empty() ? QString() : hostPath(QString::fromStdString(initial));
+    request.title = message(TextId::PickProgram);
+    request.initialFolder = pickerStart(initial);
     request.mustExist = true;
     request.confirmOverwrite = false;
     const QString picked = env_.prompt->openFile(window(), request);
@@ -104,7 +116,7 @@ void PropertyPanel::BrowseForFolderLink() {
         startsWithCd(text) ? text.mid(3).toStdString() : tc::GetFolderPath(strCommandPath_.toStdString());
     start = found(env_.targets->ResolveCommandTarget(start, false));
     const QString qstart = QString::fromStdString(start);
-    const QString folder = PickFolder(qstart, qstart);
+    const QString folder = PickFolder(message(TextId::PickFolderForCommand), qstart);
     if (folder.isEmpty()) return;
     const QString command = QStringLiteral("cd ") + folder;
     if (CheckDuplicateCommand(command)) return;
@@ -149,7 +161,9 @@ void PropertyPanel::cmdBrowseForFolder_Click() {
         }
         start = QString::fromStdString(folder);
     }
-    const QString folder = PickFolder(start, start);
+    // Titled as its row is labelled (Start Path, or Target Path for a folder menu).
+    const QString title = Label2[2]->text().remove(QLatin1Char(':')).trimmed();
+    const QString folder = PickFolder(title, start);
     if (!folder.isEmpty()) {
         txtStartPath->setText(folder);
         push(SetField{node->key, RowField::Path, folder.toStdString()}, panelStepText(pathStepName()));

@@ -164,6 +164,9 @@ private:
     void mnuParaList_Click(QAction* item);
     void cmdBrowseForFolder_Click();
     QString PickFolder(const QString& title, const QString& initialFolder);
+    // Where a picker opens (a host path): the folder given (a stored path)
+    // when it is there, else drive C:, else the home folder.
+    QString pickerStart(const std::string& folder) const;
 
     PanelEnvironment env_;
     MenuDocument* doc_ = nullptr;

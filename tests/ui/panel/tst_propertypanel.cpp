@@ -602,6 +602,11 @@ void TestPropertyPanel::programAndFolderPickers() {
     p.m.prompt.expectOpenFile(p.host("D:\\Apps\\Editor.exe"));
     p.m.prompt.expectMessage(TextId::AlreadyIn, Answer::No);  // Key_4 has it now
     p.panel()->BrowseForProgram();
+    // The command's folder is not there: the dialog opens at drive C:, titled with what it picks.
+    const PromptRecord& programPick = p.m.prompt.records().at(p.m.prompt.records().size() - 2);
+    QCOMPARE(programPick.kind, PromptKind::OpenFile);
+    QCOMPARE(programPick.file.initialFolder, p.host("C:\\"));
+    QCOMPARE(programPick.file.title, QString("Select the program"));
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
     // No extension: stored, but the caption stays and nothing moves.
     p.m.prompt.expectOpenFile(p.host("D:\\Apps\\noext"));
@@ -613,6 +618,7 @@ void TestPropertyPanel::programAndFolderPickers() {
     p.m.prompt.expectFolder(p.host("D:\\"));
     p.w->findChild<QAction*>("Toolbar2_2")->trigger();
     QCOMPARE(p.m.prompt.records().last().initial, p.host("D:\\Apps"));
+    QCOMPARE(p.m.prompt.records().last().title, QString("Select the folder to change to"));
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("cd D:\\"));
     QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("D:"));
     QCOMPARE(p.image("Key_6"), QString("folderlink"));
