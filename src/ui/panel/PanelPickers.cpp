@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -43,9 +44,13 @@ std::string found(const std::string& path) {
 QString PropertyPanel::pickerStart(const std::string& folder) const {
     // A folder that is not there would open the dialog somewhere else, with
     // its name taken for a file name.
-    for (const std::string& candidate : {folder, std::string("C:\\")})
-        if (!candidate.empty() && env_.targets->FolderExists(candidate))
-            return hostPath(QString::fromStdString(candidate));
+    // Lookups may see another machine (the example's demo drive) than the
+    // dialog does: the folder must also be there as this machine maps it.
+    for (const std::string& candidate : {folder, std::string("C:\\")}) {
+        if (candidate.empty() || !env_.targets->FolderExists(candidate)) continue;
+        const QString host = hostPath(QString::fromStdString(candidate));
+        if (QFileInfo(host).isDir()) return host;
+    }
     return QDir::homePath();
 }
 
