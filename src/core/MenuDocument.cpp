@@ -64,6 +64,14 @@ std::string WrittenCommand(std::string_view cmd) {
     return std::string(trimmed);
 }
 
+std::string CommandTargetText(std::string_view cmd) {
+    const std::string_view trimmed = trimBlanks(cmd);
+    const std::string_view name =
+        startsWithIgnoreCase(trimmed, "cd ") ? trimBlanks(trimmed.substr(3)) : trimmed;
+    if (name.starts_with('/')) return std::string(trimmed);
+    return TextBeforeChar(trimmed, '/');
+}
+
 std::string menuSectionOf(int programMode) {
     return programMode == StartMenuMode ? "user" : "DirMenu";
 }
@@ -106,7 +114,7 @@ CommandKind kindOfCommand(const std::string& cmd) {
     if (command.starts_with('*')) command = trimBlanks(command.substr(1));
     if (isWebAddress(command))
         return {LinkStatus{std::string(images::ExternalCommand), false, {}}, {}, false};
-    std::string c = TextBeforeChar(std::string(command), '/');
+    std::string c = CommandTargetText(command);
     const std::string prefix = toLowerAscii(std::string_view(c).substr(0, 3));
     // "em_" names a user command of usercmd.ini: the file manager runs it like its own.
     if (prefix == "cm_" || prefix == "em_")

@@ -84,6 +84,12 @@ struct ReadResult {
 // an internal command without the description after "(".
 std::string WrittenCommand(std::string_view cmd);
 
+// The part of a command that names its program or, after "cd ", its folder:
+// the text before the first "/", where the file manager's switches start. A
+// host path ("/opt/tools/run", "cd /home/u") is a name from its first "/" and
+// is taken whole.
+std::string CommandTargetText(std::string_view cmd);
+
 // Image and colour of a command item from its command field (link status).
 // A leading "*" (run as administrator) is not part of the program's name; web
 // addresses count as commands, shell namespaces ("cd ::{...}") and

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mv::host {
 
@@ -29,6 +31,10 @@ public:
     // Whether a drive letter leads anywhere: false where the machine has none
     // to look in (no Wine prefix), so that no Windows path can be checked.
     virtual bool hasDriveLetters() const { return true; }
+    // The drives a file dialog should offer besides the machine's own places:
+    // (letter, host folder) pairs, by letter. Empty where the system's
+    // dialogs show the drives themselves.
+    virtual std::vector<std::pair<char, std::string>> driveFolders() const { return {}; }
 
     // A string value (plain or expandable, returned unexpanded) of a registry
     // key ("Software\\Ghisler\\Total Commander"); nullopt when the key or a

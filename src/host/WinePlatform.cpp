@@ -1,5 +1,6 @@
 #include "host/WinePlatform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -304,6 +305,22 @@ bool WinePlatform::fileExists(const std::string& windowsPath) const {
 bool WinePlatform::hasDriveLetters() const {
     std::error_code ec;
     return fs::is_directory(prefix_ / "dosdevices", ec) || fs::is_directory(prefix_ / "drive_c", ec);
+}
+
+std::vector<std::pair<char, std::string>> WinePlatform::driveFolders() const {
+    std::vector<std::pair<char, std::string>> drives;
+    std::error_code ec;
+    const fs::path dosdevices = prefix_ / "dosdevices";
+    for (fs::directory_iterator it(dosdevices, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != 2 || name[1] != ':' || !isLetter(name[0])) continue;
+        std::error_code statError;
+        if (!fs::is_directory(it->path(), statError)) continue;  // a dangling link leads nowhere
+        const char drive = static_cast<char>(name[0] >= 'a' ? name[0] - 'a' + 'A' : name[0]);
+        drives.emplace_back(drive, it->path().string());
+    }
+    std::sort(drives.begin(), drives.end());
+    return drives;
 }
 
 bool WinePlatform::folderExists(const std::string& windowsPath) const {

@@ -45,6 +45,9 @@ public:
     bool folderExists(const std::string& windowsPath) const override;
     // The prefix exists (its drive links or its drive C:).
     bool hasDriveLetters() const override;
+    // The prefix's drive links (".../dosdevices/c:"), so that a dialog shows
+    // them by letter and what is picked through them maps back to the letter.
+    std::vector<std::pair<char, std::string>> driveFolders() const override;
     std::optional<std::string> registryValue(RegistryHive hive, const std::string& key,
                                              const std::string& valueName) const override;
     std::string programFolder() const override;

@@ -9,13 +9,18 @@ std::string AddBackslash(const std::string& path) {
     return (!path.empty() && path.back() == '\\') ? path : path + "\\";
 }
 
+// A host path ("/home/u/bin/tool") also separates its names with "/".
+static std::size_t lastSeparator(const std::string& path) {
+    return path.starts_with('/') ? path.find_last_of("\\/") : path.rfind('\\');
+}
+
 std::string GetFileName(const std::string& path) {
-    const auto p = path.rfind('\\');
+    const auto p = lastSeparator(path);
     return p == std::string::npos ? path : path.substr(p + 1);
 }
 
 std::string GetFolderPath(const std::string& path) {
-    const auto p = path.rfind('\\');
+    const auto p = lastSeparator(path);
     return p == std::string::npos ? std::string() : path.substr(0, p + 1);
 }
 

@@ -15,9 +15,11 @@ inline constexpr const char* ProgramExtensions[] = {".exe", ".com", ".bat", ".pi
 
 // path with "\" appended unless it already ends with one ("" gives "\").
 std::string AddBackslash(const std::string& path);
-// Text after the last "\"; all of it when there is none.
+// Text after the last "\" (or "/" in a host path, one that starts with "/");
+// all of it when there is none.
 std::string GetFileName(const std::string& path);
-// Text up to and including the last "\"; empty when there is none.
+// Text up to and including the last "\" (or "/" in a host path); empty when
+// there is none.
 std::string GetFolderPath(const std::string& path);
 // Text before the last "."; nullopt when the name has no dot.
 std::optional<std::string> StripExtension(const std::string& name);

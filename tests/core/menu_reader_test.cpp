@@ -204,6 +204,24 @@ TEST_F(ReaderTest, CommandsAreClassified) {
     for (const auto& r : req) EXPECT_NE(toLowerAscii(r.first.substr(0, 3)), "cm_");
 }
 
+TEST_F(ReaderTest, HostPathsAreLookedUpWhole) {
+    lookup.files.insert("/home/u/bin/tool");
+    lookup.folders.insert("/home/u/My Data");
+    ASSERT_TRUE(
+        read("[user]\n"
+             "menu1=tool\ncmd1=/home/u/bin/tool\n"
+             "menu2=data\ncmd2=cd /home/u/My Data\n"
+             "menu3=gone\ncmd3=/home/u/bin/gone\n"
+             "menu4=switch\ncmd4=C:\\Tools\\x.exe/s\n"));
+    const char* images[] = {"externalcommand", "folderlink", "brokenlink", "externalcommand"};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(at({index}).image, images[index]);
+    }
+    EXPECT_EQ(CommandTargetText(" cd /home/u/My Data "), "cd /home/u/My Data");
+    EXPECT_EQ(CommandTargetText("C:\\Tools\\x.exe /s"), "C:\\Tools\\x.exe");
+}
+
 TEST_F(ReaderTest, UserCommandsAreInternalCommands) {
     ASSERT_TRUE(
         read("[user]\r\n"

@@ -25,6 +25,24 @@ TEST(WinePlatform, DriveLettersNeedAPrefix) {
     EXPECT_FALSE(none.folderExists("C:\\"));
 }
 
+TEST(WinePlatform, OffersItsDrivesByLetterAndMapsPicksThroughThemBack) {
+    WinePrefix wine;
+    wine.addDrive('d', "/no/such/folder");  // a drive whose folder is gone is not offered
+    wine.makeFolder("C:\\Tools");
+    auto platform = wine.platform();
+    const auto drives = platform->driveFolders();
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[0].first, 'C');
+    EXPECT_EQ(drives[0].second, (wine.root() / "dosdevices" / "c:").string());
+    EXPECT_EQ(drives[1].first, 'Z');
+    // A folder picked through the link names its drive, not Z:.
+    EXPECT_EQ(platform->toWindowsPath(drives[0].second + "/Tools"), "C:\\Tools");
+
+    const mv::host::WinePlatform none(wine.root() / "no-such-prefix", mv::host::EnvironmentList{},
+                                      wine.root());
+    EXPECT_TRUE(none.driveFolders().empty());
+}
+
 TEST(WinePlatform, ReadsBothRegistryFilesAndSeesChanges) {
     WinePrefix wine;
     wine.setUserValue(TcKey, "InstallDir", "C:\\Tools\\TotalCmd");

@@ -24,6 +24,10 @@ TEST(PathHelpers, Table) {
     EXPECT_EQ(GetFileName("C:\\a\\"), "");
     EXPECT_EQ(GetFolderPath("C:\\a\\b.txt"), "C:\\a\\");
     EXPECT_EQ(GetFolderPath("b.txt"), "");
+    // Host paths separate with "/"; a Windows path keeps "/" as part of a name.
+    EXPECT_EQ(GetFileName("/home/u/bin/tool"), "tool");
+    EXPECT_EQ(GetFolderPath("/home/u/bin/tool"), "/home/u/bin/");
+    EXPECT_EQ(GetFileName("C:\\a\\x.exe/s"), "x.exe/s");
     EXPECT_EQ(StripExtension("a.b.txt"), "a.b");
     EXPECT_EQ(StripExtension(".profile"), "");
     EXPECT_EQ(StripExtension("noext"), std::nullopt);

@@ -54,14 +54,31 @@ WindowFileManager::WindowFileManager(FileManagerEnvironment environment)
     : tc::FileManagerSetup(*environment.platform, *environment.settings,
                            environment.userDataFolder.toStdString(),
                            environment.examplesFolder.toStdString()),
-      env_(std::move(environment)) {}
+      env_(std::move(environment)) {
+    // A Wine prefix's drives are folders the dialogs of the system do not offer.
+    QStringList drives;
+    for (const auto& [letter, folder] : env_.platform->driveFolders())
+        drives << QString::fromStdString(folder);
+    env_.prompt->setExtraPlaces(drives);
+}
 
 void WindowFileManager::noteMissingDriveLetters() {
     if (!driveLettersUnknown()) return;
     QStatusBar* bar = env_.window->statusBar();
-    const QString note = env_.text(textNumber(TextId::NoWinePrefix));
+    shownNote_ = env_.text(textNumber(TextId::NoWinePrefix));
     const QString before = bar->currentMessage();
-    bar->showMessage(before.isEmpty() ? note : before + QStringLiteral("  ") + note);
+    bar->showMessage(before.isEmpty() ? shownNote_ : before + QStringLiteral("  ") + shownNote_);
+}
+
+void WindowFileManager::retranslateNote() {
+    if (shownNote_.isEmpty()) return;
+    QStatusBar* bar = env_.window->statusBar();
+    QString shown = bar->currentMessage();
+    const QString note = env_.text(textNumber(TextId::NoWinePrefix));
+    if (note == shownNote_ || !shown.contains(shownNote_)) return;
+    shown.replace(shownNote_, note);
+    shownNote_ = note;
+    bar->showMessage(shown);
 }
 
 QString WindowFileManager::locateTotalcmdInc() {

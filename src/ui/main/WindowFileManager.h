@@ -53,12 +53,15 @@ public:
     // Says in the status bar, beside what it already says, that Windows paths
     // cannot be checked when there is no Wine prefix to look in.
     void noteMissingDriveLetters();
+    // The note, while the status bar still shows it, in the current language.
+    void retranslateNote();
     // The command box's list replaced by the catalogue of the file at hostPath.
     void loadCatalogueFrom(const QString& hostPath);
 
 private:
     FileManagerEnvironment env_;
     bool catalogueEmpty_ = true;
+    QString shownNote_;  // the no-prefix note as last shown
 };
 
 }  // namespace mv::ui

@@ -64,7 +64,7 @@ void PropertyPanel::BrowseForProgram() {
     MenuNode* node = selectedCommand();
     if (!node) return;
     const QString text = cboCommandList->currentText();
-    const std::string cmd = TextBeforeChar(text.toStdString(), '/');
+    const std::string cmd = CommandTargetText(text.toStdString());
     const QString qcmd = QString::fromStdString(cmd);
     const std::string fallback =
         startsWithCd(qcmd) ? cmd.substr(3) : tc::GetFolderPath(strCommandPath_.toStdString());
@@ -160,7 +160,7 @@ void PropertyPanel::cmdBrowseForFolder_Click() {
         // search path starts where it was found.
         std::string folder = tc::GetFolderPath(strCommandPath_.toStdString());
         if (!env_.targets->FolderExists(folder)) {
-            const std::string cmd = TextBeforeChar(strCommandPath_.toStdString(), '/');
+            const std::string cmd = CommandTargetText(strCommandPath_.toStdString());
             const std::string target = found(env_.targets->ResolveCommandTarget(cmd, true));
             if (!target.empty()) folder = tc::GetFolderPath(target);
         }
@@ -181,7 +181,7 @@ void PropertyPanel::mnuEditProperties_Click() {
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
     if (!row) return;
-    const std::string cmd = TextBeforeChar(row->cmd, '/');
+    const std::string cmd = CommandTargetText(row->cmd);
     const bool folder = startsWithCd(QString::fromStdString(cmd));
     const std::string target =
         found(env_.targets->ResolveCommandTarget(folder ? cmd.substr(3) : cmd, !folder));

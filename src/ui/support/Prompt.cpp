@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QUrl>
 
 namespace mv::ui {
 
@@ -104,8 +105,19 @@ static QString initialPath(const FileDialogRequest& request) {
     return QDir(request.initialFolder).filePath(request.initialName);
 }
 
+// The dialog's sidebar gains the extra places; a system dialog that draws
+// its own sidebar ignores them.
+static void offerPlaces(QFileDialog& dialog, const QStringList& places) {
+    if (places.isEmpty()) return;
+    QList<QUrl> urls = dialog.sidebarUrls();
+    for (const QString& place : places)
+        if (const QUrl url = QUrl::fromLocalFile(place); !urls.contains(url)) urls.append(url);
+    dialog.setSidebarUrls(urls);
+}
+
 QString QtPrompt::openFile(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent, titleOr(request.title), initialPath(request), request.filter);
+    offerPlaces(dialog, extraPlaces());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -114,6 +126,7 @@ QString QtPrompt::openFile(QWidget* parent, const FileDialogRequest& request) {
 
 QString QtPrompt::saveFile(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent, titleOr(request.title), initialPath(request), request.filter);
+    offerPlaces(dialog, extraPlaces());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -122,7 +135,12 @@ QString QtPrompt::saveFile(QWidget* parent, const FileDialogRequest& request) {
 }
 
 QString QtPrompt::pickFolder(QWidget* parent, const QString& title, const QString& initialFolder) {
-    return QFileDialog::getExistingDirectory(parent, titleOr(title), initialFolder);
+    QFileDialog dialog(parent, titleOr(title), initialFolder);
+    offerPlaces(dialog, extraPlaces());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtPrompt::inputText(QWidget* parent, const QString& title, const QString& label,

@@ -54,6 +54,14 @@ public:
     // Colour and font pickers; nullopt when cancelled.
     virtual std::optional<QColor> pickColor(QWidget* parent, const QColor& initial, const QString& title) = 0;
     virtual std::optional<QFont> pickFont(QWidget* parent, const QFont& initial, const QString& title) = 0;
+
+    // Folders (host paths) the file and folder dialogs offer beside their own
+    // places: the drives of a Wine prefix, which the system does not know.
+    void setExtraPlaces(const QStringList& hostFolders) { extraPlaces_ = hostFolders; }
+    const QStringList& extraPlaces() const { return extraPlaces_; }
+
+private:
+    QStringList extraPlaces_;
 };
 
 // The real dialogs.

@@ -1,12 +1,15 @@
 // The real prompt: message-box buttons and answers map both ways, closing a
 // box without a button gives the safe answer, the input box hands back text.
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 
 #include "ui/support/Prompt.h"
@@ -37,7 +40,34 @@ private slots:
     void messageButtonsAndAnswers();
     void inputText();
     void shortMessageShowsTheWholeTitle();
+    void dialogsOfferTheExtraPlaces();
 };
+
+// The prefix's drives sit in the sidebar of both the file and the folder picker.
+void TestQtPrompt::dialogsOfferTheExtraPlaces() {
+    const QString drive = QDir::tempPath();
+    QtPrompt prompt;
+    prompt.setExtraPlaces({drive});
+    QList<QList<QUrl>> seen;
+    QStringList titles;
+    auto look = [&](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            seen << dialog->sidebarUrls();
+            titles << dialog->windowTitle();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    };
+    whenModal(look);
+    QCOMPARE(prompt.pickFolder(nullptr, QStringLiteral("Select the folder"), drive), QString());
+    whenModal(look);
+    FileDialogRequest request;
+    request.title = QStringLiteral("Select the program");
+    request.initialFolder = drive;
+    QCOMPARE(prompt.openFile(nullptr, request), QString());
+    QCOMPARE(seen.size(), 2);
+    for (const auto& urls : seen) QVERIFY(urls.contains(QUrl::fromLocalFile(drive)));
+    QCOMPARE(titles, QStringList({"Select the folder", "Select the program"}));
+}
 
 // The frame's own icon and buttons take a part of the title bar: a box no
 // wider than its text would cut the program's name.
