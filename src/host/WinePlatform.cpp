@@ -280,6 +280,10 @@ std::optional<fs::path> WinePlatform::mapPath(const std::string& windowsPath) co
         const std::string_view rest = std::string_view(windowsPath).substr(2);
         if (hasInvalidCharacters(rest)) return std::nullopt;
         const std::string drive{lowerAscii(windowsPath[0]), ':'};
+        // Without a prefix, Z: is still what every new prefix makes it: the host's
+        // root. Paths the program stored while a prefix existed stay usable.
+        if (drive == "z:" && !hasDriveLetters())
+            return followCaseInsensitive(caches_->folders, "/", windowsComponents(rest));
         return followCaseInsensitive(caches_->folders, dosdevices / drive, windowsComponents(rest));
     }
     if (hasInvalidCharacters(windowsPath)) return std::nullopt;

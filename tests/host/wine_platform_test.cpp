@@ -23,6 +23,14 @@ TEST(WinePlatform, DriveLettersNeedAPrefix) {
                                       wine.root());
     EXPECT_FALSE(none.hasDriveLetters());
     EXPECT_FALSE(none.folderExists("C:\\"));
+    // Z: stays the host's root, as a new prefix would make it: a file the
+    // settings name through it is still found.
+    const std::string tmp = wine.root().string();
+    std::string onZ = "Z:" + tmp;
+    for (char& c : onZ)
+        if (c == '/') c = '\\';
+    EXPECT_TRUE(none.folderExists(onZ));
+    EXPECT_EQ(none.toHostPath(onZ), tmp);
 }
 
 TEST(WinePlatform, OffersItsDrivesByLetterAndMapsPicksThroughThemBack) {
