@@ -360,16 +360,8 @@ void frmMain::mnuViewPreview_Click() {
         });
         showPreviewTexts();
     }
-    preview_->rebuild();
-    // Beside the window, level with the tree, and on the screen.
-    QPoint at(frameGeometry().right() + 8, TreeView1->mapToGlobal(QPoint(0, 0)).y());
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        at.setX(std::max(area.left(), std::min(at.x(), area.right() - preview_->width())));
-        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - preview_->height())));
-    }
-    preview_->move(at);
-    preview_->show();
+    // Beside the window, level with the tree.
+    preview_->showAt(QPoint(frameGeometry().right() + 8, TreeView1->mapToGlobal(QPoint(0, 0)).y()));
 }
 
 void frmMain::showPreviewTexts() {

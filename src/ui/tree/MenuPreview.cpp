@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
 
 #include "core/Markers.h"
 #include "ui/support/PanelText.h"
@@ -60,8 +62,20 @@ void MenuPreview::setTexts(const QString& title, const QString& empty) {
 }
 
 void MenuPreview::scheduleRebuild() {
-    // One rebuild for all the changes of an edit (a sort, an import).
-    if (attached_ && !rebuildTimer_.isActive()) rebuildTimer_.start(0);
+    // One rebuild for all the changes of an edit (a sort, an import); a
+    // hidden preview is built when it is shown again.
+    if (attached_ && isVisible() && !rebuildTimer_.isActive()) rebuildTimer_.start(0);
+}
+
+void MenuPreview::showAt(QPoint at) {
+    rebuild();
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() - width())));
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() - height())));
+    }
+    move(at);
+    show();
 }
 
 QString MenuPreview::shortcutText(const std::string& field) {

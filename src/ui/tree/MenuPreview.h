@@ -37,11 +37,14 @@ public:
     void detachFromDocument();
     // The window's title and the entry an empty menu shows.
     void setTexts(const QString& title, const QString& empty);
-    // Builds the menu again soon; a read replaces the tree without telling
-    // observers, so the window asks for this after one.
+    // Builds the menu again soon while it shows; a read replaces the tree
+    // without telling observers, so the window asks for this after one.
     void scheduleRebuild();
     // Builds the menu from the document now.
     void rebuild();
+    // Shows the menu as it now stands, its top left corner at `at` (global)
+    // or as near as the screen allows.
+    void showAt(QPoint at);
     QMenu& menu() { return *menu_; }
 
     // The text the file manager shows beside a caption for a shortcut field;

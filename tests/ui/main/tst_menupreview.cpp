@@ -24,6 +24,7 @@ private slots:
     void showsTheMenuAsTheFileManagerDoes();
     void followsEditsWhileOpen();
     void opensAndClosesByKeyAndRunsNothing();
+    void textsInTheChosenLanguage();
     void shortcutTexts();
 };
 
@@ -236,11 +237,30 @@ void TestMenuPreview::opensAndClosesByKeyAndRunsNothing() {
     QVERIFY(!preview->isVisible());
     QVERIFY(!action->isChecked());
     QTRY_VERIFY(w->isActiveWindow());
+    // What changed while it was closed shows when it opens again.
+    QVERIFY(w->editor().rename(*w->document().tree().find("Key_9"), QStringLiteral("Compare"),
+                               QStringLiteral("Rename")));
     QCOMPARE(openPreview(*w), preview);
     QVERIFY(action->isChecked());
+    QVERIFY(entry(preview->menu(), QStringLiteral("Compare")));
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!preview->isVisible());
     QVERIFY(!action->isChecked());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestMenuPreview::textsInTheChosenLanguage() {
+    Machine m(true, withUserSection("menu1=-Archiv\r\nmenu2=--\r\n"));
+    mv::ui::test::writeAll(
+        m.settingsFile(),
+        "[Common]\r\nLanguageFile=" + m.platform->toWindowsPath(MENUVANE_SOURCE_ROOT "/lang/Deutsch.lng") +
+            "\r\n[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n");
+    auto w = m.start();
+    QCOMPARE(child<QAction>(*w, "mnuViewPreview")->text(), QStringLiteral("&Vorschau"));
+    MenuPreview* preview = openPreview(*w);
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Menüvorschau"));
+    QCOMPARE(described(*preview), (QStringList{"Archiv >", "  (leer) [disabled]"}));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
