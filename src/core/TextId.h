@@ -129,7 +129,11 @@ namespace mv {
     X(NoWinePrefix, 3252)                                                           \
     /* The titles of the panel's program and folder pickers. */                     \
     X(PickProgram, 3253)                                                            \
-    X(PickFolderForCommand, 3254)
+    X(PickFolderForCommand, 3254)                                                   \
+    /* View > Preview: its entry, its window's title, an empty menu in it. */       \
+    X(MenuPreview, 3255)                                                            \
+    X(MenuPreviewTitle, 3256)                                                       \
+    X(MenuPreviewEmpty, 3257)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -277,6 +277,9 @@ constexpr BuiltinText kTexts[] = {
     {3252, "No Wine prefix ($WINEPREFIX or ~/.wine): drive letters cannot be checked."},
     {3253, "Select the program"},
     {3254, "Select the folder to change to"},
+    {3255, "Pre&view"},
+    {3256, "Menu Preview"},
+    {3257, "(empty)"},
 };
 
 constexpr bool isSorted() {

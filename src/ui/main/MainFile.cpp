@@ -20,6 +20,7 @@
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/Prompt.h"
+#include "ui/tree/MenuPreview.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/tree/UndoableEditor.h"
@@ -47,6 +48,7 @@ bool frmMain::ReadStartMenu(const QString& file) {
     model_->beginTreeReset();
     const ReadResult read = workspace_->read(file.toStdString());
     model_->endTreeReset();
+    if (preview_) preview_->scheduleRebuild();
     // What was read is the saved state (unless the reader had to mend it): undo starts from here.
     editor_->startFresh(read.loaded && read.mended);
     updateActions();

@@ -95,6 +95,7 @@ void frmMain::showLanguage() {
     cboProgramMode->setItemText(1, message(TextId::DirectoryMenu));
     txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
     showUndoCaptions();
+    showPreviewTexts();
     if (fileManager_) fileManager_->retranslateNote();
 }
 

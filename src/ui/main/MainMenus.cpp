@@ -23,6 +23,8 @@
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/ItemIcons.h"
 #include "ui/support/ProgressPanel.h"
+#include "ui/support/TreeImages.h"
+#include "ui/tree/MenuPreview.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 
@@ -40,8 +42,8 @@ QAction* addEntry(QMenu* menu, const char* name, const char* number, const QKeyS
     return action;
 }
 
-QAction* addEntry(QMenu* menu, const char* name, TextId text) {
-    return addEntry(menu, name, std::to_string(textNumber(text)).c_str());
+QAction* addEntry(QMenu* menu, const char* name, TextId text, const QKeySequence& shortcut = {}) {
+    return addEntry(menu, name, std::to_string(textNumber(text)).c_str(), shortcut);
 }
 
 QMenu* addMenu(QMenuBar* bar, const char* name, const char* number) {
@@ -118,6 +120,9 @@ void frmMain::buildMenus() {
     mnuViewCollapseAll = addEntry(mnuView, "mnuViewCollapseAll", "148");
     mnuViewRefresh = addEntry(mnuView, "mnuViewRefresh", "151", QKeySequence(Qt::Key_F5));
     mnuEditFilter = addEntry(mnuView, "mnuViewFilter", "149", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    mnuViewPreview = addEntry(mnuView, "mnuViewPreview", TextId::MenuPreview,
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    mnuViewPreview->setCheckable(true);
     mnuView->addSeparator();
     mnuViewOptions = addEntry(mnuView, "mnuViewOptions", "150");
 
@@ -149,6 +154,7 @@ void frmMain::buildMenus() {
     connect(mnuViewExpandAll, &QAction::triggered, this, &frmMain::mnuViewExpandAll_Click);
     connect(mnuViewCollapseAll, &QAction::triggered, this, &frmMain::mnuViewCollapseAll_Click);
     connect(mnuViewRefresh, &QAction::triggered, this, &frmMain::mnuViewRefresh_Click);
+    connect(mnuViewPreview, &QAction::triggered, this, &frmMain::mnuViewPreview_Click);
     connect(mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(mnuHelpHelpTopics, &QAction::triggered, this, &frmMain::mnuHelpHelpTopics_Click);
     connect(mnuHelpDonate, &QAction::triggered, this, &frmMain::mnuHelpDonate_Click);
@@ -337,6 +343,31 @@ void frmMain::mnuViewRefresh_Click() {
     model_->scheduleLinkStatus();
 }
 
+void frmMain::mnuViewPreview_Click() {
+    if (!mnuViewPreview->isChecked()) {
+        if (preview_) preview_->close();
+        return;
+    }
+    if (!preview_) {
+        preview_ = new MenuPreview(
+            *doc_, [this](const QString& key) { return ilsTreeView_->icon(key); }, this);
+        // The key closes the preview also while it has the focus.
+        preview_->addAction(mnuViewPreview);
+        // Closed, it hands the keys back to the editor.
+        connect(preview_, &MenuPreview::closed, this, [this] {
+            mnuViewPreview->setChecked(false);
+            activateWindow();
+        });
+        showPreviewTexts();
+    }
+    // Beside the window, level with the tree.
+    preview_->showAt(QPoint(frameGeometry().right() + 8, TreeView1->mapToGlobal(QPoint(0, 0)).y()));
+}
+
+void frmMain::showPreviewTexts() {
+    if (preview_) preview_->setTexts(message(TextId::MenuPreviewTitle), message(TextId::MenuPreviewEmpty));
+}
+
 void frmMain::mnuViewOptions_Click() {
     frmOptions dialog(optionsEnvironment(), this);
     runOwnDialog(dialog);
@@ -344,6 +375,7 @@ void frmMain::mnuViewOptions_Click() {
     if (model_->parentMarked() == doc_->RootNode()) model_->clearParentMark();
     // Looks are worked out as rows are drawn: every row again, in the new settings.
     model_->allNodesChanged();
+    if (preview_) preview_->scheduleRebuild();
     Form_Resize();
 }
 

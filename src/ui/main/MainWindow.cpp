@@ -34,6 +34,7 @@
 #include "ui/support/TreeAppearance.h"
 #include "ui/support/TreeImages.h"
 #include "ui/support/WindowFeedback.h"
+#include "ui/tree/MenuPreview.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/tree/UndoableEditor.h"
@@ -118,6 +119,7 @@ frmMain::~frmMain() {
     editor_ = nullptr;
     delete editor;
     model_->detachFromDocument();
+    if (preview_) preview_->detachFromDocument();
 }
 
 QString frmMain::message(int number) const {

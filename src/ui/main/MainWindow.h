@@ -36,6 +36,7 @@ class Platform;
 namespace mv::ui {
 
 class UndoableEditor;
+class MenuPreview;
 class MenuTreeModel;
 class MenuTreeView;
 class ProgressPanel;
@@ -149,6 +150,8 @@ public slots:
     void mnuViewCollapseAll_Click();
     // Every target looked up again: what changed on disk since shows.
     void mnuViewRefresh_Click();
+    // The menu as the file manager shows it, in a window that follows the edits.
+    void mnuViewPreview_Click();
     void mnuViewOptions_Click();
     void mnuHelpHelpTopics_Click();
     void mnuHelpDonate_Click();
@@ -205,6 +208,7 @@ private:
     // Puts a newly chosen language onto the window at once.
     void retranslate();
     void showLanguage();
+    void showPreviewTexts();
 
     // Document helpers.
     // The menu just read: its top level open, its first item selected.
@@ -262,6 +266,7 @@ private:
 
     // Widgets and actions named as the document names them.
     MenuTreeModel* model_ = nullptr;
+    MenuPreview* preview_ = nullptr;  // made when first shown
     MenuTreeView* TreeView1 = nullptr;
     QLineEdit* txtFilter = nullptr;
     PropertyPanel* Frame1 = nullptr;
@@ -309,6 +314,7 @@ private:
     QAction* mnuViewExpandAll = nullptr;
     QAction* mnuViewCollapseAll = nullptr;
     QAction* mnuViewRefresh = nullptr;
+    QAction* mnuViewPreview = nullptr;
     QAction* mnuViewOptions = nullptr;
     QAction* mnuHelpHelpTopics = nullptr;
     QAction* mnuHelpDonate = nullptr;
