@@ -133,7 +133,30 @@ namespace mv {
     /* View > Preview: its entry, its window's title, an empty menu in it. */       \
     X(MenuPreview, 3255)                                                            \
     X(MenuPreviewTitle, 3256)                                                       \
-    X(MenuPreviewEmpty, 3257)
+    X(MenuPreviewEmpty, 3257)                                                       \
+    /* Edit > Replace: its entry, dialog, list and undo step. */                    \
+    X(EditReplace, 3300)                                                            \
+    X(ReplaceTitle, 3301)                                                           \
+    X(ReplaceFind, 3302)                                                            \
+    X(ReplaceWith, 3303)                                                            \
+    X(ReplaceInCaptions, 3304)                                                      \
+    X(ReplaceInCommands, 3305)                                                      \
+    X(ReplaceInParameters, 3306)                                                    \
+    X(ReplaceInPaths, 3307)                                                         \
+    X(ReplaceMatchCase, 3308)                                                       \
+    X(ReplaceWholeNames, 3309)                                                      \
+    X(ReplaceColumnItem, 3310)                                                      \
+    X(ReplaceColumnField, 3311)                                                     \
+    X(ReplaceColumnBefore, 3312)                                                    \
+    X(ReplaceColumnAfter, 3313)                                                     \
+    X(ReplaceButton, 3314)                                                          \
+    X(ReplaceCancel, 3315)                                                          \
+    X(ReplaceFieldCaption, 3316)                                                    \
+    X(ReplaceFieldCommand, 3317)                                                    \
+    X(ReplaceFieldParameters, 3318)                                                 \
+    X(ReplaceFieldPath, 3319)                                                       \
+    X(ReplaceCount, 3320)                                                           \
+    X(ReplaceStep, 3321)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "host/Platform.h"
+#include "ui/dialogs/ReplaceDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/tree/MenuTreeModel.h"
@@ -43,6 +44,7 @@ void frmMain::buildEditing() {
     // After the stack's own captions, which take the step's "&" for an access key.
     connect(&stack, &QUndoStack::undoTextChanged, this, &frmMain::showUndoCaptions);
     connect(&stack, &QUndoStack::redoTextChanged, this, &frmMain::showUndoCaptions);
+    connect(mnuEditReplace, &QAction::triggered, this, &frmMain::mnuEditReplace_Click);
 
     model_->setRenameHandler([this](MenuNode& node, const QString& text) {
         return editor_->rename(node, text, mnuEditRename->text());
@@ -218,6 +220,20 @@ void frmMain::ResetHighlight() {
 
 void frmMain::ResetMenuImages() {
     model_->clearCurrentMenu();
+}
+
+// Every ticked change is made in one step; the selection stays where it is.
+void frmMain::mnuEditReplace_Click() {
+    frmReplace dialog(
+        *doc_, [this](int number) { return message(number); }, this);
+    if (runOwnDialog(dialog) != QDialog::Accepted) return;
+    const std::vector<ReplaceChange> chosen = dialog.chosenChanges();
+    if (chosen.empty()) return;
+    std::vector<MenuEdit> edits;
+    for (const ReplaceChange& change : chosen) edits.push_back(EditOf(change));
+    const MenuNode* selected = selectedNode();
+    const QString step = message(TextId::ReplaceStep) + QStringLiteral(" \"%1\"").arg(dialog.findText());
+    editor_->pushAll(std::move(edits), step, selected ? selected->key : chosen.front().key);
 }
 
 }  // namespace mv::ui

@@ -109,6 +109,8 @@ void frmMain::buildMenus() {
     for (QAction* move : {mnuEditMoveUp, mnuEditMoveDown, mnuEditMoveOut, mnuEditMoveIn})
         move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     mnuEditSortMenu = addEntry(mnuEdit, "mnuEditSortMenu", "131");
+    mnuEditReplace =
+        addEntry(mnuEdit, "mnuEditReplace", TextId::EditReplace, QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuEdit->addSeparator()->setObjectName("mnuEditsep3");
     mnuEditProperties = addEntry(mnuEdit, "mnuEditProperties", "137", QKeySequence(Qt::CTRL | Qt::Key_P));
 

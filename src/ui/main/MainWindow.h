@@ -164,6 +164,7 @@ public slots:
     void mnuEditDelete_Click();
     void mnuEditRename_Click();
     void mnuEditSortMenu_Click();
+    void mnuEditReplace_Click();
     void cboProgramMode_Click(int index);
 
 protected:
@@ -308,6 +309,7 @@ private:
     QAction* mnuEditMoveOut = nullptr;
     QAction* mnuEditMoveIn = nullptr;
     QAction* mnuEditSortMenu = nullptr;
+    QAction* mnuEditReplace = nullptr;
     QAction* mnuEditFilter = nullptr;
     QAction* mnuEditProperties = nullptr;
     QAction* mnuViewToolbar = nullptr;

@@ -741,11 +741,13 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
                                  "mnuFileRecentGroup", "-", "mnuFileExit"}));
     shape.clear();
     for (QAction* a : child<QMenu>(*w, "mnuEdit")->actions()) shape << a->objectName();
-    QCOMPARE(shape, (QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditsep0", "mnuEditAddMenu",
-                                 "mnuEditAddSubMenu", "mnuEditAddseparator", "mnuEditAddCommand",
-                                 "mnuEditAddMe", "mnuEditsep1", "mnuEditDelete", "mnuEditRename",
-                                 "mnuEditsep2", "mnuEditMoveUp", "mnuEditMoveDown", "mnuEditMoveOut",
-                                 "mnuEditMoveIn", "mnuEditSortMenu", "mnuEditsep3", "mnuEditProperties"}));
+    QCOMPARE(
+        shape,
+        (QStringList{"mnuEditUndo",       "mnuEditRedo",         "mnuEditsep0",       "mnuEditAddMenu",
+                     "mnuEditAddSubMenu", "mnuEditAddseparator", "mnuEditAddCommand", "mnuEditAddMe",
+                     "mnuEditsep1",       "mnuEditDelete",       "mnuEditRename",     "mnuEditsep2",
+                     "mnuEditMoveUp",     "mnuEditMoveDown",     "mnuEditMoveOut",    "mnuEditMoveIn",
+                     "mnuEditSortMenu",   "mnuEditReplace",      "mnuEditsep3",       "mnuEditProperties"}));
 
     // The toolbar: keys, tooltips, the drop-down of Open, the last separator.
     QStringList keys, tips;
