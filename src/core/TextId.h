@@ -129,7 +129,14 @@ namespace mv {
     X(NoWinePrefix, 3252)                                                           \
     /* The titles of the panel's program and folder pickers. */                     \
     X(PickProgram, 3253)                                                            \
-    X(PickFolderForCommand, 3254)
+    X(PickFolderForCommand, 3254)                                                   \
+    /* The open file changed on disk: the bar above the tree and the status bar. */ \
+    X(ChangedByAnotherProgram, 3280)                                                \
+    X(ReloadFromDisk, 3281)                                                         \
+    X(KeepMine, 3282)                                                               \
+    X(ReloadFromDiskTip, 3283)                                                      \
+    X(KeepMineTip, 3284)                                                            \
+    X(ReadAgainFromDisk, 3285)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

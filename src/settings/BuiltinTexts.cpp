@@ -277,6 +277,12 @@ constexpr BuiltinText kTexts[] = {
     {3252, "No Wine prefix ($WINEPREFIX or ~/.wine): drive letters cannot be checked."},
     {3253, "Select the program"},
     {3254, "Select the folder to change to"},
+    {3280, "%1 was changed by another program."},
+    {3281, "&Reload"},
+    {3282, "&Keep mine"},
+    {3283, "Read the file again; the changes not saved are lost."},
+    {3284, "Go on with these changes; saving asks before it overwrites the file."},
+    {3285, "%1 was changed by another program and has been read again."},
 };
 
 constexpr bool isSorted() {

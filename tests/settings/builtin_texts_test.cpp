@@ -36,6 +36,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(125, 131));
     expected.insert({134, 149, 151});
     expected.merge(range(3201, 3254));  // this program's own messages
+    expected.merge(range(3280, 3285));  // the open file changed on disk
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;
