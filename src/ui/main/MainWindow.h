@@ -20,7 +20,10 @@
 class QAction;
 class QComboBox;
 class QDialog;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QMenu;
 class QToolBar;
 class QTreeView;
@@ -38,6 +41,7 @@ namespace mv::ui {
 class UndoableEditor;
 class MenuTreeModel;
 class MenuTreeView;
+class FileWatch;
 class ProgressPanel;
 class PropertyPanel;
 class Prompt;
@@ -118,6 +122,16 @@ public:
     // Undo and Redo name their step, its "&" shown as a letter.
     void showUndoCaptions();
     UndoableEditor& editor() { return *editor_; }
+
+    // --- the open file changed on disk ---------------------------------------
+    // Watches the file read and the file its menu is kept in.
+    void watchOpenFile();
+    // Another program changed a watched file: read again, or ask through the bar.
+    void fileChangedOnDisk(const QStringList& files);
+    // Reads the file again; the selection and the open submenus stay where their items are.
+    void reloadFromDisk();
+    void cmdReloadFromDisk_Click();
+    void cmdKeepMine_Click();
 
     // --- recent files ------------------------------------------------------
     void RefreshRecentMenus();
@@ -225,6 +239,10 @@ private:
     // The menu of a file replaces the menu being edited, as one undoable step.
     bool importMenuFrom(const QString& file, const QAction* command);
     void showNoRecentFiles();
+    // The watch on the open file and the bar that tells of a change under unsaved edits.
+    void buildFileWatch(QWidget* client);
+    // What this program wrote (a stored path) is no change by another program.
+    void acceptOwnWrite(const QString& file);
     QString hostPath(const QString& windowsPath) const;
     QString windowsPath(const QString& hostPath) const;
 
@@ -264,6 +282,14 @@ private:
     MenuTreeModel* model_ = nullptr;
     MenuTreeView* TreeView1 = nullptr;
     QLineEdit* txtFilter = nullptr;
+    // Above the tree while the file changed on disk under unsaved changes.
+    QFrame* fraChangedOnDisk = nullptr;
+    QLabel* lblChangedOnDisk = nullptr;
+    QPushButton* cmdReloadFromDisk = nullptr;
+    QPushButton* cmdKeepMine = nullptr;
+    FileWatch* fileWatch_ = nullptr;
+    bool writingFile_ = false;  // a save or export of this program is running
+    QString changedFileName_;   // the file another program changed last
     PropertyPanel* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;
