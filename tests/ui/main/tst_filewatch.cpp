@@ -242,6 +242,12 @@ void TestFileWatch::replacedFileIsWatchedAgain() {
     writeAll(menuFile, content(Menu));
     QTRY_VERIFY(!itemNamed(*w, "Calculator"));
     QVERIFY(itemNamed(*w, "Paint"));
+    // Gone for a while: the menu stays, and the file is seen when it comes back.
+    std::filesystem::remove(menuFile);
+    QTest::qWait(1000);  // the watcher's time to find it gone
+    QVERIFY(itemNamed(*w, "Paint"));
+    writeAll(menuFile, content(MenuWithCalculator));
+    QTRY_VERIFY(itemNamed(*w, "Calculator"));
     if (redirected) QCOMPARE(readAll(m.ini()), mainFile);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
