@@ -96,6 +96,7 @@ void frmMain::showLanguage() {
     txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
     showUndoCaptions();
     if (fileManager_) fileManager_->retranslateNote();
+    retranslateChangedOnDiskBar();
 }
 
 LanguageHook frmMain::languageHook() {

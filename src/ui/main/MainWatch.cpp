@@ -121,11 +121,17 @@ void frmMain::fileChangedOnDisk(const QStringList& files) {
     }
     // Edits not saved are never dropped without the user's word, and nothing
     // modal comes up while the user types.
+    fraChangedOnDisk->show();
+    retranslateChangedOnDiskBar();
+    Form_Resize();
+}
+
+void frmMain::retranslateChangedOnDiskBar() {
+    // The buttons carry their numbers; the rest is composed.
+    if (!fraChangedOnDisk || fraChangedOnDisk->isHidden()) return;
     lblChangedOnDisk->setText(message(TextId::ChangedByAnotherProgram).arg(changedFileName_));
     cmdReloadFromDisk->setToolTip(message(TextId::ReloadFromDiskTip));
     cmdKeepMine->setToolTip(message(TextId::KeepMineTip));
-    fraChangedOnDisk->show();
-    Form_Resize();
 }
 
 void frmMain::cmdReloadFromDisk_Click() {

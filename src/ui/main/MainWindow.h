@@ -241,6 +241,7 @@ private:
     void showNoRecentFiles();
     // The watch on the open file and the bar that tells of a change under unsaved edits.
     void buildFileWatch(QWidget* client);
+    void retranslateChangedOnDiskBar();
     // What this program wrote (a stored path) is no change by another program.
     void acceptOwnWrite(const QString& file);
     QString hostPath(const QString& windowsPath) const;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <fstream>
 
 #include "support/MainWindowMachine.h"
 #include "ui/main/FileWatch.h"
@@ -107,6 +108,7 @@ private slots:
     void replacedFileIsWatchedAgain_data();
     void replacedFileIsWatchedAgain();
     void ownSaveIsNoChange();
+    void barAndMessageInTheChosenLanguage();
 };
 
 void TestFileWatch::unchangedMenuIsReadAgain() {
@@ -277,6 +279,27 @@ void TestFileWatch::ownSaveIsNoChange() {
     writeAll(m.ini(), withUserSection(MenuWithCalculator));
     QTRY_VERIFY(bar(*w)->isVisible());
     QCOMPARE(told.count(), 1);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestFileWatch::barAndMessageInTheChosenLanguage() {
+    Machine m(true, withUserSection(Menu));
+    std::ofstream(m.settingsFile(), std::ios::binary)
+        << "[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n[Common]\r\nLanguageFile="
+        << m.platform->toWindowsPath(MENUVANE_SOURCE_ROOT "/lang/Deutsch.lng") << "\r\n";
+    auto w = m.start();
+    editFirstCaption(*w, "Mine");
+    writeAll(m.ini(), withUserSection(MenuWithCalculator));
+    QTRY_VERIFY(bar(*w)->isVisible());
+    QCOMPARE(child<QLabel>(*w, "lblChangedOnDisk")->text(),
+             QString::fromUtf8("wincmd.ini wurde von einem anderen Programm geändert."));
+    QCOMPARE(child<QPushButton>(*w, "cmdReloadFromDisk")->text(), QStringLiteral("&Neu einlesen"));
+    QCOMPARE(child<QPushButton>(*w, "cmdKeepMine")->text(), QStringLiteral("&Meine behalten"));
+
+    click(*w, "cmdReloadFromDisk");
+    QVERIFY(itemNamed(*w, "Calculator"));
+    QCOMPARE(w->statusBar()->currentMessage(),
+             QString::fromUtf8("wincmd.ini wurde von einem anderen Programm geändert und neu eingelesen."));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
