@@ -141,6 +141,13 @@ void TestFileWatch::unchangedMenuIsReadAgain() {
     QTRY_VERIFY(itemNamed(*w, "Editor"));
     QCOMPARE(QString::fromStdString(w->selectedNode()->text), QStringLiteral("Programs"));
     QVERIFY(!tree->isExpanded(tree->viewIndex(itemNamed(*w, "Programs"))));
+
+    // The selected item renamed there: the item in its place stays selected.
+    std::string renamed = withUserSection(MenuWithCalculatorAndEditor);
+    renamed.replace(renamed.find("menu2=-Programs"), 15, "menu2=-Apps");
+    writeAll(m.ini(), renamed);
+    QTRY_VERIFY(itemNamed(*w, "Apps"));
+    QCOMPARE(QString::fromStdString(w->selectedNode()->text), QStringLiteral("Apps"));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
@@ -267,6 +274,8 @@ void TestFileWatch::ownSaveIsNoChange() {
     QVERIFY(!w->blnChanged());
     // The next edit is unsaved while the save's own signals come in.
     editFirstCaption(*w, "Mine once more");
+    // The file manager writes other files beside it: no change of this one.
+    m.wine.writeFile("C:\\Tools\\TotalCmd\\wcx_ftp.ini", "[connections]\r\n");
     // Time for the watcher to look at the save, not a measure of its speed.
     QTest::qWait(1500);
     QCOMPARE(told.count(), 0);
