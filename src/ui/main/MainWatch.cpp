@@ -16,6 +16,7 @@
 #include "ui/main/FileWatch.h"
 #include "ui/main/MainWindow.h"
 #include "ui/support/LanguageApply.h"
+#include "ui/support/WindowFeedback.h"
 #include "ui/tree/MenuTreeModel.h"
 #include "ui/tree/MenuTreeView.h"
 
@@ -116,7 +117,7 @@ void frmMain::acceptOwnWrite(const QString& file) {
 void frmMain::fileChangedOnDisk(const QStringList& files) {
     changedFileName_ = QFileInfo(files.value(0)).fileName();
     if (!blnChanged()) {
-        reloadFromDisk();
+        reloadFromDisk(false);
         return;
     }
     // Edits not saved are never dropped without the user's word, and nothing
@@ -135,7 +136,7 @@ void frmMain::retranslateChangedOnDiskBar() {
 }
 
 void frmMain::cmdReloadFromDisk_Click() {
-    reloadFromDisk();
+    reloadFromDisk(true);
     TreeView1->setFocus();
 }
 
@@ -146,7 +147,7 @@ void frmMain::cmdKeepMine_Click() {
     TreeView1->setFocus();
 }
 
-void frmMain::reloadFromDisk() {
+void frmMain::reloadFromDisk(bool asked) {
     std::set<ItemPath> open;
     ItemPath selectedPath;
     const MenuNode* selected = selectedNode();
@@ -162,7 +163,10 @@ void frmMain::reloadFromDisk() {
     selected = nullptr;  // the read replaces every item
     // As File > Open reads: the items are numbered from the first line again.
     doc_->resetCounters();
+    QStringList notes;
+    if (!asked) feedback_->setQuiet([&notes](const QString& note) { notes << note.simplified(); });
     ReadStartMenu(strCurrentFile());
+    feedback_->setQuiet({});
 
     MenuNode* reselect = nullptr;
     const bool filtering = !txtFilter->text().isEmpty();
@@ -179,7 +183,8 @@ void frmMain::reloadFromDisk() {
         SelectItem(*reselect);
         TreeView1->scrollTo(TreeView1->viewIndex(reselect));
     }
-    statusBar()->showMessage(message(TextId::ReadAgainFromDisk).arg(changedFileName_), StatusMessageTime);
+    notes.prepend(message(TextId::ReadAgainFromDisk).arg(changedFileName_));
+    statusBar()->showMessage(notes.join(QStringLiteral("  ")), notes.size() > 1 ? 0 : StatusMessageTime);
 }
 
 }  // namespace mv::ui

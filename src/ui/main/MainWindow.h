@@ -129,7 +129,8 @@ public:
     // Another program changed a watched file: read again, or ask through the bar.
     void fileChangedOnDisk(const QStringList& files);
     // Reads the file again; the selection and the open submenus stay where their items are.
-    void reloadFromDisk();
+    // A read the user did not ask for says what it found in the status bar, not in a box.
+    void reloadFromDisk(bool asked);
     void cmdReloadFromDisk_Click();
     void cmdKeepMine_Click();
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -109,6 +110,7 @@ private slots:
     void replacedFileIsWatchedAgain();
     void ownSaveIsNoChange();
     void barAndMessageInTheChosenLanguage();
+    void unaskedReadNeitherAsksNorTakesTheFocus();
 };
 
 void TestFileWatch::unchangedMenuIsReadAgain() {
@@ -310,6 +312,33 @@ void TestFileWatch::barAndMessageInTheChosenLanguage() {
     QCOMPARE(w->statusBar()->currentMessage(),
              QString::fromUtf8("wincmd.ini wurde von einem anderen Programm geändert und neu eingelesen."));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+// A file with keys the menu does not use: said once in a box at the open, then
+// only in the status bar when another program's change is read.
+void TestFileWatch::unaskedReadNeitherAsksNorTakesTheFocus() {
+    auto withUnusedKey = [](std::string menu) {
+        return withUserSection(menu.insert(menu.find("menu2="), "cmd1=cm_Nothing\r\n"));
+    };
+    Machine m(true, withUnusedKey(Menu));
+    m.prompt.expectMessage(TextId::NotPartOfMenu, Answer::Ok);
+    auto w = m.start();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    selectPaint(*w);
+    auto* params = child<QLineEdit>(*w, "txtParameters");
+    QTest::mouseClick(params, Qt::LeftButton);
+    QTRY_VERIFY(params->hasFocus());
+
+    writeAll(m.ini(), withUnusedKey(MenuWithCalculator));
+    QTRY_VERIFY(itemNamed(*w, "Calculator"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    const QString shown = w->statusBar()->currentMessage();
+    QVERIFY2(shown.startsWith(
+                 QStringLiteral("wincmd.ini was changed by another program and has been read again.")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Keys the menu does not use: 1")), qPrintable(shown));
+    QVERIFY(params->hasFocus());
+    QCOMPARE(QString::fromStdString(w->selectedNode()->text), QStringLiteral("Paint"));
 }
 
 QTEST_MAIN(TestFileWatch)
