@@ -134,6 +134,13 @@ namespace mv {
     X(MenuPreview, 3255)                                                            \
     X(MenuPreviewTitle, 3256)                                                       \
     X(MenuPreviewEmpty, 3257)                                                       \
+    /* The open file changed on disk: the bar above the tree and the status bar. */ \
+    X(ChangedByAnotherProgram, 3280)                                                \
+    X(ReloadFromDisk, 3281)                                                         \
+    X(KeepMine, 3282)                                                               \
+    X(ReloadFromDiskTip, 3283)                                                      \
+    X(KeepMineTip, 3284)                                                            \
+    X(ReadAgainFromDisk, 3285)                                                      \
     /* Edit > Replace: its entry, dialog, list and undo step. */                    \
     X(EditReplace, 3300)                                                            \
     X(ReplaceTitle, 3301)                                                           \

@@ -36,7 +36,8 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(125, 131));
     expected.insert({134, 149, 151});
     expected.merge(range(3201, 3257));  // this program's own messages
-    expected.merge(range(3300, 3321));
+    expected.merge(range(3280, 3285));  // the open file changed on disk
+    expected.merge(range(3300, 3321));  // Edit > Replace
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;

@@ -54,6 +54,7 @@ bool frmMain::ReadStartMenu(const QString& file) {
     updateActions();
     showAfterRead(read.selectKey);
     setWindowTitleForFile();  // a menu kept in another file is named there
+    watchOpenFile();
     return read.loaded;
 }
 
@@ -114,9 +115,14 @@ QString frmMain::dialogStartFolder() const {
 // Saving
 
 frmMain::SaveResult frmMain::SaveMenu() {
+    writingFile_ = true;
     const SaveResult result =
         workspace_->save([this](const IniFile& onDisk) { return confirmOverwriteChangedFile(onDisk); });
-    if (result == SaveResult::Saved) editor_->markSaved();
+    writingFile_ = false;
+    if (result == SaveResult::Saved) {
+        editor_->markSaved();
+        acceptOwnWrite(strCurrentFile());
+    }
     updateActions();
     return result;
 }
@@ -198,8 +204,13 @@ void frmMain::mnuFileExportMenu_Click() {
         if (prompt_.message(this, ask) != Answer::Yes) return;
     }
     // The document stays as it was: dirty, with its own file and title.
-    workspace_->writeTo(windowsPath(chosen).toStdString(),
-                        [this](const IniFile& onDisk) { return confirmOverwriteChangedFile(onDisk); });
+    const QString target = windowsPath(chosen);
+    writingFile_ = true;
+    const SaveResult result = workspace_->writeTo(
+        target.toStdString(), [this](const IniFile& onDisk) { return confirmOverwriteChangedFile(onDisk); });
+    writingFile_ = false;
+    // The open file itself may have been named.
+    if (result == SaveResult::Saved) acceptOwnWrite(target);
 }
 
 void frmMain::mnuFileImportMenu_Click() {

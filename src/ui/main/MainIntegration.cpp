@@ -97,6 +97,7 @@ void frmMain::showLanguage() {
     showUndoCaptions();
     showPreviewTexts();
     if (fileManager_) fileManager_->retranslateNote();
+    retranslateChangedOnDiskBar();
 }
 
 LanguageHook frmMain::languageHook() {

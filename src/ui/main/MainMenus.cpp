@@ -241,6 +241,7 @@ void frmMain::buildCentralWidgets() {
     txtFilter->setClearButtonEnabled(true);
     txtFilter->installEventFilter(this);
     connect(txtFilter, &QLineEdit::textChanged, TreeView1, &MenuTreeView::setFilterText);
+    buildFileWatch(central);
 
     Frame1 = new PropertyPanel(panelEnvironment(), central);
     connect(mnuEditProperties, &QAction::triggered, Frame1, &PropertyPanel::mnuEditProperties_Click);
@@ -279,7 +280,12 @@ void frmMain::Form_Resize() {
     const int filterTop = px(90);
     const int filterHeight = txtFilter->sizeHint().height();
     txtFilter->setGeometry(left, filterTop, panelWidth, filterHeight);
-    const int treeTop = filterTop + filterHeight + px(30);
+    int treeTop = filterTop + filterHeight + px(30);
+    if (fraChangedOnDisk && !fraChangedOnDisk->isHidden()) {
+        const int barHeight = fraChangedOnDisk->sizeHint().height();
+        fraChangedOnDisk->setGeometry(left, treeTop, panelWidth, barHeight);
+        treeTop += barHeight + px(30);
+    }
     TreeView1->setGeometry(left, treeTop, panelWidth, std::max(0, Frame1->y() - treeTop));
 }
 

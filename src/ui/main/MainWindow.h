@@ -20,7 +20,10 @@
 class QAction;
 class QComboBox;
 class QDialog;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QMenu;
 class QToolBar;
 class QTreeView;
@@ -39,6 +42,7 @@ class UndoableEditor;
 class MenuPreview;
 class MenuTreeModel;
 class MenuTreeView;
+class FileWatch;
 class ProgressPanel;
 class PropertyPanel;
 class Prompt;
@@ -119,6 +123,17 @@ public:
     // Undo and Redo name their step, its "&" shown as a letter.
     void showUndoCaptions();
     UndoableEditor& editor() { return *editor_; }
+
+    // --- the open file changed on disk ---------------------------------------
+    // Watches the file read and the file its menu is kept in.
+    void watchOpenFile();
+    // Another program changed a watched file: read again, or ask through the bar.
+    void fileChangedOnDisk(const QStringList& files);
+    // Reads the file again; the selection and the open submenus stay where their items are.
+    // A read the user did not ask for says what it found in the status bar, not in a box.
+    void reloadFromDisk(bool asked);
+    void cmdReloadFromDisk_Click();
+    void cmdKeepMine_Click();
 
     // --- recent files ------------------------------------------------------
     void RefreshRecentMenus();
@@ -230,6 +245,11 @@ private:
     // The menu of a file replaces the menu being edited, as one undoable step.
     bool importMenuFrom(const QString& file, const QAction* command);
     void showNoRecentFiles();
+    // The watch on the open file and the bar that tells of a change under unsaved edits.
+    void buildFileWatch(QWidget* client);
+    void retranslateChangedOnDiskBar();
+    // What this program wrote (a stored path) is no change by another program.
+    void acceptOwnWrite(const QString& file);
     QString hostPath(const QString& windowsPath) const;
     QString windowsPath(const QString& hostPath) const;
 
@@ -270,6 +290,14 @@ private:
     MenuPreview* preview_ = nullptr;  // made when first shown
     MenuTreeView* TreeView1 = nullptr;
     QLineEdit* txtFilter = nullptr;
+    // Above the tree while the file changed on disk under unsaved changes.
+    QFrame* fraChangedOnDisk = nullptr;
+    QLabel* lblChangedOnDisk = nullptr;
+    QPushButton* cmdReloadFromDisk = nullptr;
+    QPushButton* cmdKeepMine = nullptr;
+    FileWatch* fileWatch_ = nullptr;
+    bool writingFile_ = false;  // a save or export of this program is running
+    QString changedFileName_;   // the file another program changed last
     PropertyPanel* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;

@@ -28,12 +28,19 @@ public:
     void setProgress(int value) override;
     void hideProgress() override;
 
+    // While set, information that needs no answer goes here instead of a
+    // message box, and no progress panel shows: a read the user did not ask
+    // for neither stops the user's typing nor takes the focus. Empty: off.
+    using Note = std::function<void(const QString&)>;
+    void setQuiet(Note note) { quiet_ = std::move(note); }
+
 private:
     QWidget& window_;
     Prompt& prompt_;
     TextSource text_;
     ProgressPanel& progress_;
     QWidget& covered_;
+    Note quiet_;
 };
 
 }  // namespace mv::ui
