@@ -129,7 +129,23 @@ namespace mv {
     X(NoWinePrefix, 3252)                                                           \
     /* The titles of the panel's program and folder pickers. */                     \
     X(PickProgram, 3253)                                                            \
-    X(PickFolderForCommand, 3254)
+    X(PickFolderForCommand, 3254)                                                   \
+    /* The broken-link report: View menu entry, dock title, columns. */             \
+    X(MenuBrokenLinks, 3260)                                                        \
+    X(BrokenLinksTitle, 3261)                                                       \
+    X(ColumnCaption, 3262)                                                          \
+    X(ColumnMenu, 3263)                                                             \
+    X(ColumnTarget, 3264)                                                           \
+    X(ColumnWhy, 3265)                                                              \
+    /* Why a target is missing. */                                                  \
+    X(BrokenNoCommand, 3266)                                                        \
+    X(BrokenNoSuchFile, 3267)                                                       \
+    X(BrokenNoSuchFolder, 3268)                                                     \
+    X(BrokenDriveNotMapped, 3269)                                                   \
+    X(BrokenNoWinePrefix, 3270)                                                     \
+    /* The report's commands on its selected rows. */                               \
+    X(BrowseForNewTarget, 3271)                                                     \
+    X(DeleteBrokenItems, 3272)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

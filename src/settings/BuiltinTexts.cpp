@@ -277,6 +277,19 @@ constexpr BuiltinText kTexts[] = {
     {3252, "No Wine prefix ($WINEPREFIX or ~/.wine): drive letters cannot be checked."},
     {3253, "Select the program"},
     {3254, "Select the folder to change to"},
+    {3260, "&Broken Links"},
+    {3261, "Broken Links"},
+    {3262, "Caption"},
+    {3263, "Menu"},
+    {3264, "Target"},
+    {3265, "Why"},
+    {3266, "no command"},
+    {3267, "no such file"},
+    {3268, "no such folder"},
+    {3269, "drive not mapped in the Wine prefix"},
+    {3270, "no Wine prefix"},
+    {3271, "&Browse for a New Target..."},
+    {3272, "&Delete"},
 };
 
 constexpr bool isSorted() {
