@@ -15,6 +15,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/DonateDialog.h"
 #include "ui/dialogs/ExportDialog.h"
+#include "ui/main/BrokenLinksDock.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowFileManager.h"
 #include "ui/options/frmOptions.h"
@@ -96,6 +97,7 @@ void frmMain::showLanguage() {
     txtFilter->setPlaceholderText(mnuEditFilter->text().remove(QLatin1Char('&')));
     showUndoCaptions();
     if (fileManager_) fileManager_->retranslateNote();
+    if (brokenLinks_) brokenLinks_->retranslate();
 }
 
 LanguageHook frmMain::languageHook() {

@@ -35,6 +35,7 @@ class Platform;
 
 namespace mv::ui {
 
+class BrokenLinksDock;
 class UndoableEditor;
 class MenuTreeModel;
 class MenuTreeView;
@@ -149,6 +150,8 @@ public slots:
     void mnuViewCollapseAll_Click();
     // Every target looked up again: what changed on disk since shows.
     void mnuViewRefresh_Click();
+    // Shows or hides the list of broken links.
+    void mnuViewBrokenLinks_Click(bool show);
     void mnuViewOptions_Click();
     void mnuHelpHelpTopics_Click();
     void mnuHelpDonate_Click();
@@ -211,6 +214,10 @@ private:
     void showAfterRead(const std::string& selectKey);
     void onTreeClicked(const QModelIndex& index);
     void buildEditing();
+    // The dock of broken links and what its commands do to the menu.
+    void buildBrokenLinks();
+    void browseForNewTarget(MenuNode& node);
+    void deleteItems(const std::vector<std::string>& keys);
     void showEditMenuAt(const QPoint& globalPos);
     // Asked when another program changed the edited file since it was read or saved.
     bool confirmOverwriteChangedFile(const IniFile& onDisk);
@@ -309,6 +316,8 @@ private:
     QAction* mnuViewExpandAll = nullptr;
     QAction* mnuViewCollapseAll = nullptr;
     QAction* mnuViewRefresh = nullptr;
+    QAction* mnuViewBrokenLinks = nullptr;
+    BrokenLinksDock* brokenLinks_ = nullptr;
     QAction* mnuViewOptions = nullptr;
     QAction* mnuHelpHelpTopics = nullptr;
     QAction* mnuHelpDonate = nullptr;
