@@ -17,6 +17,7 @@ using namespace mv::ui;
 using mv::ui::test::child;
 using mv::ui::test::Machine;
 using mv::ui::test::withUserSection;
+using mv::ui::test::writeAll;
 
 class TestBrokenLinks : public QObject {
     Q_OBJECT
@@ -25,6 +26,7 @@ private slots:
     void doubleClickSelectsTheItem();
     void deleteTakesTheRowsOutInOneStep();
     void browsingGivesANewTarget();
+    void speaksTheChosenLanguage();
 };
 
 namespace {
@@ -214,6 +216,21 @@ void TestBrokenLinks::browsingGivesANewTarget() {
     QCOMPARE(w->document().items().find(downloadsKey)->cmd, std::string("cd C:\\users\\me\\Desktop"));
     QTRY_COMPARE(listOf(*w)->topLevelItemCount(), 2);
     QVERIFY(w->blnChanged());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestBrokenLinks::speaksTheChosenLanguage() {
+    Machine m(true, Menu);
+    const std::string lng = std::string(MENUVANE_SOURCE_ROOT) + "/lang/Deutsch.lng";
+    writeAll(m.settingsFile(),
+             "[Common]\r\nLanguageFile=" + lng + "\r\n[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n");
+    auto w = startWithDock(m);
+    QCOMPARE(child<QDockWidget>(*w, "dckBrokenLinks")->windowTitle(),
+             QString::fromUtf8("Defekte Verkn\xC3\xBCpfungen"));
+    QCOMPARE(listOf(*w)->headerItem()->text(3), QStringLiteral("Grund"));
+    QTRY_COMPARE(listOf(*w)->topLevelItemCount(), 4);
+    QCOMPARE(rowCaptioned(*w, "Downloads")->text(3), QStringLiteral("Ordner nicht vorhanden"));
+    QCOMPARE(child<QAction>(*w, "mnuBrokenLinksDelete")->text(), QString::fromUtf8("&L\xC3\xB6schen"));
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
