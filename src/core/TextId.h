@@ -145,7 +145,9 @@ namespace mv {
     X(BrokenNoWinePrefix, 3270)                                                     \
     /* The report's commands on its selected rows. */                               \
     X(BrowseForNewTarget, 3271)                                                     \
-    X(DeleteBrokenItems, 3272)
+    X(DeleteBrokenItems, 3272)                                                      \
+    X(ReplaceFolderPart, 3273)                                                      \
+    X(NewFolderForTargets, 3274)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -290,6 +290,8 @@ constexpr BuiltinText kTexts[] = {
     {3270, "no Wine prefix"},
     {3271, "&Browse for a New Target..."},
     {3272, "&Delete"},
+    {3273, "Replace the &Folder Part..."},
+    {3274, "New folder for the selected targets:"},
 };
 
 constexpr bool isSorted() {

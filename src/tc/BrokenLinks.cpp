@@ -4,6 +4,7 @@
 
 #include "core/Markers.h"
 #include "core/Text.h"
+#include "tc/TargetResolver.h"
 
 namespace mv::tc {
 
@@ -81,6 +82,38 @@ WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host
             why.reason = BrokenReason::DriveNotMapped;
     }
     return why;
+}
+
+namespace {
+// The target as the command names it, and where it starts in the command.
+std::pair<std::string, std::size_t> namedTarget(const std::string& cmd) {
+    if (cmd == AbsentMarker) return {{}, std::string::npos};
+    std::string_view command = trimBlanks(cmd);
+    if (command.starts_with('*')) command = trimBlanks(command.substr(1));
+    std::string named = CommandTargetText(command);
+    if (startsWithIgnoreCase(named, "cd "))
+        named = std::string(trimBlanks(std::string_view(named).substr(3)));
+    if (named.size() >= 2 && named.front() == '"' && named.back() == '"')
+        named = named.substr(1, named.size() - 2);
+    return {named, named.empty() ? std::string::npos : cmd.find(named)};
+}
+}  // namespace
+
+std::string TargetFolder(const std::string& cmd) {
+    const auto [named, at] = namedTarget(cmd);
+    return at == std::string::npos ? std::string() : GetFolderPath(named);
+}
+
+std::optional<std::string> WithTargetFolder(const std::string& cmd, const std::string& folder) {
+    const auto [named, at] = namedTarget(cmd);
+    const std::string old = at == std::string::npos ? std::string() : GetFolderPath(named);
+    if (old.empty() || folder.empty()) return std::nullopt;
+    std::string now = folder;
+    const char separator = folder.starts_with('/') ? '/' : '\\';
+    if (now.back() != separator) now += separator;
+    std::string out = cmd;
+    out.replace(at, old.size(), now);
+    return out;
 }
 
 std::vector<BrokenLink> FindBrokenLinks(MenuDocument& doc, const host::Platform& platform) {

@@ -1,6 +1,7 @@
 #pragma once
 // The broken-link report: every command of a menu whose target cannot be
 // found, with where it sits in the menu and why it is missing.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,13 @@ struct WhyBroken {
     BrokenReason reason = BrokenReason::NoSuchFile;
 };
 WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host::Platform& platform);
+
+// The command with the folder that holds its target replaced by folder
+// ("C:\\Old\\x.exe /s" -> "D:\\New\\x.exe /s"); nullopt when the target
+// names no folder (no command, a bare program name).
+std::optional<std::string> WithTargetFolder(const std::string& cmd, const std::string& folder);
+// The folder that holds the command's target, "" when it names none.
+std::string TargetFolder(const std::string& cmd);
 
 // Every broken command of the document, in menu order. Statuses still left
 // for later are worked out first (and told to the document's observers).

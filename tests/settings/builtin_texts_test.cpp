@@ -36,7 +36,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(125, 131));
     expected.insert({134, 149, 151});
     expected.merge(range(3201, 3254));  // this program's own messages
-    expected.merge(range(3260, 3272));  // the broken-link report
+    expected.merge(range(3260, 3274));  // the broken-link report
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;

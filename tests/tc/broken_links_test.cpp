@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -146,6 +147,31 @@ TEST(BrokenLinks, WithoutAPrefixDriveLettersCannotBeChecked) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(mv::tc::ExplainBroken(c.cmd, resolver, *platform).reason, c.reason) << c.cmd;
+}
+
+TEST(BrokenLinks, TheFolderPartOfATargetIsReplacedInPlace) {
+    struct Case {
+        const char* cmd;
+        const char* folder;
+        std::optional<std::string> replaced;
+    };
+    const Case cases[] = {
+        {"C:\\Old\\x.exe", "D:\\New", "D:\\New\\x.exe"},
+        {"C:\\Old\\x.exe", "D:\\New\\", "D:\\New\\x.exe"},
+        {"*C:\\Old\\Sub\\x.exe /s", "D:\\New", "*D:\\New\\x.exe /s"},
+        {"cd D:\\Archives", "C:\\Moved", "cd C:\\Moved\\Archives"},
+        {"cd \"C:\\Folder with blanks\\Sub\"", "E:\\x", "cd \"E:\\x\\Sub\""},
+        {"%windir%\\notepad.exe", "C:\\windows", "C:\\windows\\notepad.exe"},
+        {"/opt/old/bin/edit", "/usr/local/bin", "/usr/local/bin/edit"},
+        {"notepad", "C:\\x", std::nullopt},
+        {"xxxx_xx_xxxx", "C:\\x", std::nullopt},
+        {"", "C:\\x", std::nullopt},
+        {"C:\\Old\\x.exe", "", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mv::tc::WithTargetFolder(c.cmd, c.folder), c.replaced) << c.cmd;
+    EXPECT_EQ(mv::tc::TargetFolder("cd D:\\Archives"), "D:\\");
+    EXPECT_EQ(mv::tc::TargetFolder("*C:\\Old\\x.exe /s"), "C:\\Old\\");
+    EXPECT_EQ(mv::tc::TargetFolder("notepad"), "");
 }
 
 TEST(BrokenLinks, EveryReasonHasItsTextAndWord) {

@@ -39,6 +39,8 @@ BrokenLinksDock::BrokenLinksDock(MenuDocument& document, const host::Platform& p
 
     browse_ = new QAction(this);
     browse_->setObjectName("mnuBrokenLinksBrowse");
+    replaceFolder_ = new QAction(this);
+    replaceFolder_->setObjectName("mnuBrokenLinksReplaceFolder");
     delete_ = new QAction(this);
     delete_->setObjectName("mnuBrokenLinksDelete");
     // Del belongs to the list here, as it belongs to the tree there.
@@ -48,11 +50,13 @@ BrokenLinksDock::BrokenLinksDock(MenuDocument& document, const host::Platform& p
     menu_ = new QMenu(this);
     menu_->setObjectName("mnuBrokenLinks");
     menu_->addAction(browse_);
+    menu_->addAction(replaceFolder_);
     menu_->addAction(delete_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(buttonFor(browse_, "cmdBrokenLinksBrowse", body));
+    buttons->addWidget(buttonFor(replaceFolder_, "cmdBrokenLinksReplaceFolder", body));
     buttons->addWidget(buttonFor(delete_, "cmdBrokenLinksDelete", body));
     buttons->addStretch();
     auto* layout = new QVBoxLayout(body);
@@ -66,13 +70,12 @@ BrokenLinksDock::BrokenLinksDock(MenuDocument& document, const host::Platform& p
     connect(list_, &QWidget::customContextMenuRequested, this, &BrokenLinksDock::showContextMenu);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
         const bool any = !list_->selectedItems().isEmpty();
-        browse_->setEnabled(any);
-        delete_->setEnabled(any);
+        for (QAction* action : {browse_, replaceFolder_, delete_}) action->setEnabled(any);
     });
     connect(browse_, &QAction::triggered, this, &BrokenLinksDock::browseSelected);
+    connect(replaceFolder_, &QAction::triggered, this, &BrokenLinksDock::replaceFolderOfSelected);
     connect(delete_, &QAction::triggered, this, &BrokenLinksDock::deleteSelected);
-    browse_->setEnabled(false);
-    delete_->setEnabled(false);
+    for (QAction* action : {browse_, replaceFolder_, delete_}) action->setEnabled(false);
 
     refreshTimer_.setSingleShot(true);
     connect(&refreshTimer_, &QTimer::timeout, this, &BrokenLinksDock::refresh);
@@ -96,6 +99,7 @@ void BrokenLinksDock::retranslate() {
     list_->setHeaderLabels({text(TextId::ColumnCaption), text(TextId::ColumnMenu), text(TextId::ColumnTarget),
                             text(TextId::ColumnWhy)});
     browse_->setText(text(TextId::BrowseForNewTarget));
+    replaceFolder_->setText(text(TextId::ReplaceFolderPart));
     delete_->setText(text(TextId::DeleteBrokenItems));
     if (isVisible()) refresh();
 }
@@ -164,6 +168,12 @@ void BrokenLinksDock::browseSelected() {
     // One picker at a time: the item the list points at.
     const std::vector<MenuNode*> nodes = selectedNodes();
     if (!nodes.empty() && hooks_.browse) hooks_.browse(*nodes.front());
+}
+
+void BrokenLinksDock::replaceFolderOfSelected() {
+    std::vector<std::string> keys;
+    for (const MenuNode* node : selectedNodes()) keys.push_back(node->key);
+    if (!keys.empty() && hooks_.replaceFolder) hooks_.replaceFolder(keys);
 }
 
 void BrokenLinksDock::deleteSelected() {

@@ -28,6 +28,8 @@ public:
         std::function<void(MenuNode&)> select;
         // A new target for the item (a program or, for a folder link, a folder).
         std::function<void(MenuNode&)> browse;
+        // The folder holding the items' targets replaced by one the user gives.
+        std::function<void(const std::vector<std::string>& keys)> replaceFolder;
         // The items taken out of the menu, as one step of Undo.
         std::function<void(const std::vector<std::string>& keys)> remove;
     };
@@ -62,6 +64,7 @@ private:
     void showContextMenu(const QPoint& pos);
     void browseSelected();
     void deleteSelected();
+    void replaceFolderOfSelected();
     void activate(QTreeWidgetItem* row);
 
     MenuDocument& doc_;
@@ -71,6 +74,7 @@ private:
     QMenu* menu_ = nullptr;
     QAction* browse_ = nullptr;
     QAction* delete_ = nullptr;
+    QAction* replaceFolder_ = nullptr;
     QTimer refreshTimer_;
     std::vector<tc::BrokenLink> entries_;
     bool attached_ = true;

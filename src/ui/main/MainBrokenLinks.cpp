@@ -6,10 +6,12 @@
 #include "core/DocumentEdit.h"
 #include "core/Markers.h"
 #include "core/Text.h"
+#include "tc/BrokenLinks.h"
 #include "ui/main/BrokenLinksDock.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
+#include "ui/support/Prompt.h"
 #include "ui/tree/MenuTreeView.h"
 #include "ui/tree/UndoableEditor.h"
 
@@ -24,6 +26,27 @@ void frmMain::buildBrokenLinks() {
     };
     hooks.browse = [this](MenuNode& node) { browseForNewTarget(node); };
     hooks.remove = [this](const std::vector<std::string>& keys) { deleteItems(keys); };
+    hooks.replaceFolder = [this](const std::vector<std::string>& keys) {
+        // Find and Replace would do this for any text; until it exists, a box asks for the folder.
+        const ItemRow* first = doc_->items().find(keys.front());
+        const QString title = languageText(TextId::ReplaceFolderPart).remove(QLatin1Char('&')).remove("...");
+        bool ok = false;
+        const QString folder =
+            prompt_
+                .inputText(this, title, languageText(TextId::NewFolderForTargets),
+                           QString::fromStdString(first ? tc::TargetFolder(first->cmd) : std::string()), &ok)
+                .trimmed();
+        if (!ok || folder.isEmpty()) return;
+        std::vector<MenuEdit> edits;
+        for (const std::string& key : keys) {
+            const ItemRow* row = doc_->items().find(key);
+            if (!row) continue;
+            if (std::optional<std::string> cmd = tc::WithTargetFolder(row->cmd, folder.toStdString()))
+                edits.emplace_back(SetField{key, RowField::Cmd, std::move(*cmd)});
+        }
+        if (edits.empty() || !editor_->pushAll(std::move(edits), title, keys.front())) return;
+        if (MenuNode* node = doc_->tree().find(keys.front())) SelectItem(*node);
+    };
     // The reasons are those of the machine the lookups see (the example's demo drive too).
     brokenLinks_ = new BrokenLinksDock(*doc_, fileManager_->lookupPlatform(), std::move(hooks), this);
     addDockWidget(Qt::BottomDockWidgetArea, brokenLinks_);

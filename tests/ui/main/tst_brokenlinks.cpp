@@ -26,6 +26,7 @@ private slots:
     void doubleClickSelectsTheItem();
     void deleteTakesTheRowsOutInOneStep();
     void browsingGivesANewTarget();
+    void replacesTheFolderPartOfTheSelection();
     void speaksTheChosenLanguage();
 };
 
@@ -216,6 +217,39 @@ void TestBrokenLinks::browsingGivesANewTarget() {
     QCOMPARE(w->document().items().find(downloadsKey)->cmd, std::string("cd C:\\users\\me\\Desktop"));
     QTRY_COMPARE(listOf(*w)->topLevelItemCount(), 2);
     QVERIFY(w->blnChanged());
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestBrokenLinks::replacesTheFolderPartOfTheSelection() {
+    Machine m(true, Menu);
+    m.wine.writeFile("C:\\Moved\\7zFM.exe", "MZ");
+    m.wine.makeFolder("C:\\Moved\\Archives");
+    auto w = startWithDock(m);
+    QTRY_COMPARE(listOf(*w)->topLevelItemCount(), 4);
+    const std::string zipKey = itemNamed(*w, "7-Zip")->key;
+    const std::string archivesKey = itemNamed(*w, "Archives")->key;
+    QUndoStack& stack = w->editor().stack();
+    const int steps = stack.count();
+
+    // Cancelled: nothing changes.
+    m.prompt.expectInputCancel();
+    click(*w, "7-Zip");
+    QTest::mouseClick(child<QToolButton>(*w, "cmdBrokenLinksReplaceFolder"), Qt::LeftButton);
+    QCOMPARE(stack.count(), steps);
+    // The box offers the folder of the row the list points at.
+    QCOMPARE(m.prompt.records().last().initial, QStringLiteral("C:\\Program Files\\7-Zip\\"));
+
+    m.prompt.expectInput("C:\\Moved");
+    click(*w, "Archives", Qt::ControlModifier);
+    QTest::mouseClick(child<QToolButton>(*w, "cmdBrokenLinksReplaceFolder"), Qt::LeftButton);
+    QCOMPARE(w->document().items().find(zipKey)->cmd, std::string("C:\\Moved\\7zFM.exe"));
+    QCOMPARE(w->document().items().find(archivesKey)->cmd, std::string("cd C:\\Moved\\Archives"));
+    QCOMPARE(stack.count(), steps + 1);
+    QTRY_COMPARE(rows(*w).size(), 2);
+
+    QTest::keyClick(treeOf(*w), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->document().items().find(archivesKey)->cmd, std::string("cd D:\\Archives"));
+    QTRY_COMPARE(rows(*w).size(), 4);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 
