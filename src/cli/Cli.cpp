@@ -6,7 +6,7 @@ namespace mv::cli {
 
 const char* const Usage =
     "usage: menuvane-cli show FILE [--dir] [--json]\n"
-    "       menuvane-cli check FILE [--dir]\n"
+    "       menuvane-cli check FILE [--dir] [--json]\n"
     "       menuvane-cli copy-menu SOURCE DEST [--dir]\n"
     "       menuvane-cli ini get FILE SECTION KEY [DEFAULT]\n"
     "       menuvane-cli ini set FILE SECTION KEY [VALUE]\n"
@@ -15,6 +15,9 @@ const char* const Usage =
     "       menuvane-cli export-inc WINCMD_INI [TOTALCMD_INC] [--all] [--codes]\n"
     "       menuvane-cli locate\n"
     "       menuvane-cli backups FILE [--dir]\n"
+    "check lists every broken link (caption, menu, target, why; --json: an array of\n"
+    "{key, caption, path, target, reason}); status 1 when there is any or the file\n"
+    "cannot be read, 0 when there is none.\n"
     "Before the first change of a file, a copy of it goes to the backups.\n"
     "--settings FILE before the command names the editor's settings file to use\n"
     "(default: the one the editor uses).\n";

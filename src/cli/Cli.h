@@ -28,7 +28,9 @@ Args parseArgs(int argc, char** argv, int first);
 // line that is not understood.
 int usageError();
 
-int cmdShow(const Args& a, bool brokenOnly);  // "show", and "check" with brokenOnly
+int cmdShow(const Args& a);
+// The broken links: status 1 when there is any, 0 when there is none.
+int cmdCheck(const Args& a);
 int cmdCopyMenu(const Args& a);
 int cmdIni(int argc, char** argv);
 int cmdCommands(const Args& a);

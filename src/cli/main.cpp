@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     argv = rest.data();
     if (argc < 2) return usageError();
     const std::string command = argv[1];
-    if (command == "show") return cmdShow(parseArgs(argc, argv, 2), false);
-    if (command == "check") return cmdShow(parseArgs(argc, argv, 2), true);
+    if (command == "show") return cmdShow(parseArgs(argc, argv, 2));
+    if (command == "check") return cmdCheck(parseArgs(argc, argv, 2));
     if (command == "copy-menu") return cmdCopyMenu(parseArgs(argc, argv, 2));
     if (command == "ini") return cmdIni(argc, argv);
     if (command == "commands") return cmdCommands(parseArgs(argc, argv, 2));

@@ -134,6 +134,24 @@ namespace mv {
     X(MenuPreview, 3255)                                                            \
     X(MenuPreviewTitle, 3256)                                                       \
     X(MenuPreviewEmpty, 3257)                                                       \
+    /* The broken-link report: View menu entry, dock title, columns. */             \
+    X(MenuBrokenLinks, 3260)                                                        \
+    X(BrokenLinksTitle, 3261)                                                       \
+    X(ColumnCaption, 3262)                                                          \
+    X(ColumnMenu, 3263)                                                             \
+    X(ColumnTarget, 3264)                                                           \
+    X(ColumnWhy, 3265)                                                              \
+    /* Why a target is missing. */                                                  \
+    X(BrokenNoCommand, 3266)                                                        \
+    X(BrokenNoSuchFile, 3267)                                                       \
+    X(BrokenNoSuchFolder, 3268)                                                     \
+    X(BrokenDriveNotMapped, 3269)                                                   \
+    X(BrokenNoWinePrefix, 3270)                                                     \
+    /* The report's commands on its selected rows. */                               \
+    X(BrowseForNewTarget, 3271)                                                     \
+    X(DeleteBrokenItems, 3272)                                                      \
+    X(ReplaceFolderPart, 3273)                                                      \
+    X(NewFolderForTargets, 3274)                                                    \
     /* The open file changed on disk: the bar above the tree and the status bar. */ \
     X(ChangedByAnotherProgram, 3280)                                                \
     X(ReloadFromDisk, 3281)                                                         \

@@ -115,6 +115,8 @@ public:
     // Target lookups cannot check any Windows path: every command on a drive
     // letter shows as broken, for want of a Wine prefix.
     bool driveLettersUnknown() const { return !lookupPlatform_.hasDriveLetters(); }
+    // The machine target lookups see (this one, or the example's demo drive).
+    const host::Platform& lookupPlatform() const { return lookupPlatform_; }
 
     // --- searches -----------------------------------------------------------
     // The locator, with the settings copied in.

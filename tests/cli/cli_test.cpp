@@ -79,20 +79,6 @@ TEST(Cli, ShowJsonHasEveryRowField) {
         std::string::npos);
 }
 
-TEST(Cli, CheckListsOnlyBrokenLinks) {
-    TempDir dir;
-    const std::string ini =
-        dir.write("wincmd.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\nmenu2=gone\r\ncmd2=C:\\gone.exe\r\n");
-    const CliRun r = cli(dir, {"check", ini});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "[broken] gone  =>  C:\\gone.exe\n");
-
-    dir.write("fine.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\n");
-    const CliRun fine = cli(dir, {"check", dir.file("fine.ini")});
-    EXPECT_EQ(fine.status, 0);
-    EXPECT_EQ(fine.out, "");
-}
-
 TEST(Cli, NoMenuGivesTheModesMessage) {
     TempDir dir;
     const std::string ini = dir.write("wincmd.ini", "[user]\r\nmenu1=x\r\n");
@@ -196,6 +182,73 @@ struct InstalledPrefix {
     std::string prefix() const { return wine.root().string(); }
     std::string hostFile(const char* windowsPath) const { return wine.hostPath(windowsPath).string(); }
 };
+
+TEST(Cli, CheckReportsEveryBrokenLinkAndWhy) {
+    TempDir dir;
+    InstalledPrefix tc;
+    const std::string ini = tc.hostFile("C:\\Tools\\TotalCmd\\wincmd.ini");
+    tc.wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini",
+                      "[user]\r\nmenu1=Notepad\r\ncmd1=%windir%\\notepad.exe\r\n"
+                      "menu2=-Packing\r\nmenu3=7-Zip\r\ncmd3=C:\\Program Files\\7-Zip\\7zFM.exe\r\n"
+                      "menu4=-Later\r\nmenu5=Archives\r\ncmd5=cd D:\\Archives\r\nmenu6=--\r\nmenu7=--\r\n"
+                      "menu8=Copy\r\ncmd8=cm_Copy\r\nmenu9=Item \"quoted\"\r\n"
+                      "menu10=Tools\r\ncmd10=cd %COMMANDER_PATH%\\..\\Portable\r\n"
+                      "menu11=Later\r\ncmd11=cd C:\\Later\r\n");
+    CliRun r = cli(dir, {"check", ini}, tc.prefix());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "7-Zip  [Packing]  =>  C:\\Program Files\\7-Zip\\7zFM.exe  (no such file)\n"
+              "Archives  [Packing > Later]  =>  D:\\Archives  (drive not mapped in the Wine prefix)\n"
+              "Item \"quoted\"  (no command)\n"
+              "Later  =>  C:\\Later  (no such folder)\n");
+
+    r = cli(dir, {"check", ini, "--json"}, tc.prefix());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "[\n"
+              "  {\"key\": \"Key_3\", \"caption\": \"7-Zip\", \"path\": \"Packing\", "
+              "\"target\": \"C:\\\\Program Files\\\\7-Zip\\\\7zFM.exe\", \"reason\": \"no-such-file\"},\n"
+              "  {\"key\": \"Key_5\", \"caption\": \"Archives\", \"path\": \"Packing > Later\", "
+              "\"target\": \"D:\\\\Archives\", \"reason\": \"drive-not-mapped\"},\n"
+              "  {\"key\": \"Key_9\", \"caption\": \"Item \\\"quoted\\\"\", \"path\": \"\", "
+              "\"target\": \"\", \"reason\": \"no-command\"},\n"
+              "  {\"key\": \"Key_11\", \"caption\": \"Later\", \"path\": \"\", "
+              "\"target\": \"C:\\\\Later\", \"reason\": \"no-such-folder\"}\n"
+              "]\n");
+
+    // Without a Wine prefix a drive letter leads nowhere.
+    const std::string gone =
+        dir.write("gone.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\nmenu2=gone\r\ncmd2=C:\\gone.exe\r\n");
+    r = cli(dir, {"check", gone});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "gone  =>  C:\\gone.exe  (no Wine prefix)\n");
+}
+
+TEST(Cli, CheckStatusTellsBrokenFromFineFromFailed) {
+    TempDir dir;
+    const std::string fine = dir.write("fine.ini", "[user]\r\nmenu1=ok\r\ncmd1=cm_Copy\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;  // a part of it
+    };
+    const Case cases[] = {
+        {{"check", fine}, 0, "", ""},
+        {{"check", fine, "--json"}, 0, "[]\n", ""},
+        // The file has no Directory Menu: a message, no report.
+        {{"check", fine, "--dir", "--json"}, 1, "", "does not contain Directory Menu"},
+        {{"check", dir.file("nothing.ini")}, 1, "", "nothing.ini"},
+        {{"check"}, 2, "", "check FILE [--dir] [--json]"},
+        {{"check", fine, fine}, 2, "", "usage"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
 
 TEST(Cli, LocateFindsTheInstallationThroughTheRegistry) {
     TempDir dir;

@@ -36,6 +36,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(125, 131));
     expected.insert({134, 149, 151});
     expected.merge(range(3201, 3257));  // this program's own messages
+    expected.merge(range(3260, 3274));  // the broken-link report
     expected.merge(range(3280, 3285));  // the open file changed on disk
     expected.merge(range(3300, 3321));  // Edit > Replace
     // The property panel's steps and its properties window.

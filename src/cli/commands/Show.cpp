@@ -1,12 +1,14 @@
-// menuvane-cli show FILE [--dir] [--json], and check FILE [--dir]: the menu as a tree
-// or as JSON; check lists the broken links only.
+// menuvane-cli show FILE [--dir] [--json], and check FILE [--dir] [--json]: the menu as
+// a tree or as JSON; check reports the broken links only, with why each is broken.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "cli/Json.h"
 #include "cli/Session.h"
 #include "core/Markers.h"
+#include "tc/BrokenLinks.h"
 
 namespace mv::cli {
 namespace {
@@ -50,30 +52,27 @@ void printJson(const MenuNode& n, Session& s, int depth, std::ostream& out) {
     out << "}";
 }
 
-void printTree(const MenuNode& n, Session& s, int depth, bool brokenOnly) {
+void printTree(const MenuNode& n, Session& s, int depth) {
     const ItemRow* row = s.doc.items().find(n.key);
-    const std::string kind = kindOf(n);
-    if (!brokenOnly || kind == "broken") {
-        std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '[' << kind << "] "
-                  << ShownCaption(n, s.doc.look);
-        if (n.isCommand() && row) {
-            if (row->cmd != AbsentMarker) std::cout << "  =>  " << row->cmd;
-            const LinkStatus st = ClassifyCommand(row->cmd, s.resolver, false);
-            if (!st.target.empty()) std::cout << "  ->  " << st.target;
-        }
-        std::cout << '\n';
+    std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '[' << kindOf(n) << "] "
+              << ShownCaption(n, s.doc.look);
+    if (n.isCommand() && row) {
+        if (row->cmd != AbsentMarker) std::cout << "  =>  " << row->cmd;
+        const LinkStatus st = ClassifyCommand(row->cmd, s.resolver, false);
+        if (!st.target.empty()) std::cout << "  ->  " << st.target;
     }
-    for (const auto& c : n.children) printTree(*c, s, brokenOnly ? 0 : depth + 1, brokenOnly);
+    std::cout << '\n';
+    for (const auto& c : n.children) printTree(*c, s, depth + 1);
 }
 
 }  // namespace
 
-int cmdShow(const Args& a, bool brokenOnly) {
+int cmdShow(const Args& a) {
     if (a.positional.size() != 1) return usageError();
     Session s(a.dir);
     if (!s.read(a.positional[0])) return 1;
     const MenuNode& root = *s.doc.RootNode();
-    if (a.json && !brokenOnly) {
+    if (a.json) {
         std::cout << "{\"file\": " << jsonString(a.positional[0])
                   << ", \"section\": " << jsonString(s.doc.strSection) << ", \"items\": [";
         for (std::size_t i = 0; i < root.children.size(); ++i) {
@@ -83,10 +82,34 @@ int cmdShow(const Args& a, bool brokenOnly) {
         std::cout << "\n]}\n";
         return 0;
     }
-    int broken = 0;
-    s.doc.tree().forEach([&](const MenuNode& n) { broken += kindOf(n) == "broken" ? 1 : 0; });
-    for (const auto& c : root.children) printTree(*c, s, 0, brokenOnly);
-    return brokenOnly && broken > 0 ? 1 : 0;
+    for (const auto& c : root.children) printTree(*c, s, 0);
+    return 0;
+}
+
+int cmdCheck(const Args& a) {
+    if (a.positional.size() != 1) return usageError();
+    Session s(a.dir);
+    if (!s.read(a.positional[0])) return 1;
+    const std::vector<tc::BrokenLink> broken = tc::FindBrokenLinks(s.doc, *s.platform);
+    if (a.json) {
+        std::cout << "[";
+        for (std::size_t i = 0; i < broken.size(); ++i) {
+            const tc::BrokenLink& b = broken[i];
+            std::cout << (i ? ",\n" : "\n") << "  {\"key\": " << jsonString(b.key)
+                      << ", \"caption\": " << jsonString(b.caption)
+                      << ", \"path\": " << jsonString(b.menuPath) << ", \"target\": " << jsonString(b.target)
+                      << ", \"reason\": " << jsonString(tc::reasonName(b.reason)) << "}";
+        }
+        std::cout << (broken.empty() ? "]\n" : "\n]\n");
+    } else {
+        for (const tc::BrokenLink& b : broken) {
+            std::cout << b.caption;
+            if (!b.menuPath.empty()) std::cout << "  [" << b.menuPath << "]";
+            if (!b.target.empty()) std::cout << "  =>  " << b.target;
+            std::cout << "  (" << s.host.text(tc::reasonText(b.reason)) << ")\n";
+        }
+    }
+    return broken.empty() ? 0 : 1;
 }
 
 }  // namespace mv::cli

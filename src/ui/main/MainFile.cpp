@@ -15,6 +15,7 @@
 #include "settings/RecentFiles.h"
 #include "tc/ExportInc.h"
 #include "ui/dialogs/RestoreBackupDialog.h"
+#include "ui/main/BrokenLinksDock.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
@@ -65,6 +66,8 @@ void frmMain::showAfterRead(const std::string& selectKey) {
     if (!selected) selected = doc_->RootNode();
     SelectItem(*selected);
     TreeView1->scrollTo(TreeView1->viewIndex(selected));
+    // Another menu: the list of broken links is that menu's.
+    if (brokenLinks_) brokenLinks_->scheduleRefresh();
 }
 
 void frmMain::mnuFileOpen_Click() {

@@ -15,6 +15,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/DonateDialog.h"
 #include "ui/dialogs/ExportDialog.h"
+#include "ui/main/BrokenLinksDock.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowFileManager.h"
 #include "ui/options/frmOptions.h"
@@ -98,6 +99,7 @@ void frmMain::showLanguage() {
     showPreviewTexts();
     if (fileManager_) fileManager_->retranslateNote();
     retranslateChangedOnDiskBar();
+    if (brokenLinks_) brokenLinks_->retranslate();
 }
 
 LanguageHook frmMain::languageHook() {

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <string>
 
+#include "ui/main/BrokenLinksDock.h"
 #include "ui/main/MainWindow.h"
 #include "ui/options/frmOptions.h"
 #include "ui/panel/PropertyPanel.h"
@@ -121,6 +122,9 @@ void frmMain::buildMenus() {
     mnuViewExpandAll = addEntry(mnuView, "mnuViewExpandAll", "147");
     mnuViewCollapseAll = addEntry(mnuView, "mnuViewCollapseAll", "148");
     mnuViewRefresh = addEntry(mnuView, "mnuViewRefresh", "151", QKeySequence(Qt::Key_F5));
+    mnuViewBrokenLinks = addEntry(mnuView, "mnuViewBrokenLinks", TextId::MenuBrokenLinks);
+    mnuViewBrokenLinks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    mnuViewBrokenLinks->setCheckable(true);
     mnuEditFilter = addEntry(mnuView, "mnuViewFilter", "149", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     mnuViewPreview = addEntry(mnuView, "mnuViewPreview", TextId::MenuPreview,
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
@@ -349,6 +353,7 @@ void frmMain::mnuViewCollapseAll_Click() {
 void frmMain::mnuViewRefresh_Click() {
     doc_->lookUpLinkStatusAgain();
     model_->scheduleLinkStatus();
+    brokenLinks_->scheduleRefresh();
 }
 
 void frmMain::mnuViewPreview_Click() {

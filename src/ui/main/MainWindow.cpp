@@ -26,6 +26,7 @@
 #include "settings/RecentFiles.h"
 #include "settings/SettingNumbers.h"
 #include "tc/Catalogue.h"
+#include "ui/main/BrokenLinksDock.h"
 #include "ui/main/WindowFileManager.h"
 #include "ui/panel/PropertyPanel.h"
 #include "ui/support/ItemIcons.h"
@@ -105,6 +106,7 @@ frmMain::frmMain(const MainWindowOptions& options, QWidget* parent)
         if (node && node != selectedNode() && !model_->resetting()) SelectItem(*node);
     });
     buildEditing();
+    buildBrokenLinks();
     Form_Load();
 }
 
@@ -120,6 +122,7 @@ frmMain::~frmMain() {
     delete editor;
     model_->detachFromDocument();
     if (preview_) preview_->detachFromDocument();
+    brokenLinks_->detachFromDocument();
 }
 
 QString frmMain::message(int number) const {

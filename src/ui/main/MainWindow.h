@@ -38,6 +38,7 @@ class Platform;
 
 namespace mv::ui {
 
+class BrokenLinksDock;
 class UndoableEditor;
 class MenuPreview;
 class MenuTreeModel;
@@ -167,6 +168,8 @@ public slots:
     void mnuViewRefresh_Click();
     // The menu as the file manager shows it, in a window that follows the edits.
     void mnuViewPreview_Click();
+    // Shows or hides the list of broken links.
+    void mnuViewBrokenLinks_Click(bool show);
     void mnuViewOptions_Click();
     void mnuHelpHelpTopics_Click();
     void mnuHelpDonate_Click();
@@ -231,6 +234,10 @@ private:
     void showAfterRead(const std::string& selectKey);
     void onTreeClicked(const QModelIndex& index);
     void buildEditing();
+    // The dock of broken links and what its commands do to the menu.
+    void buildBrokenLinks();
+    void browseForNewTarget(MenuNode& node);
+    void deleteItems(const std::vector<std::string>& keys);
     void showEditMenuAt(const QPoint& globalPos);
     // Asked when another program changed the edited file since it was read or saved.
     bool confirmOverwriteChangedFile(const IniFile& onDisk);
@@ -345,6 +352,8 @@ private:
     QAction* mnuViewCollapseAll = nullptr;
     QAction* mnuViewRefresh = nullptr;
     QAction* mnuViewPreview = nullptr;
+    QAction* mnuViewBrokenLinks = nullptr;
+    BrokenLinksDock* brokenLinks_ = nullptr;
     QAction* mnuViewOptions = nullptr;
     QAction* mnuHelpHelpTopics = nullptr;
     QAction* mnuHelpDonate = nullptr;

@@ -1,0 +1,135 @@
+#include "tc/BrokenLinks.h"
+
+#include <limits>
+
+#include "core/Markers.h"
+#include "core/Text.h"
+#include "tc/TargetResolver.h"
+
+namespace mv::tc {
+
+TextId reasonText(BrokenReason reason) {
+    switch (reason) {
+        case BrokenReason::NoCommand:
+            return TextId::BrokenNoCommand;
+        case BrokenReason::NoSuchFolder:
+            return TextId::BrokenNoSuchFolder;
+        case BrokenReason::DriveNotMapped:
+            return TextId::BrokenDriveNotMapped;
+        case BrokenReason::NoWinePrefix:
+            return TextId::BrokenNoWinePrefix;
+        case BrokenReason::NoSuchFile:
+            break;
+    }
+    return TextId::BrokenNoSuchFile;
+}
+
+std::string_view reasonName(BrokenReason reason) {
+    switch (reason) {
+        case BrokenReason::NoCommand:
+            return "no-command";
+        case BrokenReason::NoSuchFolder:
+            return "no-such-folder";
+        case BrokenReason::DriveNotMapped:
+            return "drive-not-mapped";
+        case BrokenReason::NoWinePrefix:
+            return "no-wine-prefix";
+        case BrokenReason::NoSuchFile:
+            break;
+    }
+    return "no-such-file";
+}
+
+namespace {
+
+// "%windir%\x.exe" -> "C:\windows\x.exe" when the variable is known, so that
+// its drive can be told; anything else as it is.
+std::string withLeadingVariable(const std::string& name, TargetLookup& lookup) {
+    if (!name.starts_with('%')) return name;
+    const auto close = name.find('%', 1);
+    if (close == std::string::npos || close == 1) return name;
+    const std::string token = name.substr(0, close + 1);
+    const std::string value = lookup.expandSettingsPath(token);
+    if (value == token || value.find('%') != std::string::npos) return name;
+    return value + name.substr(close + 1);
+}
+
+bool hasDriveLetter(std::string_view path) {
+    if (path.size() < 2 || path[1] != ':') return false;
+    const char c = path[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host::Platform& platform) {
+    if (cmd == AbsentMarker) return {{}, BrokenReason::NoCommand};
+    std::string_view command = trimBlanks(cmd);
+    // "*program" runs the program as administrator.
+    if (command.starts_with('*')) command = trimBlanks(command.substr(1));
+    const std::string named = CommandTargetText(command);
+    if (named.empty()) return {{}, BrokenReason::NoCommand};
+    const bool folder = startsWithIgnoreCase(named, "cd ");
+    WhyBroken why{folder ? std::string(trimBlanks(std::string_view(named).substr(3))) : named,
+                  folder ? BrokenReason::NoSuchFolder : BrokenReason::NoSuchFile};
+    std::string_view path = why.target;
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    const std::string where = withLeadingVariable(std::string(path), lookup);
+    if (hasDriveLetter(where)) {
+        if (!platform.hasDriveLetters())
+            why.reason = BrokenReason::NoWinePrefix;
+        else if (!platform.folderExists(std::string{where[0], ':', '\\'}))
+            why.reason = BrokenReason::DriveNotMapped;
+    }
+    return why;
+}
+
+namespace {
+// The target as the command names it, and where it starts in the command.
+std::pair<std::string, std::size_t> namedTarget(const std::string& cmd) {
+    if (cmd == AbsentMarker) return {{}, std::string::npos};
+    std::string_view command = trimBlanks(cmd);
+    if (command.starts_with('*')) command = trimBlanks(command.substr(1));
+    std::string named = CommandTargetText(command);
+    if (startsWithIgnoreCase(named, "cd "))
+        named = std::string(trimBlanks(std::string_view(named).substr(3)));
+    if (named.size() >= 2 && named.front() == '"' && named.back() == '"')
+        named = named.substr(1, named.size() - 2);
+    return {named, named.empty() ? std::string::npos : cmd.find(named)};
+}
+}  // namespace
+
+std::string TargetFolder(const std::string& cmd) {
+    const auto [named, at] = namedTarget(cmd);
+    return at == std::string::npos ? std::string() : GetFolderPath(named);
+}
+
+std::optional<std::string> WithTargetFolder(const std::string& cmd, const std::string& folder) {
+    const auto [named, at] = namedTarget(cmd);
+    const std::string old = at == std::string::npos ? std::string() : GetFolderPath(named);
+    if (old.empty() || folder.empty()) return std::nullopt;
+    std::string now = folder;
+    const char separator = folder.starts_with('/') ? '/' : '\\';
+    if (now.back() != separator) now += separator;
+    std::string out = cmd;
+    out.replace(at, old.size(), now);
+    return out;
+}
+
+std::vector<BrokenLink> FindBrokenLinks(MenuDocument& doc, const host::Platform& platform) {
+    doc.resolvePendingLinkStatus(std::numeric_limits<std::size_t>::max());
+    doc.resolveAllLinkStatus();
+    std::vector<BrokenLink> out;
+    doc.tree().forEach([&](const MenuNode& node) {
+        if (!node.isCommand() || node.image != images::BrokenLink) return;
+        const ItemRow* row = doc.items().find(node.key);
+        WhyBroken why = ExplainBroken(row ? row->cmd : std::string(AbsentMarker), doc.lookup(), platform);
+        std::string menuPath;
+        for (const MenuNode* p = node.parent; p && !p->isRoot(); p = p->parent)
+            menuPath = menuPath.empty() ? p->text : p->text + " > " + menuPath;
+        out.push_back({node.key, node.text, std::move(menuPath), std::move(why.target), why.reason});
+    });
+    return out;
+}
+
+}  // namespace mv::tc
