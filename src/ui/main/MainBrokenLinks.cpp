@@ -59,6 +59,9 @@ void frmMain::buildBrokenLinks() {
 
 void frmMain::mnuViewBrokenLinks_Click(bool show) {
     brokenLinks_->setVisible(show);
+    // A few rows are enough to start with: the tree keeps most of the window.
+    if (show && !brokenLinks_->isFloating())
+        resizeDocks({brokenLinks_}, {qMax(120, height() / 4)}, Qt::Vertical);
 }
 
 void frmMain::browseForNewTarget(MenuNode& node) {
