@@ -123,6 +123,8 @@ frmMain::~frmMain() {
     model_->detachFromDocument();
     if (preview_) preview_->detachFromDocument();
     brokenLinks_->detachFromDocument();
+    // Hiding the children as the window goes would tell the menu entry, gone by then.
+    disconnect(brokenLinks_, nullptr, this, nullptr);
 }
 
 QString frmMain::message(int number) const {
