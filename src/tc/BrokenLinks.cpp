@@ -42,6 +42,18 @@ std::string_view reasonName(BrokenReason reason) {
 
 namespace {
 
+// What a command names: its program, or after "cd " its folder (without the
+// "cd "); "*" (run as administrator) and the file manager's switches left
+// out. Quotes stay.
+std::pair<std::string, bool> commandTarget(const std::string& cmd) {
+    if (cmd == AbsentMarker) return {{}, false};
+    std::string_view command = trimBlanks(cmd);
+    if (command.starts_with('*')) command = trimBlanks(command.substr(1));
+    std::string named = CommandTargetText(command);
+    if (!startsWithIgnoreCase(named, "cd ")) return {named, false};
+    return {std::string(trimBlanks(std::string_view(named).substr(3))), true};
+}
+
 // "%windir%\x.exe" -> "C:\windows\x.exe" when the variable is known, so that
 // its drive can be told; anything else as it is.
 std::string withLeadingVariable(const std::string& name, TargetLookup& lookup) {
@@ -63,15 +75,9 @@ bool hasDriveLetter(std::string_view path) {
 }  // namespace
 
 WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host::Platform& platform) {
-    if (cmd == AbsentMarker) return {{}, BrokenReason::NoCommand};
-    std::string_view command = trimBlanks(cmd);
-    // "*program" runs the program as administrator.
-    if (command.starts_with('*')) command = trimBlanks(command.substr(1));
-    const std::string named = CommandTargetText(command);
-    if (named.empty()) return {{}, BrokenReason::NoCommand};
-    const bool folder = startsWithIgnoreCase(named, "cd ");
-    WhyBroken why{folder ? std::string(trimBlanks(std::string_view(named).substr(3))) : named,
-                  folder ? BrokenReason::NoSuchFolder : BrokenReason::NoSuchFile};
+    const std::pair<std::string, bool> target = commandTarget(cmd);
+    if (target.first.empty()) return {{}, BrokenReason::NoCommand};
+    WhyBroken why{target.first, target.second ? BrokenReason::NoSuchFolder : BrokenReason::NoSuchFile};
     std::string_view path = why.target;
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
     const std::string where = withLeadingVariable(std::string(path), lookup);
@@ -87,12 +93,7 @@ WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host
 namespace {
 // The target as the command names it, and where it starts in the command.
 std::pair<std::string, std::size_t> namedTarget(const std::string& cmd) {
-    if (cmd == AbsentMarker) return {{}, std::string::npos};
-    std::string_view command = trimBlanks(cmd);
-    if (command.starts_with('*')) command = trimBlanks(command.substr(1));
-    std::string named = CommandTargetText(command);
-    if (startsWithIgnoreCase(named, "cd "))
-        named = std::string(trimBlanks(std::string_view(named).substr(3)));
+    std::string named = commandTarget(cmd).first;
     if (named.size() >= 2 && named.front() == '"' && named.back() == '"')
         named = named.substr(1, named.size() - 2);
     return {named, named.empty() ? std::string::npos : cmd.find(named)};
