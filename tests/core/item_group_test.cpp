@@ -25,6 +25,28 @@ protected:
         for (const MenuNode* n : GroupRoots(tree, keys)) out.push_back(n->key);
         return out;
     }
+    std::vector<MenuNode*> group(const std::vector<std::string>& keys) const {
+        return GroupRoots(tree, keys);
+    }
+    // Applies moves as the document does: taken out, then put at the index.
+    void apply(const std::vector<MoveItem>& moves) {
+        for (const MoveItem& m : moves) {
+            MenuNode* parent = tree.find(m.parentKey);
+            ASSERT_NE(parent, nullptr);
+            tree.attach(*parent, m.index, tree.detach(*tree.find(m.key)));
+        }
+    }
+    // The tree as text: "A Sub[B Inner[C]] D".
+    std::string shape(const MenuNode* node = nullptr) const {
+        if (!node) node = tree.root();
+        std::string out;
+        for (const auto& c : node->children) {
+            if (!out.empty()) out += ' ';
+            out += c->key;
+            if (c->isPopup()) out += '[' + shape(c.get()) + ']';
+        }
+        return out;
+    }
     MenuTree tree;
 };
 
@@ -47,6 +69,60 @@ TEST_F(ItemGroupTest, LinesCountSubmenusTwice) {
     EXPECT_EQ(LinesOf(*tree.find("Inner")), 3);
     EXPECT_EQ(LinesOf(*tree.find("Sub")), 6);
     EXPECT_EQ(LinesOf(tree), 8);
+}
+
+TEST_F(ItemGroupTest, KeyMovesShiftTheGroupKeepingItsOrder) {
+    // Root: A Sub[B Inner[C]] D
+    const struct {
+        std::vector<std::string> keys;
+        KeyMove how;
+        std::string after;  // empty: refused, nothing moves
+    } cases[] = {
+        {{"Sub", "D"}, KeyMove::Up, "Sub[B Inner[C]] D A"},
+        {{"A", "D"}, KeyMove::Up, ""},  // the first is at the top already
+        {{"A", "Sub"}, KeyMove::Down, "D A Sub[B Inner[C]]"},
+        {{"A", "D"}, KeyMove::Down, ""},
+        {{"B", "Inner"}, KeyMove::Out, "A Sub[] B Inner[C] D"},
+        {{"A", "B"}, KeyMove::Out, ""},  // not one menu
+        {{"D"}, KeyMove::In, "A Sub[B Inner[C] D]"},
+        {{"A", "D"}, KeyMove::In, ""},  // nothing above A
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const std::vector<MoveItem> moves = GroupKeyMoves(group(c.keys), c.how);
+        if (c.after.empty()) {
+            EXPECT_TRUE(moves.empty()) << c.keys.front();
+            continue;
+        }
+        apply(moves);
+        EXPECT_EQ(shape(), c.after) << c.keys.front();
+    }
+}
+
+TEST_F(ItemGroupTest, DropsTakeTheGroupInMenuOrder) {
+    // Dropped onto C (before it), the items come in menu order, whatever the
+    // order they were picked in.
+    apply(GroupDropOnto(group({"D", "A"}), *tree.find("C")));
+    EXPECT_EQ(shape(), "Sub[B Inner[A D C]]");
+
+    SetUp();
+    // Between the items of the top level before Sub's place: A is part of
+    // the group, so the next item that is not one is the anchor.
+    apply(GroupDropAt(group({"A", "D"}), *tree.root(), 0));
+    EXPECT_EQ(shape(), "A D Sub[B Inner[C]]");
+
+    SetUp();
+    tree.detach(*tree.find("C"));
+    apply(GroupDropOnto(group({"A", "D"}), *tree.find("Inner")));  // an empty submenu takes them in
+    EXPECT_EQ(shape(), "Sub[B Inner[A D]]");
+}
+
+TEST_F(ItemGroupTest, DropsIntoTheGroupOrWhereNothingMovesAreRefused) {
+    EXPECT_TRUE(GroupDropOnto(group({"Sub"}), *tree.find("C")).empty());  // into itself
+    EXPECT_TRUE(GroupDropOnto(group({"A", "Sub"}), *tree.find("Sub")).empty());
+    EXPECT_TRUE(GroupDropOnto(group({"A"}), *tree.root()).empty());
+    EXPECT_TRUE(GroupDropAt(group({"A", "Sub"}), *tree.root(), 0).empty());  // where they are
+    EXPECT_TRUE(GroupDropAt(group({"B"}), *tree.find("C"), 0).empty());      // not a menu
 }
 
 }  // namespace
