@@ -181,7 +181,13 @@ namespace mv {
     X(ReplaceFieldParameters, 3318)                                                 \
     X(ReplaceFieldPath, 3319)                                                       \
     X(ReplaceCount, 3320)                                                           \
-    X(ReplaceStep, 3321)
+    X(ReplaceStep, 3321)                                                            \
+    X(GroupItems, 3360)                                                             \
+    X(EditMoveToNewSubmenu, 3361)                                                   \
+    X(ItemsSelected, 3362)                                                          \
+    X(EditCut, 3363)                                                                \
+    X(EditCopy, 3364)                                                               \
+    X(EditPaste, 3365)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

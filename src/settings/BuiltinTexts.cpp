@@ -323,6 +323,12 @@ constexpr BuiltinText kTexts[] = {
     {3319, "Path"},
     {3320, "%1 of %2 changes ticked"},
     {3321, "Replace"},
+    {3360, "%1 items"},
+    {3361, "Move to &New Submenu"},
+    {3362, "%1 items selected"},
+    {3363, "Cu&t"},
+    {3364, "&Copy"},
+    {3365, "&Paste"},
 };
 
 constexpr bool isSorted() {

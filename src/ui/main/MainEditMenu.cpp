@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 
+#include "core/ItemGroup.h"
 #include "host/Platform.h"
 #include "ui/dialogs/ReplaceDialog.h"
 #include "ui/main/MainWindow.h"
@@ -45,16 +47,21 @@ void frmMain::buildEditing() {
     connect(&stack, &QUndoStack::undoTextChanged, this, &frmMain::showUndoCaptions);
     connect(&stack, &QUndoStack::redoTextChanged, this, &frmMain::showUndoCaptions);
     connect(mnuEditReplace, &QAction::triggered, this, &frmMain::mnuEditReplace_Click);
+    connect(mnuEditMoveToNewSubmenu, &QAction::triggered, this,
+            [this] { editor_->moveToNewSubmenu(mnuEditMoveToNewSubmenu->text()); });
+    connect(TreeView1, &MenuTreeView::groupChanged, this, &frmMain::groupChanged);
 
     model_->setRenameHandler([this](MenuNode& node, const QString& text) {
         return editor_->rename(node, text, mnuEditRename->text());
     });
-    model_->setMoveHandler([this](MoveItem move) {
-        // The drop highlight goes: the selection moves with the item, or
+    model_->setMoveHandler([this](std::vector<MoveItem> moves) {
+        // The drop highlight goes: the selection moves with the items, or
         // stays where it was when nothing moved.
         MenuNode* before = selectedNode();
         ResetHighlight();
-        if (editor_->move(std::move(move), message(134))) return true;
+        const bool moved = moves.size() == 1 ? editor_->move(std::move(moves.front()), message(134))
+                                             : editor_->moveGroup(std::move(moves), message(134));
+        if (moved) return true;
         if (before) SelectItem(*before);
         return false;
     });
@@ -172,7 +179,10 @@ void frmMain::updateActions() {
     const bool changed = blnChanged();
     const bool command = selected && selected->isCommand();
     mnuFileSave->setEnabled(changed);
-    mnuEditDelete->setEnabled(selected && !selected->isRoot());
+    const std::vector<MenuNode*> group = TreeView1->selectedGroup();
+    const bool several = group.size() > 1;
+    mnuEditDelete->setEnabled(several || (selected && !selected->isRoot()));
+    mnuEditMoveToNewSubmenu->setEnabled(!group.empty() && !group.front()->isRoot());
     mnuEditRename->setEnabled(selected && CanRename(*selected));
     mnuEditProperties->setEnabled(command);
     // The stack keeps Undo and Redo enabled; their captions follow the language too.
@@ -183,7 +193,8 @@ void frmMain::updateActions() {
                                                   {mnuEditMoveOut, KeyMove::Out},
                                                   {mnuEditMoveIn, KeyMove::In}};
     for (const auto& [action, how] : moves)
-        action->setEnabled(selected && KeyboardMove(*selected, how).has_value());
+        action->setEnabled(several ? !GroupKeyMoves(group, how).empty()
+                                   : selected && KeyboardMove(*selected, how).has_value());
     const MenuNode* menu = CurrentMenuOf(selected ? selected : doc_->RootNode());
     mnuEditSortMenu->setEnabled(menu && menu->children.size() > 1);
 }
@@ -220,6 +231,20 @@ void frmMain::ResetHighlight() {
 
 void frmMain::ResetMenuImages() {
     model_->clearCurrentMenu();
+}
+
+void frmMain::groupChanged() {
+    const int count = TreeView1->selectedCount();
+    const QString text = message(TextId::ItemsSelected).arg(count);
+    if (count > 1) {
+        statusBar()->showMessage(text);
+        groupNote_ = text;
+    } else if (!groupNote_.isEmpty()) {
+        // Only our own note goes; another may have taken its place.
+        if (statusBar()->currentMessage() == groupNote_) statusBar()->clearMessage();
+        groupNote_.clear();
+    }
+    updateActions();
 }
 
 // Every ticked change is made in one step; the selection stays where it is.

@@ -109,6 +109,8 @@ void frmMain::buildMenus() {
     mnuEditMoveIn = addEntry(mnuEdit, "mnuEditMoveIn", "130", QKeySequence(Qt::ALT | Qt::Key_Right));
     for (QAction* move : {mnuEditMoveUp, mnuEditMoveDown, mnuEditMoveOut, mnuEditMoveIn})
         move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    mnuEditMoveToNewSubmenu = addEntry(mnuEdit, "mnuEditMoveToNewSubmenu", TextId::EditMoveToNewSubmenu,
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
     mnuEditSortMenu = addEntry(mnuEdit, "mnuEditSortMenu", "131");
     mnuEditReplace =
         addEntry(mnuEdit, "mnuEditReplace", TextId::EditReplace, QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -236,7 +238,7 @@ void frmMain::buildCentralWidgets() {
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
-    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(TreeView1, &QTreeView::clicked, this, &frmMain::onTreeClicked);
     connect(TreeView1, &QTreeView::activated, this, &frmMain::onTreeClicked);
 

@@ -183,6 +183,8 @@ public slots:
     void mnuEditRename_Click();
     void mnuEditSortMenu_Click();
     void mnuEditReplace_Click();
+    // Several items selected, or no longer: the status bar says how many.
+    void groupChanged();
     void cboProgramMode_Click(int index);
 
 protected:
@@ -345,6 +347,8 @@ private:
     QAction* mnuEditMoveIn = nullptr;
     QAction* mnuEditSortMenu = nullptr;
     QAction* mnuEditReplace = nullptr;
+    QAction* mnuEditMoveToNewSubmenu = nullptr;
+    QString groupNote_;  // the status bar's count of selected items, while shown
     QAction* mnuEditFilter = nullptr;
     QAction* mnuEditProperties = nullptr;
     QAction* mnuViewToolbar = nullptr;

@@ -4,6 +4,7 @@
 #include <QMimeData>
 
 #include "core/EditRules.h"
+#include "core/ItemGroup.h"
 #include "core/Markers.h"
 
 namespace mv::ui {
@@ -148,6 +149,14 @@ void MenuTreeModel::setHighlight(const MenuNode* selected) {
     for (const MenuNode* n : {oldSelected, oldCurrent, oldParentMark, selected, current}) nodeChanged(n);
 }
 
+void MenuTreeModel::setGroupMarks(const std::vector<std::string>& keys) {
+    std::unordered_set<std::string> marks(keys.begin(), keys.end());
+    if (marks == groupKeys_) return;
+    std::swap(marks, groupKeys_);
+    for (const auto* set : {&marks, &groupKeys_})
+        for (const std::string& key : *set) nodeChanged(tree_.find(key));
+}
+
 void MenuTreeModel::markHighlightedParent() {
     const MenuNode* selected = highlighted();
     clearParentMark();
@@ -242,7 +251,8 @@ QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     MenuNode* n = nodeOf(index);
     if (!n) return {};
     const bool current = n->key == currentKey_;
-    const bool marked = current || n->key == selectedKey_ || n->key == parentMarkKey_;
+    const bool marked =
+        current || n->key == selectedKey_ || n->key == parentMarkKey_ || groupKeys_.contains(n->key);
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -303,47 +313,59 @@ QStringList MenuTreeModel::mimeTypes() const {
 }
 
 QMimeData* MenuTreeModel::mimeData(const QModelIndexList& indexes) const {
-    const MenuNode* n = indexes.isEmpty() ? nullptr : nodeOf(indexes.first());
-    if (!n || n->isRoot()) return nullptr;
+    // Which model the items came from (a drag from another window is not
+    // ours), then their keys.
+    QStringList lines{QString::number(reinterpret_cast<quintptr>(this))};
+    for (const QModelIndex& i : indexes)
+        if (const MenuNode* n = nodeOf(i); n && !n->isRoot()) lines << QString::fromStdString(n->key);
+    if (lines.size() < 2) return nullptr;
     auto* data = new QMimeData;
-    // Which model the item came from: a drag from another window is not ours.
-    const QString source = QString::number(reinterpret_cast<quintptr>(this));
-    data->setData(QString::fromLatin1(ItemMime),
-                  (source + QLatin1Char('\n') + QString::fromStdString(n->key)).toUtf8());
+    data->setData(QString::fromLatin1(ItemMime), lines.join(QLatin1Char('\n')).toUtf8());
     return data;
 }
 
-const MenuNode* MenuTreeModel::draggedNode(const QMimeData* data) const {
-    if (!data || !data->hasFormat(QString::fromLatin1(ItemMime))) return nullptr;
-    const QStringList parts =
+std::vector<MenuNode*> MenuTreeModel::draggedNodes(const QMimeData* data) const {
+    if (!data || !data->hasFormat(QString::fromLatin1(ItemMime))) return {};
+    const QStringList lines =
         QString::fromUtf8(data->data(QString::fromLatin1(ItemMime))).split(QLatin1Char('\n'));
-    if (parts.size() != 2 || parts[0] != QString::number(reinterpret_cast<quintptr>(this))) return nullptr;
-    return tree_.find(parts[1].toStdString());
+    if (lines.size() < 2 || lines[0] != QString::number(reinterpret_cast<quintptr>(this))) return {};
+    std::vector<std::string> keys;
+    for (qsizetype i = 1; i < lines.size(); ++i) keys.push_back(lines[i].toStdString());
+    return GroupRoots(tree_, keys);
 }
 
-std::optional<MoveItem> MenuTreeModel::dropMove(const QMimeData* data, int row,
-                                                const QModelIndex& parent) const {
-    const MenuNode* dragged = draggedNode(data);
-    if (!dragged) return std::nullopt;
+std::vector<MoveItem> MenuTreeModel::dropMoves(const QMimeData* data, int row,
+                                               const QModelIndex& parent) const {
+    const std::vector<MenuNode*> dragged = draggedNodes(data);
+    if (dragged.empty()) return {};
     const MenuNode* target = nodeOf(parent);
-    if (!target) {
-        // Below every item: the end of the top level.
-        return row < 0 ? DropAtEnd(*dragged, *tree_.root()) : std::nullopt;
+    if (dragged.size() == 1) {
+        // One item keeps the rules of a single move.
+        std::optional<MoveItem> move;
+        if (!target)
+            move = row < 0 ? DropAtEnd(*dragged.front(), *tree_.root()) : std::nullopt;  // below every item
+        else if (row < 0)
+            move = DropOnto(*dragged.front(), *target);
+        else
+            move = DropAt(*dragged.front(), *target, static_cast<std::size_t>(row));
+        if (!move) return {};
+        return {std::move(*move)};
     }
-    if (row < 0) return DropOnto(*dragged, *target);
-    return DropAt(*dragged, *target, static_cast<std::size_t>(row));
+    if (!target) return row < 0 ? GroupMovesTo(dragged, *tree_.root(), nullptr) : std::vector<MoveItem>{};
+    if (row < 0) return GroupDropOnto(dragged, *target);
+    return GroupDropAt(dragged, *target, static_cast<std::size_t>(row));
 }
 
 bool MenuTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
                                     const QModelIndex& parent) const {
-    return action == Qt::MoveAction && dropMove(data, row, parent).has_value();
+    return action == Qt::MoveAction && !dropMoves(data, row, parent).empty();
 }
 
 bool MenuTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
                                  const QModelIndex& parent) {
     if (action != Qt::MoveAction || !move_) return false;
-    std::optional<MoveItem> move = dropMove(data, row, parent);
-    return move && move_(std::move(*move));
+    std::vector<MoveItem> moves = dropMoves(data, row, parent);
+    return !moves.empty() && move_(std::move(moves));
 }
 
 }  // namespace mv::ui

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 #include "core/MenuDocument.h"
 
@@ -40,8 +42,9 @@ public:
     using IconProvider = std::function<QIcon(const QString& imageKey)>;
     // Asked for every caption typed into the tree; false when it was refused.
     using RenameHandler = std::function<bool(MenuNode& node, const QString& text)>;
-    // Asked for every move a drop makes; false when nothing moved.
-    using MoveHandler = std::function<bool(MoveItem move)>;
+    // Asked for the moves a drop makes (several for a group, in order);
+    // false when nothing moved.
+    using MoveHandler = std::function<bool(std::vector<MoveItem> moves)>;
 
     explicit MenuTreeModel(MenuDocument& document, QObject* parent = nullptr);
     ~MenuTreeModel() override;
@@ -82,6 +85,11 @@ public:
     void clearParentMark();
     MenuNode* parentMarked() const;
 
+    // Items selected together with the highlighted one, drawn as it is.
+    void setGroupMarks(const std::vector<std::string>& keys);
+
+    const MenuTree& tree() const { return tree_; }
+
     // Every node may have changed its looks.
     void allNodesChanged();
     // Works the link statuses the document left for later out a few at a
@@ -92,8 +100,9 @@ public:
     QModelIndex indexOf(const MenuNode* node) const;
     MenuNode* nodeOf(const QModelIndex& index) const;
 
-    // The move a drop of these data would make at (row, parent), if any.
-    std::optional<MoveItem> dropMove(const QMimeData* data, int row, const QModelIndex& parent) const;
+    // The moves a drop of these data would make at (row, parent), in order;
+    // empty when it is refused.
+    std::vector<MoveItem> dropMoves(const QMimeData* data, int row, const QModelIndex& parent) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -123,7 +132,7 @@ private:
     void linkStatusFound(const MenuNode& node) override;
 
     void nodeChanged(const MenuNode* node);
-    const MenuNode* draggedNode(const QMimeData* data) const;
+    std::vector<MenuNode*> draggedNodes(const QMimeData* data) const;
 
     MenuDocument& doc_;
     MenuTree& tree_;
@@ -135,6 +144,7 @@ private:
     std::string selectedKey_;
     std::string currentKey_;
     std::string parentMarkKey_;
+    std::unordered_set<std::string> groupKeys_;
     // The parent that takes the selection once the rows being removed are gone.
     std::string selectAfterRemove_;
     bool showIcons_ = true;

@@ -9,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
+#include "core/ItemGroup.h"
 #include "ui/support/TreeAppearance.h"
 #include "ui/tree/MenuTreeModel.h"
 
@@ -145,6 +146,65 @@ void MenuTreeView::showModel(QAbstractItemModel* model) {
     // A new model comes with a new selection model.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { emit currentNodeChanged(nodeAt(current)); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &MenuTreeView::markGroup);
+    markGroup();
+}
+
+std::vector<std::string> MenuTreeView::selectedKeys() const {
+    std::vector<std::string> keys;
+    if (!selectionModel()) return keys;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (const MenuNode* n = nodeAt(i)) keys.push_back(n->key);
+    return keys;
+}
+
+int MenuTreeView::selectedCount() const {
+    return selectionModel() ? static_cast<int>(selectionModel()->selectedRows().size()) : 0;
+}
+
+void MenuTreeView::markGroup() {
+    if (!menu_) return;
+    // One row is the selection the model marks already.
+    std::vector<std::string> keys = selectedKeys();
+    if (keys.size() < 2) keys.clear();
+    menu_->setGroupMarks(keys);
+    emit groupChanged();
+}
+
+std::vector<MenuNode*> MenuTreeView::selectedGroup() const {
+    if (!menu_) return {};
+    const std::vector<std::string> keys = selectedKeys();
+    if (keys.size() > 1) {
+        std::vector<MenuNode*> group = GroupRoots(menu_->tree(), keys);
+        if (!group.empty()) return group;
+    }
+    if (MenuNode* n = selectedNode()) return {n};
+    return {};
+}
+
+void MenuTreeView::selectKeys(const std::vector<std::string>& keys) {
+    if (!menu_ || !selectionModel()) return;
+    QItemSelection selection;
+    for (const std::string& key : keys) {
+        const QModelIndex i = viewIndex(menu_->tree().find(key));
+        if (i.isValid()) selection.select(i, i);
+    }
+    if (selection.isEmpty()) return;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The panel shows one of them.
+    if (!selectionModel()->isSelected(currentIndex()))
+        selectionModel()->setCurrentIndex(selection.indexes().front(), QItemSelectionModel::NoUpdate);
+}
+
+void MenuTreeView::selectMenuItems() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !selectionModel()) return;
+    // The root stands for the top level.
+    const QModelIndex menu = current.parent().isValid() ? current.parent() : current;
+    const int rows = model()->rowCount(menu);
+    if (rows == 0) return;
+    const QItemSelection all(model()->index(0, 0, menu), model()->index(rows - 1, 0, menu));
+    selectionModel()->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QModelIndex MenuTreeView::viewIndex(const MenuNode* node) const {
@@ -198,6 +258,11 @@ void MenuTreeView::setFilterText(const QString& text) {
 void MenuTreeView::keyPressEvent(QKeyEvent* event) {
     // The keypad's Del is the same key, only flagged as coming from the keypad.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectMenuItems();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
         emit deleteRequested();
         return;
@@ -253,10 +318,18 @@ void MenuTreeView::mousePressEvent(QMouseEvent* event) {
     pressIndex_ = indexAt(event->position().toPoint());
     pressOnCurrent_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
                       pressIndex_.isValid() && pressIndex_ == currentIndex();
-    // The context menu acts on the item the user pointed at.
+    // The context menu acts on the item the user pointed at, or on the
+    // group when it is one of them.
     if (event->button() == Qt::RightButton) {
         const QModelIndex i = indexAt(event->position().toPoint());
-        if (i.isValid() && i != currentIndex()) setCurrentIndex(i);
+        if (i.isValid() && i != currentIndex()) {
+            if (selectionModel()->isSelected(i))
+                selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+            else
+                setCurrentIndex(i);
+        }
+        event->accept();
+        return;
     }
     QTreeView::mousePressEvent(event);
 }

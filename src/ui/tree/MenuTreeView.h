@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "core/MenuModel.h"
 
@@ -35,6 +36,17 @@ public:
     MenuNode* currentNode() const { return nodeAt(currentIndex()); }
     // The item marked as selected, which the filter may hide; nullptr: none.
     MenuNode* selectedNode() const;
+    // The items the Edit commands act on: every selected row when several
+    // are, else the item marked as selected; an item inside a selected
+    // submenu goes with it. In menu order.
+    std::vector<MenuNode*> selectedGroup() const;
+    // How many rows are selected.
+    int selectedCount() const;
+    // These items selected, the current one kept (a group after a step).
+    void selectKeys(const std::vector<std::string>& keys);
+    // Every item of the menu that holds the current one.
+    void selectMenuItems();
+
     // Shows a node: its menus opened, scrolled to.
     void reveal(const MenuNode* node);
 
@@ -48,6 +60,8 @@ signals:
     void contextMenuRequested(const QPoint& globalPos);
     // An edit was asked for where captions cannot be edited.
     void editRefused();
+    // More or fewer rows selected.
+    void groupChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -71,6 +85,8 @@ protected:
 
 private:
     void showModel(QAbstractItemModel* model);
+    std::vector<std::string> selectedKeys() const;
+    void markGroup();
 
     MenuTreeModel* menu_ = nullptr;
     QSortFilterProxyModel* filter_ = nullptr;

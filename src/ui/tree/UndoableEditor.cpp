@@ -1,5 +1,8 @@
 #include "ui/tree/UndoableEditor.h"
 
+#include <algorithm>
+
+#include "core/ItemGroup.h"
 #include "ui/support/PanelText.h"
 #include "ui/support/Prompt.h"
 #include "ui/tree/EditStep.h"
@@ -65,6 +68,15 @@ QString UndoableEditor::stepText(const QString& caption, const MenuNode* node) c
     return text;
 }
 
+QString UndoableEditor::groupStepText(const QString& caption, std::size_t count) const {
+    return plainCaption(caption) + QLatin1Char(' ') +
+           hooks_.text(textNumber(TextId::GroupItems)).arg(static_cast<qulonglong>(count));
+}
+
+void UndoableEditor::selectGroup(const std::vector<std::string>& keys) {
+    if (keys.size() > 1) view_.selectKeys(keys);
+}
+
 bool UndoableEditor::refuse(int problem) {
     if (!problem) return false;
     MessageRequest say;
@@ -87,19 +99,26 @@ bool UndoableEditor::push(MenuEdit edit, const QString& text, bool mergeable) {
     return true;
 }
 
-bool UndoableEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey) {
-    // All or nothing: one edit the file could not hold refuses the step.
-    for (const MenuEdit& edit : edits)
-        if (refuse(CheckEdit(doc_, edit))) return false;
-    auto* step = new GroupStep(text, [this, selectKey] { afterReplay(selectKey); });
+bool UndoableEditor::pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey,
+                             std::vector<std::string> groupKeys) {
+    // All or nothing: each edit is checked against the menu the ones before it
+    // made, and one the file could not hold takes back those applied.
+    std::vector<MenuEdit> inverses;
     for (MenuEdit& edit : edits) {
-        std::optional<MenuEdit> inverse = doc_.apply(std::move(edit));
-        if (inverse) new EditStep(doc_, std::move(*inverse), {}, {}, step);
+        if (const int problem = CheckEdit(doc_, edit)) {
+            for (auto it = inverses.rbegin(); it != inverses.rend(); ++it) doc_.apply(std::move(*it));
+            refuse(problem);
+            return false;
+        }
+        if (std::optional<MenuEdit> inverse = doc_.apply(std::move(edit)))
+            inverses.push_back(std::move(*inverse));
     }
-    if (step->childCount() == 0) {
-        delete step;
-        return false;
-    }
+    if (inverses.empty()) return false;
+    auto* step = new GroupStep(text, [this, selectKey, groupKeys = std::move(groupKeys)] {
+        afterReplay(selectKey);
+        selectGroup(groupKeys);
+    });
+    for (MenuEdit& inverse : inverses) new EditStep(doc_, std::move(inverse), {}, {}, step);
     stack_.push(step);
     return true;
 }
@@ -160,26 +179,59 @@ void UndoableEditor::addMe(const std::string& command, const QString& caption) {
 }
 
 void UndoableEditor::deleteSelected(const QString& caption) {
+    const std::vector<MenuNode*> group = view_.selectedGroup();
+    if (group.size() > 1) {
+        deleteGroup(group, caption);
+        return;
+    }
     MenuNode* node = selected();
     if (!node || node->isRoot()) {
         select(doc_.RootNode());
         if (hooks_.beep) hooks_.beep();
         return;
     }
-    if (node->isPopup() && !node->children.empty()) {
-        MessageRequest ask;
-        ask.number = textNumber(TextId::MenuNotEmpty);
-        ask.text = (QString::fromStdString(node->text) + QStringLiteral("  ") +
-                    hooks_.text(textNumber(TextId::MenuNotEmpty)) + QLatin1Char('\n') +
-                    hooks_.text(textNumber(TextId::AreYouSure)))
-                       .toStdString();
-        ask.icon = MessageIcon::Question;
-        ask.buttons = MessageButtons::YesNo;
-        if (prompt_.message(window_, ask) != Answer::Yes) return;
-    }
+    if (node->isPopup() && !node->children.empty() && !confirmDelete({node})) return;
     const std::string next = SelectionAfterRemoving(*node)->key;
     if (!push(RemoveItems{node->key}, stepText(caption, node))) return;
     select(doc_.tree().find(next));
+}
+
+bool UndoableEditor::confirmDelete(const std::vector<MenuNode*>& nodes) {
+    // Submenus with items in them go only when the user says so.
+    QStringList full;
+    for (const MenuNode* node : nodes)
+        if (node->isPopup() && !node->children.empty()) full << QString::fromStdString(node->text);
+    if (full.isEmpty()) return true;
+    MessageRequest ask;
+    ask.number = textNumber(TextId::MenuNotEmpty);
+    ask.text = (full.join(QStringLiteral(", ")) + QStringLiteral("  ") +
+                hooks_.text(textNumber(TextId::MenuNotEmpty)) + QLatin1Char('\n') +
+                hooks_.text(textNumber(TextId::AreYouSure)))
+                   .toStdString();
+    ask.icon = MessageIcon::Question;
+    ask.buttons = MessageButtons::YesNo;
+    return prompt_.message(window_, ask) == Answer::Yes;
+}
+
+void UndoableEditor::deleteGroup(const std::vector<MenuNode*>& group, const QString& caption) {
+    if (!confirmDelete(group)) return;
+    // Near the last one: the item after it, else the nearest before it that
+    // stays, else its menu.
+    const MenuNode* last = group.back();
+    const MenuNode* next = last->nextSibling();
+    for (int i = last->indexInParent() - 1; !next && i >= 0; --i) {
+        const MenuNode* before = last->parent->children[static_cast<std::size_t>(i)].get();
+        if (std::find(group.begin(), group.end(), before) == group.end()) next = before;
+    }
+    if (!next) next = last->parent;
+    const std::string nextKey = next->key;
+    std::vector<MenuEdit> edits;
+    for (const MenuNode* node : group) edits.emplace_back(RemoveItems{node->key});
+    std::vector<std::string> keys;
+    for (const MenuNode* node : group) keys.push_back(node->key);
+    // Undone, the items come back picked.
+    if (!pushAll(std::move(edits), groupStepText(caption, group.size()), nextKey, keys)) return;
+    select(doc_.tree().find(nextKey));
 }
 
 void UndoableEditor::renameSelected() {
@@ -213,13 +265,59 @@ bool UndoableEditor::move(MoveItem move, const QString& caption) {
     return true;
 }
 
+bool UndoableEditor::moveGroup(std::vector<MoveItem> moves, const QString& caption) {
+    if (moves.empty()) return false;
+    std::vector<std::string> keys;
+    for (const MoveItem& m : moves) keys.push_back(m.key);
+    std::vector<MenuEdit> edits(std::make_move_iterator(moves.begin()), std::make_move_iterator(moves.end()));
+    if (!pushAll(std::move(edits), groupStepText(caption, keys.size()), keys.front(), keys)) return false;
+    select(doc_.tree().find(keys.front()));
+    selectGroup(keys);
+    return true;
+}
+
 void UndoableEditor::keyMove(KeyMove how, const QString& caption) {
+    const std::vector<MenuNode*> group = view_.selectedGroup();
+    if (group.size() > 1) {
+        if (!moveGroup(GroupKeyMoves(group, how), caption) && hooks_.beep) hooks_.beep();
+        return;
+    }
     MenuNode* node = selected();
     if (!node) return;
     if (std::optional<MoveItem> m = KeyboardMove(*node, how))
         move(std::move(*m), caption);
     else if (hooks_.beep)
         hooks_.beep();
+}
+
+void UndoableEditor::moveToNewSubmenu(const QString& caption) {
+    const std::vector<MenuNode*> group = view_.selectedGroup();
+    if (group.empty() || group.front()->isRoot()) {
+        if (hooks_.beep) hooks_.beep();
+        return;
+    }
+    // The new submenu needs two lines.
+    if (LinesOf(doc_.tree()) + 2 > MenuLineBudget) {
+        const int number = textNumber(TextId::DirectoryMenuFull) + doc_.intProgramMode;
+        refuse(number);
+        return;
+    }
+    MenuNode* first = group.front();
+    std::optional<InsertItems> insert = NewItem(doc_, NewItemKind::Submenu, first);
+    if (!insert) return;
+    insert->parentKey = first->parent->key;
+    insert->index = static_cast<std::size_t>(first->indexInParent());
+    const std::string key = insert->subtree->key;
+    const QString text = stepText(caption, insert->subtree.get());
+    std::vector<MenuEdit> edits;
+    edits.emplace_back(std::move(*insert));
+    for (std::size_t i = 0; i < group.size(); ++i) edits.emplace_back(MoveItem{group[i]->key, key, i});
+    if (!pushAll(std::move(edits), text, key)) return;
+    MenuNode* added = doc_.tree().find(key);
+    select(added);
+    view_.setExpanded(view_.viewIndex(added), true);
+    view_.setFocus();
+    view_.edit(view_.viewIndex(added));
 }
 
 void UndoableEditor::sortCurrentMenu(const QString& caption, const CaptionLess& less) {

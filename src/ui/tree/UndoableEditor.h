@@ -37,12 +37,18 @@ public:
     // The commands; `caption` names the step in Undo and Redo.
     void addItem(NewItemKind kind, const QString& caption);
     void addMe(const std::string& command, const QString& caption);
+    // The selected item, or every item of a group, as one step.
     void deleteSelected(const QString& caption);
     // Starts editing the selected item's caption in place.
     void renameSelected();
     bool rename(MenuNode& node, const QString& text, const QString& caption);
     bool move(MoveItem move, const QString& caption);
+    // The moves of a group's drop, as one step; the group stays selected.
+    bool moveGroup(std::vector<MoveItem> moves, const QString& caption);
     void keyMove(KeyMove how, const QString& caption);
+    // Wraps the selected items, in their order, into a new submenu at the
+    // first one's place, and starts naming it.
+    void moveToNewSubmenu(const QString& caption);
     void sortCurrentMenu(const QString& caption, const CaptionLess& less);
 
     // Applies an edit and keeps it as one step; false (nothing changed, no
@@ -53,13 +59,19 @@ public:
     void endTyping();
     // Several edits as one step (those the document refuses are left out);
     // false when none was applied.
-    // Undo and redo select the item of `selectKey`.
-    bool pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey);
+    // Undo and redo select the item of `selectKey`, and the items of
+    // `groupKeys` with it when there are several.
+    bool pushAll(std::vector<MenuEdit> edits, const QString& text, const std::string& selectKey,
+                 std::vector<std::string> groupKeys = {});
 
 private:
     // Shows why an edit is refused (a CheckEdit number); false for 0.
     bool refuse(int problem);
     QString stepText(const QString& caption, const MenuNode* node) const;
+    QString groupStepText(const QString& caption, std::size_t count) const;
+    bool confirmDelete(const std::vector<MenuNode*>& nodes);
+    void deleteGroup(const std::vector<MenuNode*>& group, const QString& caption);
+    void selectGroup(const std::vector<std::string>& keys);
     MenuNode* selected() const;
     void afterReplay(const std::string& key);
     void select(MenuNode* node);

@@ -711,6 +711,7 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
         {"mnuEditMoveDown", "Move Dow&n", QKeySequence("Alt+Down")},
         {"mnuEditMoveOut", "Move Out of Su&bmenu", QKeySequence("Alt+Left")},
         {"mnuEditMoveIn", "Move &Into Submenu Above", QKeySequence("Alt+Right")},
+        {"mnuEditMoveToNewSubmenu", "Move to &New Submenu", QKeySequence("Ctrl+Shift+G")},
         {"mnuEditSortMenu", "Sor&t Menu", {}},
         {"mnuViewFilter", "F&ilter", QKeySequence("Ctrl+Shift+F")},
         {"mnuEditProperties", "Pr&operties", QKeySequence("Ctrl+P")},
@@ -741,13 +742,27 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
                                  "mnuFileRecentGroup", "-", "mnuFileExit"}));
     shape.clear();
     for (QAction* a : child<QMenu>(*w, "mnuEdit")->actions()) shape << a->objectName();
-    QCOMPARE(
-        shape,
-        (QStringList{"mnuEditUndo",       "mnuEditRedo",         "mnuEditsep0",       "mnuEditAddMenu",
-                     "mnuEditAddSubMenu", "mnuEditAddseparator", "mnuEditAddCommand", "mnuEditAddMe",
-                     "mnuEditsep1",       "mnuEditDelete",       "mnuEditRename",     "mnuEditsep2",
-                     "mnuEditMoveUp",     "mnuEditMoveDown",     "mnuEditMoveOut",    "mnuEditMoveIn",
-                     "mnuEditSortMenu",   "mnuEditReplace",      "mnuEditsep3",       "mnuEditProperties"}));
+    QCOMPARE(shape, (QStringList{"mnuEditUndo",
+                                 "mnuEditRedo",
+                                 "mnuEditsep0",
+                                 "mnuEditAddMenu",
+                                 "mnuEditAddSubMenu",
+                                 "mnuEditAddseparator",
+                                 "mnuEditAddCommand",
+                                 "mnuEditAddMe",
+                                 "mnuEditsep1",
+                                 "mnuEditDelete",
+                                 "mnuEditRename",
+                                 "mnuEditsep2",
+                                 "mnuEditMoveUp",
+                                 "mnuEditMoveDown",
+                                 "mnuEditMoveOut",
+                                 "mnuEditMoveIn",
+                                 "mnuEditMoveToNewSubmenu",
+                                 "mnuEditSortMenu",
+                                 "mnuEditReplace",
+                                 "mnuEditsep3",
+                                 "mnuEditProperties"}));
 
     // The toolbar: keys, tooltips, the drop-down of Open, the last separator.
     QStringList keys, tips;

@@ -175,9 +175,13 @@ void TestMenuTreeModel::freshLookMarksTheSelectionsParentUntilTheNextSelection()
 void TestMenuTreeModel::dropsGoThroughTheMoveHandler() {
     Fixture f;
     std::vector<MoveItem> asked;
-    f.model.setMoveHandler([&](MoveItem m) {
-        asked.push_back(m);
-        return f.doc.apply(m).has_value();
+    f.model.setMoveHandler([&](std::vector<MoveItem> moves) {
+        bool moved = false;
+        for (MoveItem& m : moves) {
+            asked.push_back(m);
+            moved = f.doc.apply(m).has_value() || moved;
+        }
+        return moved;
     });
     const QModelIndex explorer = f.model.indexOf(&f.node("Key_7"));
     std::unique_ptr<QMimeData> data(f.model.mimeData({explorer}));
