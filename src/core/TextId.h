@@ -181,7 +181,13 @@ namespace mv {
     X(ReplaceFieldParameters, 3318)                                                 \
     X(ReplaceFieldPath, 3319)                                                       \
     X(ReplaceCount, 3320)                                                           \
-    X(ReplaceStep, 3321)
+    X(ReplaceStep, 3321)                                                            \
+    /* Paste: nothing to paste; fields the Directory Menu does not keep. */         \
+    X(ClipboardNoMenu, 3340)                                                        \
+    X(PasteLeftOut, 3341)                                                           \
+    X(PasteFieldParameters, 3342)                                                   \
+    X(PasteFieldShortcut, 3343)                                                     \
+    X(PasteFieldWindowState, 3344)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,
