@@ -146,6 +146,16 @@ LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool sh
     return {std::move(image), false, std::move(found)};
 }
 
+void LeaveLinkStatusPending(MenuNode& node, const std::string& cmd) {
+    if (CommandKind kind = kindOfCommand(cmd); kind.status) {
+        applyLinkStatus(node, *kind.status);
+    } else {
+        // Shown as what it most likely is until the disk has been asked.
+        node.image = std::string(kind.folder ? images::FolderLink : images::ExternalCommand);
+        node.linkStatusPending = true;
+    }
+}
+
 MenuDocument::MenuDocument(DocumentHost& host, TargetLookup& lookup) : host_(host), lookup_(lookup) {
     ClearMenuTree();
 }
@@ -315,12 +325,8 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
             node.tag = std::string(tags::Command);
             if (!linkStatusOnDemand_) {
                 applyLinkStatus(node, ClassifyCommand(row.cmd, lookup_, look.showFileIcon));
-            } else if (CommandKind kind = kindOfCommand(row.cmd); kind.status) {
-                applyLinkStatus(node, *kind.status);
             } else {
-                // Shown as what it most likely is until the disk has been asked.
-                node.image = std::string(kind.folder ? images::FolderLink : images::ExternalCommand);
-                node.linkStatusPending = true;
+                LeaveLinkStatusPending(node, row.cmd);
             }
             tree_.addChild(*parent, std::move(node));
         }
@@ -457,34 +463,26 @@ std::size_t MenuDocument::resolvePendingLinkStatus(std::size_t budget) {
     return pendingLinkStatus_.size() - pendingNext_;
 }
 
-void MenuDocument::WriteMenuItems(const MenuNode* first,
-                                  std::vector<std::pair<std::string, std::string>>& out, int& number) const {
-    if (!first) return;
+void MenuDocument::WriteItem(const MenuNode& item, std::vector<std::pair<std::string, std::string>>& out,
+                             int& number) const {
     // Without recursion, so that no depth of nesting can exhaust the stack:
-    // each level is a list of siblings and the position reached in it.
+    // each open submenu is a level, with the position reached in it.
     struct Level {
         const MenuNode* parent;
         std::size_t next;
     };
-    std::vector<Level> levels{{first->parent, static_cast<std::size_t>(first->indexInParent())}};
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.next >= level.parent->children.size()) {
-            if (!level.parent->isRoot()) out.emplace_back("menu" + std::to_string(++number), "--");
-            levels.pop_back();
-            continue;
-        }
-        const MenuNode* node = level.parent->children[level.next++].get();
-        const ItemRow* row = items_.find(node->key);
+    std::vector<Level> levels;
+    auto writeLine = [&](const MenuNode& node) {
+        const ItemRow* row = items_.find(node.key);
         const std::string num = std::to_string(++number);
-        if (node->isSeparator()) {
+        if (node.isSeparator()) {
             out.emplace_back("menu" + num, "-");
-        } else if (node->isPopup()) {
-            out.emplace_back("menu" + num, "-" + node->text);
+        } else if (node.isPopup()) {
+            out.emplace_back("menu" + num, "-" + node.text);
             // An empty submenu is closed by the end of its (empty) level.
-            levels.push_back({node, 0});
+            levels.push_back({&node, 0});
         } else {
-            out.emplace_back("menu" + num, node->text);
+            out.emplace_back("menu" + num, node.text);
             if (row) {
                 if (std::string cmd = WrittenCommand(row->cmd); !isAbsent(cmd))
                     out.emplace_back("cmd" + num, std::move(cmd));
@@ -494,6 +492,16 @@ void MenuDocument::WriteMenuItems(const MenuNode* first,
                 if (!isAbsent(row->iconic)) out.emplace_back("iconic" + num, row->iconic);
             }
         }
+    };
+    writeLine(item);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next >= level.parent->children.size()) {
+            out.emplace_back("menu" + std::to_string(++number), "--");
+            levels.pop_back();
+            continue;
+        }
+        writeLine(*level.parent->children[level.next++]);
     }
 }
 
@@ -502,7 +510,16 @@ std::vector<std::pair<std::string, std::string>> MenuDocument::MenuSectionEntrie
     // About two keys an item: grown step by step, a large menu is copied many times.
     entries.reserve(2 * tree_.size() + 8);
     int number = 0;
-    WriteMenuItems(tree_.root()->firstChild(), entries, number);
+    for (const auto& item : tree_.root()->children) WriteItem(*item, entries, number);
+    return entries;
+}
+
+std::vector<std::pair<std::string, std::string>> MenuDocument::ItemEntries(
+    const std::vector<const MenuNode*>& items) const {
+    std::vector<std::pair<std::string, std::string>> entries;
+    int number = 0;
+    for (const MenuNode* item : items)
+        if (item && !item->isRoot()) WriteItem(*item, entries, number);
     return entries;
 }
 

@@ -101,6 +101,9 @@ struct LinkStatus {
     std::string target;  // the program or folder found; empty for internal and broken commands
 };
 LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool showFileIcon);
+// A command's status as far as its text tells (an internal command, none at
+// all); what only the disk can tell is left for later (linkStatusPending).
+void LeaveLinkStatusPending(MenuNode& node, const std::string& cmd);
 
 class MenuDocument {
 public:
@@ -194,6 +197,10 @@ public:
     // --- writing -----------------------------------------------------------
     // The keys and values of the section as the writer writes them, in order.
     std::vector<std::pair<std::string, std::string>> MenuSectionEntries() const;
+    // The same for some items (each with everything below it), numbered from
+    // 1: the section of a file that holds just these items.
+    std::vector<std::pair<std::string, std::string>> ItemEntries(
+        const std::vector<const MenuNode*>& items) const;
     // Replaces strSection of a loaded file by these entries (MenuSectionEntries);
     // refused, the file unchanged, when the section holds RedirectSection.
     // fileName only names the file in the reason.
@@ -236,8 +243,9 @@ private:
     ReadResult readSection(const IniFile& ini, const std::string& strFileName);
     // What the section holds that the menu read from it (lines lines) leaves out.
     std::string notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const;
-    void WriteMenuItems(const MenuNode* first, std::vector<std::pair<std::string, std::string>>& out,
-                        int& number) const;
+    // Writes an item with everything below it, its lines numbered on from `number`.
+    void WriteItem(const MenuNode& item, std::vector<std::pair<std::string, std::string>>& out,
+                   int& number) const;
     std::optional<MenuEdit> applyOne(InsertItems& e);
     std::optional<MenuEdit> applyOne(RemoveItems& e);
     std::optional<MenuEdit> applyOne(MoveItem& e);

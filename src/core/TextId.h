@@ -182,6 +182,12 @@ namespace mv {
     X(ReplaceFieldPath, 3319)                                                       \
     X(ReplaceCount, 3320)                                                           \
     X(ReplaceStep, 3321)                                                            \
+    /* Paste: nothing to paste; fields the Directory Menu does not keep. */         \
+    X(ClipboardNoMenu, 3340)                                                        \
+    X(PasteLeftOut, 3341)                                                           \
+    X(PasteFieldParameters, 3342)                                                   \
+    X(PasteFieldShortcut, 3343)                                                     \
+    X(PasteFieldWindowState, 3344)                                                  \
     X(GroupItems, 3360)                                                             \
     X(EditMoveToNewSubmenu, 3361)                                                   \
     X(ItemsSelected, 3362)                                                          \
