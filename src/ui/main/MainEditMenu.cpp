@@ -50,6 +50,14 @@ void frmMain::buildEditing() {
     connect(mnuEditMoveToNewSubmenu, &QAction::triggered, this,
             [this] { editor_->moveToNewSubmenu(mnuEditMoveToNewSubmenu->text()); });
     connect(TreeView1, &MenuTreeView::groupChanged, this, &frmMain::groupChanged);
+    // Ctrl+X, C and V belong to the tree: in a text box they keep their meaning.
+    for (QAction* action : {mnuEditCut, mnuEditCopy, mnuEditPaste}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        TreeView1->addAction(action);
+    }
+    connect(mnuEditCut, &QAction::triggered, this, [this] { editor_->cutSelected(mnuEditCut->text()); });
+    connect(mnuEditCopy, &QAction::triggered, this, [this] { editor_->copySelected(); });
+    connect(mnuEditPaste, &QAction::triggered, this, [this] { editor_->paste(mnuEditPaste->text()); });
 
     model_->setRenameHandler([this](MenuNode& node, const QString& text) {
         return editor_->rename(node, text, mnuEditRename->text());
@@ -182,7 +190,10 @@ void frmMain::updateActions() {
     const std::vector<MenuNode*> group = TreeView1->selectedGroup();
     const bool several = group.size() > 1;
     mnuEditDelete->setEnabled(several || (selected && !selected->isRoot()));
-    mnuEditMoveToNewSubmenu->setEnabled(!group.empty() && !group.front()->isRoot());
+    const bool items = !group.empty() && !group.front()->isRoot();
+    mnuEditMoveToNewSubmenu->setEnabled(items);
+    mnuEditCut->setEnabled(items);
+    mnuEditCopy->setEnabled(items);
     mnuEditRename->setEnabled(selected && CanRename(*selected));
     mnuEditProperties->setEnabled(command);
     // The stack keeps Undo and Redo enabled; their captions follow the language too.

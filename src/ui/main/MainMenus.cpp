@@ -101,6 +101,9 @@ void frmMain::buildMenus() {
     // the menu shows it after a tab instead of owning the shortcut.
     mnuEditDelete = addEntry(mnuEdit, "mnuEditDelete", "132");
     mnuEditRename = addEntry(mnuEdit, "mnuEditRename", "133", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuEditCut = addEntry(mnuEdit, "mnuEditCut", TextId::EditCut, QKeySequence::Cut);
+    mnuEditCopy = addEntry(mnuEdit, "mnuEditCopy", TextId::EditCopy, QKeySequence::Copy);
+    mnuEditPaste = addEntry(mnuEdit, "mnuEditPaste", TextId::EditPaste, QKeySequence::Paste);
     mnuEdit->addSeparator()->setObjectName("mnuEditsep2");
     // The moves belong to the tree: Alt and the arrows keep their meaning elsewhere.
     mnuEditMoveUp = addEntry(mnuEdit, "mnuEditMoveUp", "127", QKeySequence(Qt::ALT | Qt::Key_Up));

@@ -348,6 +348,9 @@ private:
     QAction* mnuEditSortMenu = nullptr;
     QAction* mnuEditReplace = nullptr;
     QAction* mnuEditMoveToNewSubmenu = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
     QString groupNote_;  // the status bar's count of selected items, while shown
     QAction* mnuEditFilter = nullptr;
     QAction* mnuEditProperties = nullptr;

@@ -1,8 +1,12 @@
 #include "ui/tree/UndoableEditor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <algorithm>
 
 #include "core/ItemGroup.h"
+#include "core/MenuClipboard.h"
 #include "ui/support/PanelText.h"
 #include "ui/support/Prompt.h"
 #include "ui/tree/EditStep.h"
@@ -213,8 +217,7 @@ bool UndoableEditor::confirmDelete(const std::vector<MenuNode*>& nodes) {
     return prompt_.message(window_, ask) == Answer::Yes;
 }
 
-void UndoableEditor::deleteGroup(const std::vector<MenuNode*>& group, const QString& caption) {
-    if (!confirmDelete(group)) return;
+std::string UndoableEditor::keyAfterRemoving(const std::vector<MenuNode*>& group) {
     // Near the last one: the item after it, else the nearest before it that
     // stays, else its menu.
     const MenuNode* last = group.back();
@@ -224,14 +227,85 @@ void UndoableEditor::deleteGroup(const std::vector<MenuNode*>& group, const QStr
         if (std::find(group.begin(), group.end(), before) == group.end()) next = before;
     }
     if (!next) next = last->parent;
-    const std::string nextKey = next->key;
+    return next->key;
+}
+
+void UndoableEditor::deleteGroup(const std::vector<MenuNode*>& group, const QString& caption) {
+    if (!confirmDelete(group)) return;
+    const std::string nextKey = keyAfterRemoving(group);
     std::vector<MenuEdit> edits;
-    for (const MenuNode* node : group) edits.emplace_back(RemoveItems{node->key});
     std::vector<std::string> keys;
-    for (const MenuNode* node : group) keys.push_back(node->key);
+    for (const MenuNode* node : group) {
+        edits.emplace_back(RemoveItems{node->key});
+        keys.push_back(node->key);
+    }
     // Undone, the items come back picked.
     if (!pushAll(std::move(edits), groupStepText(caption, group.size()), nextKey, keys)) return;
     select(doc_.tree().find(nextKey));
+}
+
+void UndoableEditor::copySelected() {
+    std::vector<std::string> keys;
+    for (const MenuNode* node : view_.selectedGroup())
+        if (!node->isRoot()) keys.push_back(node->key);
+    const ClipboardItems items = CopyItems(doc_, keys);
+    if (items.empty()) {
+        if (hooks_.beep) hooks_.beep();
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(items.text));
+    data->setData(QString::fromLatin1(MenuItemsMimeType.data(), MenuItemsMimeType.size()),
+                  QByteArray::fromStdString(items.data));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void UndoableEditor::cutSelected(const QString& caption) {
+    std::vector<MenuNode*> group = view_.selectedGroup();
+    if (group.empty() || group.front()->isRoot()) {
+        if (hooks_.beep) hooks_.beep();
+        return;
+    }
+    copySelected();
+    const std::string nextKey = keyAfterRemoving(group);
+    std::vector<std::string> keys;
+    for (const MenuNode* node : group) keys.push_back(node->key);
+    const QString text =
+        group.size() > 1 ? groupStepText(caption, group.size()) : stepText(caption, group.front());
+    std::vector<MenuEdit> edits;
+    for (RemoveItems& cut : CutEdits(doc_, keys)) edits.emplace_back(std::move(cut));
+    if (!pushAll(std::move(edits), text, nextKey, keys)) return;
+    select(doc_.tree().find(nextKey));
+}
+
+void UndoableEditor::paste(const QString& caption) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString type = QString::fromLatin1(MenuItemsMimeType.data(), MenuItemsMimeType.size());
+    std::string own, text;
+    if (data && data->hasFormat(type)) own = data->data(type).toStdString();
+    if (data && data->hasText()) text = data->text().toStdString();
+    PastePlan plan =
+        PlanPaste(doc_, own.empty() ? nullptr : &own, text.empty() ? nullptr : &text, selected());
+    if (!plan) {
+        // Nothing that is a menu, or too much of one: said, nothing changes.
+        refuse(plan.message ? plan.message : textNumber(TextId::ClipboardNoMenu));
+        return;
+    }
+    std::vector<std::string> keys;
+    for (const MenuEdit& edit : plan.edits) keys.push_back(keyOf(edit));
+    const QString step = keys.size() > 1
+                             ? groupStepText(caption, keys.size())
+                             : stepText(caption, std::get<InsertItems>(plan.edits.front()).subtree.get());
+    if (!pushAll(std::move(plan.edits), step, plan.selectKey, keys)) return;
+    select(doc_.tree().find(plan.selectKey));
+    selectGroup(keys);
+    if (!plan.dropped.empty()) {
+        MessageRequest say;
+        say.number = textNumber(TextId::PasteLeftOut);
+        say.text = DroppedFieldsText(doc_.host(), plan.dropped);
+        say.icon = MessageIcon::Information;
+        prompt_.message(window_, say);
+    }
 }
 
 void UndoableEditor::renameSelected() {

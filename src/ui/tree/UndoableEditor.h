@@ -46,6 +46,12 @@ public:
     // The moves of a group's drop, as one step; the group stays selected.
     bool moveGroup(std::vector<MoveItem> moves, const QString& caption);
     void keyMove(KeyMove how, const QString& caption);
+    // The clipboard: the selected items (or group) in the exchange file's
+    // text and this program's own form; a cut takes them out as one step;
+    // a paste puts them after the selected item as one step.
+    void copySelected();
+    void cutSelected(const QString& caption);
+    void paste(const QString& caption);
     // Wraps the selected items, in their order, into a new submenu at the
     // first one's place, and starts naming it.
     void moveToNewSubmenu(const QString& caption);
@@ -71,6 +77,8 @@ private:
     QString groupStepText(const QString& caption, std::size_t count) const;
     bool confirmDelete(const std::vector<MenuNode*>& nodes);
     void deleteGroup(const std::vector<MenuNode*>& group, const QString& caption);
+    // The item that takes the selection once the group is gone.
+    static std::string keyAfterRemoving(const std::vector<MenuNode*>& group);
     void selectGroup(const std::vector<std::string>& keys);
     MenuNode* selected() const;
     void afterReplay(const std::string& key);

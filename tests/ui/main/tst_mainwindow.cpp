@@ -705,6 +705,9 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
         {"mnuEditAddMe", "&Add Me", {}},
         {"mnuEditDelete", "&Delete\tDel", {}},
         {"mnuEditRename", "&Rename", QKeySequence("Ctrl+R")},
+        {"mnuEditCut", "Cu&t", QKeySequence("Ctrl+X")},
+        {"mnuEditCopy", "&Copy", QKeySequence("Ctrl+C")},
+        {"mnuEditPaste", "&Paste", QKeySequence("Ctrl+V")},
         {"mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z")},
         {"mnuEditRedo", "R&edo", QKeySequence("Ctrl+Y")},
         {"mnuEditMoveUp", "Mo&ve Up", QKeySequence("Alt+Up")},
@@ -742,27 +745,14 @@ void TestMainWindow::menusAndToolbarAsDesigned() {
                                  "mnuFileRecentGroup", "-", "mnuFileExit"}));
     shape.clear();
     for (QAction* a : child<QMenu>(*w, "mnuEdit")->actions()) shape << a->objectName();
-    QCOMPARE(shape, (QStringList{"mnuEditUndo",
-                                 "mnuEditRedo",
-                                 "mnuEditsep0",
-                                 "mnuEditAddMenu",
-                                 "mnuEditAddSubMenu",
-                                 "mnuEditAddseparator",
-                                 "mnuEditAddCommand",
-                                 "mnuEditAddMe",
-                                 "mnuEditsep1",
-                                 "mnuEditDelete",
-                                 "mnuEditRename",
-                                 "mnuEditsep2",
-                                 "mnuEditMoveUp",
-                                 "mnuEditMoveDown",
-                                 "mnuEditMoveOut",
-                                 "mnuEditMoveIn",
-                                 "mnuEditMoveToNewSubmenu",
-                                 "mnuEditSortMenu",
-                                 "mnuEditReplace",
-                                 "mnuEditsep3",
-                                 "mnuEditProperties"}));
+    QCOMPARE(shape,
+             (QStringList{
+                 "mnuEditUndo",       "mnuEditRedo",         "mnuEditsep0",       "mnuEditAddMenu",
+                 "mnuEditAddSubMenu", "mnuEditAddseparator", "mnuEditAddCommand", "mnuEditAddMe",
+                 "mnuEditsep1",       "mnuEditDelete",       "mnuEditRename",     "mnuEditCut",
+                 "mnuEditCopy",       "mnuEditPaste",        "mnuEditsep2",       "mnuEditMoveUp",
+                 "mnuEditMoveDown",   "mnuEditMoveOut",      "mnuEditMoveIn",     "mnuEditMoveToNewSubmenu",
+                 "mnuEditSortMenu",   "mnuEditReplace",      "mnuEditsep3",       "mnuEditProperties"}));
 
     // The toolbar: keys, tooltips, the drop-down of Open, the last separator.
     QStringList keys, tips;
