@@ -19,7 +19,7 @@ CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX
   -DMENUVANE_BUILD_FUZZ=ON -DMENUVANE_BUILD_TESTS=OFF -DMENUVANE_BUILD_UI=OFF >/dev/null
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_profile fuzz_menu fuzz_edits fuzz_catalogue fuzz_wine_registry fuzz_language fuzz_exe_icon)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_profile fuzz_menu fuzz_edits fuzz_clipboard fuzz_catalogue fuzz_wine_registry fuzz_language fuzz_exe_icon)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 # Seeds: the kept inputs of the target and the files the tests read.
@@ -28,6 +28,7 @@ seeds_for() {
     fuzz_profile|fuzz_language) ls examples/*.ini tests/data/* 2>/dev/null ;;
     fuzz_menu) ls examples/*.ini 2>/dev/null ;;
     fuzz_edits) ls examples/*.ini fuzz/seeds/edits/* 2>/dev/null ;;
+    fuzz_clipboard) ls examples/*.ini fuzz/seeds/clipboard/* 2>/dev/null ;;
     fuzz_catalogue) ls examples/*.inc tests/data/*.inc 2>/dev/null ;;
     fuzz_wine_registry) ls fuzz/seeds/wine_registry/* 2>/dev/null ;;
     fuzz_exe_icon) ls fuzz/seeds/exe_icon/* 2>/dev/null ;;

@@ -137,6 +137,9 @@ void UndoableEditor::endTyping() {
 void UndoableEditor::select(MenuNode* node) {
     if (!node || !doc_.tree().contains(node)) node = doc_.RootNode();
     if (hooks_.selectItem) hooks_.selectItem(*node);
+    // Rows picked before the step (or moved along by it) are picked no more;
+    // a group step picks its items again after this.
+    view_.selectKeys({node->key});
     view_.reveal(node);
 }
 
@@ -386,7 +389,10 @@ void UndoableEditor::moveToNewSubmenu(const QString& caption) {
     std::vector<MenuEdit> edits;
     edits.emplace_back(std::move(*insert));
     for (std::size_t i = 0; i < group.size(); ++i) edits.emplace_back(MoveItem{group[i]->key, key, i});
-    if (!pushAll(std::move(edits), text, key)) return;
+    std::vector<std::string> keys;
+    for (const MenuNode* node : group) keys.push_back(node->key);
+    // Undone, the items come back picked.
+    if (!pushAll(std::move(edits), text, key, keys)) return;
     MenuNode* added = doc_.tree().find(key);
     select(added);
     view_.setExpanded(view_.viewIndex(added), true);

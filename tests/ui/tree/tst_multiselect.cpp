@@ -120,6 +120,7 @@ void TestMultiSelect::pickAcrossMenusAndWrapThemInANewSubmenu() {
     const QString key = QString::fromStdString(wrapped->key);
     const QString after = "Key_1[" + key + "[Key_2 Key_3 Key_6 Key_9]] Key_5[Key_7] Key_10 Key_11";
     QCOMPARE(p.shape(), after);
+    QCOMPARE(p.picked(), key);  // the new submenu alone
     // Named in place.
     auto* editor = p.tree->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
@@ -135,6 +136,8 @@ void TestMultiSelect::pickAcrossMenusAndWrapThemInANewSubmenu() {
     p.stack().undo();
     QCOMPARE(p.shape(), Original);
     QVERIFY(!p.w->blnChanged());
+    QCOMPARE(p.picked(), QString("Key_2,Key_3,Key_6,Key_9"));  // picked as before
+    QCOMPARE(p.w->statusBar()->currentMessage(), QString("4 items selected"));
     p.stack().redo();
     QCOMPARE(p.shape(), after);
     // What is saved reads back as shown.
