@@ -181,7 +181,9 @@ namespace mv {
     X(ReplaceFieldParameters, 3318)                                                 \
     X(ReplaceFieldPath, 3319)                                                       \
     X(ReplaceCount, 3320)                                                           \
-    X(ReplaceStep, 3321)
+    X(ReplaceStep, 3321)                                                            \
+    /* The broken-link report while statuses are still being looked up. */          \
+    X(TargetsStillLookedUp, 3330)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,
