@@ -323,6 +323,7 @@ constexpr BuiltinText kTexts[] = {
     {3319, "Path"},
     {3320, "%1 of %2 changes ticked"},
     {3321, "Replace"},
+    {3330, "Still looking for %1 targets on the disk..."},
 };
 
 constexpr bool isSorted() {

@@ -39,6 +39,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(3260, 3274));  // the broken-link report
     expected.merge(range(3280, 3285));  // the open file changed on disk
     expected.merge(range(3300, 3321));  // Edit > Replace
+    expected.insert(3330);              // the broken-link report while targets are looked up
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;
