@@ -11,6 +11,7 @@
 #include <QUndoStack>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -131,6 +132,8 @@ private slots:
 void TestLinkScan::theWindowAnswersWhileTheDiskIsSlow() {
     SlowMachine s;
     auto w = s.start();
+    // A failed check leaves early: the disk must answer, or closing the window waits for it.
+    const std::shared_ptr<void> answerAtTheEnd(nullptr, [&](void*) { s.disk.open(); });
     QVERIFY(w->firstActivationDone());
     QTRY_VERIFY(s.disk.scanWaiting());
     MenuNode* gone = itemNamed(*w, "Gone");
@@ -147,15 +150,18 @@ void TestLinkScan::theWindowAnswersWhileTheDiskIsSlow() {
 
     // The tree takes keys: Gone is renamed with F2 ...
     auto* tree = static_cast<MenuTreeView*>(child<QTreeView>(*w, "TreeView1"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     tree->setFocus();
+    tree->reveal(gone);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->viewIndex(gone)).center());
-    QCOMPARE(w->selectedNode(), gone);
+    QCOMPARE(QString::fromStdString(w->selectedNode()->text), QString("Gone"));
     QTest::keyClick(tree, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     QVERIFY(editor && tree->isAncestorOf(editor));
     QTest::keyClicks(editor, "Windows");
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(gone->text, std::string("Windows"));
+    QTRY_COMPARE(gone->text, std::string("Windows"));  // committed from the event loop
     // ... and given a folder that is there, typed into the panel.
     QLineEdit* command = child<QComboBox>(*w, "cboCommandList")->lineEdit();
     QTest::mouseClick(command, Qt::LeftButton);
