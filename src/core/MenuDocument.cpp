@@ -156,6 +156,10 @@ void LeaveLinkStatusPending(MenuNode& node, const std::string& cmd) {
     }
 }
 
+FoundLinkStatus LookUpLinkStatus(std::uint64_t round, const LinkQuery& query, TargetLookup& lookup) {
+    return {round, query.key, query.cmd, ClassifyCommand(query.cmd, lookup, false)};
+}
+
 MenuDocument::MenuDocument(DocumentHost& host, TargetLookup& lookup) : host_(host), lookup_(lookup) {
     ClearMenuTree();
 }
@@ -177,6 +181,7 @@ void MenuDocument::ClearMenuTree() {
     MenuNode& root = tree_.reset({});  // shown with the caption the settings give
     pendingLinkStatus_.clear();
     pendingNext_ = 0;
+    ++linkStatusRound_;
     AddItemRow(root.key, look.rootCaption);
     root.image = std::string(images::Root);
 }
@@ -440,6 +445,7 @@ void MenuDocument::queuePendingLinkStatus() {
 
 void MenuDocument::lookUpLinkStatusAgain() {
     readLook_ = look;
+    ++linkStatusRound_;
     tree_.forEach([](MenuNode& n) {
         if (n.isCommand()) n.linkStatusPending = true;
     });
@@ -461,6 +467,51 @@ std::size_t MenuDocument::resolvePendingLinkStatus(std::size_t budget) {
         pendingNext_ = 0;
     }
     return pendingLinkStatus_.size() - pendingNext_;
+}
+
+std::size_t MenuDocument::pendingLinkStatusCount() const {
+    std::size_t count = 0;
+    tree_.forEach([&](const MenuNode& n) { count += n.linkStatusPending ? 1 : 0; });
+    return count;
+}
+
+bool MenuDocument::hasPendingLinkStatus() const {
+    return pendingLinkStatusCount() > 0;
+}
+
+LinkScanRequest MenuDocument::pendingLinkScan() const {
+    LinkScanRequest request{linkStatusRound_, {}};
+    // The top level first: it is what a window shows first.
+    for (std::vector<const MenuNode*> level{tree_.root()}; !level.empty();) {
+        std::vector<const MenuNode*> next;
+        for (const MenuNode* n : level)
+            for (const auto& c : n->children) {
+                if (c->linkStatusPending) {
+                    const ItemRow* row = items_.find(c->key);
+                    request.queries.push_back({c->key, row ? row->cmd : std::string(AbsentMarker)});
+                }
+                if (c->isPopup()) next.push_back(c.get());
+            }
+        level = std::move(next);
+    }
+    return request;
+}
+
+bool MenuDocument::applyFoundLinkStatus(const FoundLinkStatus& found) {
+    if (found.round != linkStatusRound_) return false;
+    MenuNode* node = tree_.find(found.key);
+    // Worked out here meanwhile (shown in the panel, its command typed), or gone.
+    if (!node || !node->isCommand() || !node->linkStatusPending) return false;
+    const ItemRow* row = items_.find(found.key);
+    if ((row ? row->cmd : std::string(AbsentMarker)) != found.cmd) return false;
+    LinkStatus status = found.status;
+    // Icons are the window's: named here, not where the disk was asked.
+    if (readLook_.showFileIcon && !status.broken && !status.target.empty() &&
+        status.image == images::ExternalCommand)
+        status.image = lookup_.fileIconKey(status.target);
+    applyLinkStatus(*node, status);
+    for (DocumentObserver* o : observers_) o->linkStatusFound(*node);
+    return true;
 }
 
 void MenuDocument::WriteItem(const MenuNode& item, std::vector<std::pair<std::string, std::string>>& out,

@@ -6,6 +6,7 @@
 // views'.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     virtual std::string fileIconKey(const std::string& /*path*/) {
         return std::string(images::ExternalCommand);
     }
+    // A lookup that sees the machine as this one does now, for a scan on
+    // another thread while this one goes on being used here (its settings may
+    // change meanwhile). Null: this one may be shared as it is. Either way
+    // the scan asks only resolveCommandTarget.
+    virtual std::unique_ptr<TargetLookup> copyForScan() const { return nullptr; }
 };
 
 // Everything the document asks of the program around it: the user (messages,
@@ -104,6 +110,31 @@ LinkStatus ClassifyCommand(const std::string& cmd, TargetLookup& lookup, bool sh
 // A command's status as far as its text tells (an internal command, none at
 // all); what only the disk can tell is left for later (linkStatusPending).
 void LeaveLinkStatusPending(MenuNode& node, const std::string& cmd);
+
+// A command whose status waits for a look at the disk, as it stood when the
+// look was asked for.
+struct LinkQuery {
+    std::string key;
+    std::string cmd;
+};
+// Every such command of a document at one moment. A round ends when the
+// statuses are asked for afresh (a read, lookUpLinkStatusAgain): what was
+// found for an older one is of no use.
+struct LinkScanRequest {
+    std::uint64_t round = 0;
+    std::vector<LinkQuery> queries;
+};
+// What a look found for a query: the status as ClassifyCommand gives it
+// without file icons (those are named when it is applied).
+struct FoundLinkStatus {
+    std::uint64_t round = 0;
+    std::string key;
+    std::string cmd;
+    LinkStatus status;
+};
+// The look itself; only the lookup is asked, so it may run on any thread the
+// lookup may be used on.
+FoundLinkStatus LookUpLinkStatus(std::uint64_t round, const LinkQuery& query, TargetLookup& lookup);
 
 class MenuDocument {
 public:
@@ -188,7 +219,17 @@ public:
     // Up to `budget` of the statuses left for later, the top level first,
     // each told to the observers (linkStatusFound). Returns how many are left.
     std::size_t resolvePendingLinkStatus(std::size_t budget);
-    bool hasPendingLinkStatus() const { return pendingNext_ < pendingLinkStatus_.size(); }
+    // Whether any command of the menu still waits for its status, and how many.
+    bool hasPendingLinkStatus() const;
+    std::size_t pendingLinkStatusCount() const;
+    // The commands still waiting, the top level first, for a look elsewhere
+    // (another thread); they stay waiting until what is found is applied.
+    LinkScanRequest pendingLinkScan() const;
+    std::uint64_t linkStatusRound() const { return linkStatusRound_; }
+    // Takes what a look found, when it still holds: same round, the item still
+    // there, still waiting, its command as it was looked up. Observers are told
+    // (linkStatusFound). False when dropped.
+    bool applyFoundLinkStatus(const FoundLinkStatus& found);
     // Every command's status left for later again, with the settings as they
     // are now: what is on disk may have changed since it was looked up
     // (a folder created, a program removed). Off demand, worked out at once.
@@ -265,6 +306,7 @@ private:
     // before pendingNext_ have been dealt with.
     std::vector<std::string> pendingLinkStatus_;
     std::size_t pendingNext_ = 0;
+    std::uint64_t linkStatusRound_ = 0;
     // The pending items, a level at a time from the root.
     void queuePendingLinkStatus();
 };

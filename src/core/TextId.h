@@ -182,6 +182,8 @@ namespace mv {
     X(ReplaceFieldPath, 3319)                                                       \
     X(ReplaceCount, 3320)                                                           \
     X(ReplaceStep, 3321)                                                            \
+    /* The broken-link report while statuses are still being looked up. */          \
+    X(TargetsStillLookedUp, 3330)                                                   \
     /* Paste: nothing to paste; fields the Directory Menu does not keep. */         \
     X(ClipboardNoMenu, 3340)                                                        \
     X(PasteLeftOut, 3341)                                                           \

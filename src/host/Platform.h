@@ -14,6 +14,8 @@ namespace mv::host {
 // DynData exist for completeness; the program itself reads the first two.
 enum class RegistryHive { LocalMachine, CurrentUser, ClassesRoot, Users, CurrentConfig, DynData };
 
+// Its queries may come from more than one thread at once (link statuses are
+// looked up on a thread of their own).
 class Platform {
 public:
     virtual ~Platform() = default;

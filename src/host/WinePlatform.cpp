@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <string_view>
 
 #include "core/Text.h"
@@ -132,6 +133,9 @@ struct WinePlatform::Caches {
     WineRegistryFile machine;
     WineRegistryFile user;
     FolderListings folders;
+    // Link statuses are looked up on a thread of their own while the window
+    // asks too; held by every public entry that reaches the caches.
+    std::recursive_mutex lock;
 };
 
 EnvironmentList processEnvironment() {
@@ -230,6 +234,7 @@ std::optional<std::string> WinePlatform::userFolderVariable(const std::string& n
 }
 
 std::optional<std::string> WinePlatform::environment(const std::string& name) const {
+    const std::lock_guard guard(caches_->lock);
     // The Windows folder and the search path are the prefix's, never the
     // Linux shell's.
     if (equalsIgnoreCase(name, "windir") || equalsIgnoreCase(name, "path")) {
@@ -299,6 +304,7 @@ std::optional<fs::path> WinePlatform::mapPath(const std::string& windowsPath) co
 }
 
 bool WinePlatform::fileExists(const std::string& windowsPath) const {
+    const std::lock_guard guard(caches_->lock);
     // "name\" never names a file on Windows.
     if (!windowsPath.empty() && (windowsPath.back() == '\\' || windowsPath.back() == '/')) return false;
     const auto host = mapPath(windowsPath);
@@ -328,6 +334,7 @@ std::vector<std::pair<char, std::string>> WinePlatform::driveFolders() const {
 }
 
 bool WinePlatform::folderExists(const std::string& windowsPath) const {
+    const std::lock_guard guard(caches_->lock);
     const auto host = mapPath(windowsPath);
     std::error_code ec;
     return host && fs::is_directory(*host, ec);
@@ -335,6 +342,7 @@ bool WinePlatform::folderExists(const std::string& windowsPath) const {
 
 std::optional<std::string> WinePlatform::registryValue(RegistryHive hive, const std::string& key,
                                                        const std::string& valueName) const {
+    const std::lock_guard guard(caches_->lock);
     switch (hive) {
         case RegistryHive::LocalMachine:
             return findWineRegistryValue(machineRegistry(), key, valueName);
@@ -356,6 +364,7 @@ std::string WinePlatform::programFolder() const {
 }
 
 std::string WinePlatform::toHostPath(const std::string& windowsPath) const {
+    const std::lock_guard guard(caches_->lock);
     const auto host = mapPath(windowsPath);
     return host ? host->string() : windowsPath;
 }

@@ -323,6 +323,7 @@ constexpr BuiltinText kTexts[] = {
     {3319, "Path"},
     {3320, "%1 of %2 changes ticked"},
     {3321, "Replace"},
+    {3330, "Still looking for %1 targets on the disk..."},
     {3340, "The clipboard holds no menu items."},
     {3341, "The Directory Menu does not keep these fields of the pasted items; they were left out:"},
     {3342, "Parameters"},

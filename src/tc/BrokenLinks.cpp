@@ -1,6 +1,7 @@
 #include "tc/BrokenLinks.h"
 
 #include <limits>
+#include <map>
 
 #include "core/Markers.h"
 #include "core/Text.h"
@@ -74,7 +75,29 @@ bool hasDriveLetter(std::string_view path) {
 
 }  // namespace
 
-WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host::Platform& platform) {
+namespace {
+// The reasons of a whole list ask the platform about the same few drives.
+class DriveCheck {
+public:
+    explicit DriveCheck(const host::Platform& platform) : platform_(platform) {}
+    bool hasDriveLetters() {
+        if (!hasDrives_) hasDrives_ = platform_.hasDriveLetters();
+        return *hasDrives_;
+    }
+    bool driveExists(char letter) {
+        const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+        auto [it, added] = drives_.try_emplace(upper, false);
+        if (added) it->second = platform_.folderExists(std::string{letter, ':', '\\'});
+        return it->second;
+    }
+
+private:
+    const host::Platform& platform_;
+    std::optional<bool> hasDrives_;
+    std::map<char, bool> drives_;
+};
+
+WhyBroken explain(const std::string& cmd, TargetLookup& lookup, DriveCheck& drives) {
     const std::pair<std::string, bool> target = commandTarget(cmd);
     if (target.first.empty()) return {{}, BrokenReason::NoCommand};
     WhyBroken why{target.first, target.second ? BrokenReason::NoSuchFolder : BrokenReason::NoSuchFile};
@@ -82,12 +105,18 @@ WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
     const std::string where = withLeadingVariable(std::string(path), lookup);
     if (hasDriveLetter(where)) {
-        if (!platform.hasDriveLetters())
+        if (!drives.hasDriveLetters())
             why.reason = BrokenReason::NoWinePrefix;
-        else if (!platform.folderExists(std::string{where[0], ':', '\\'}))
+        else if (!drives.driveExists(where[0]))
             why.reason = BrokenReason::DriveNotMapped;
     }
     return why;
+}
+}  // namespace
+
+WhyBroken ExplainBroken(const std::string& cmd, TargetLookup& lookup, const host::Platform& platform) {
+    DriveCheck drives(platform);
+    return explain(cmd, lookup, drives);
 }
 
 namespace {
@@ -120,11 +149,16 @@ std::optional<std::string> WithTargetFolder(const std::string& cmd, const std::s
 std::vector<BrokenLink> FindBrokenLinks(MenuDocument& doc, const host::Platform& platform) {
     doc.resolvePendingLinkStatus(std::numeric_limits<std::size_t>::max());
     doc.resolveAllLinkStatus();
+    return KnownBrokenLinks(doc, platform);
+}
+
+std::vector<BrokenLink> KnownBrokenLinks(const MenuDocument& doc, const host::Platform& platform) {
+    DriveCheck drives(platform);
     std::vector<BrokenLink> out;
     doc.tree().forEach([&](const MenuNode& node) {
         if (!node.isCommand() || node.image != images::BrokenLink) return;
         const ItemRow* row = doc.items().find(node.key);
-        WhyBroken why = ExplainBroken(row ? row->cmd : std::string(AbsentMarker), doc.lookup(), platform);
+        WhyBroken why = explain(row ? row->cmd : std::string(AbsentMarker), doc.lookup(), drives);
         std::string menuPath;
         for (const MenuNode* p = node.parent; p && !p->isRoot(); p = p->parent)
             menuPath = menuPath.empty() ? p->text : p->text + " > " + menuPath;

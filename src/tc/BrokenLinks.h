@@ -51,5 +51,9 @@ std::string TargetFolder(const std::string& cmd);
 // Every broken command of the document, in menu order. Statuses still left
 // for later are worked out first (and told to the document's observers).
 std::vector<BrokenLink> FindBrokenLinks(MenuDocument& doc, const host::Platform& platform);
+// The same without looking anything up: the commands known to be broken now.
+// One still waiting for its status is listed as it was last found (after a
+// read: not at all), so that a list follows the statuses as they come in.
+std::vector<BrokenLink> KnownBrokenLinks(const MenuDocument& doc, const host::Platform& platform);
 
 }  // namespace mv::tc

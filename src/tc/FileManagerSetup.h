@@ -4,6 +4,7 @@
 // drive for a machine without an installation, and the searches for
 // Totalcmd.inc and wincmd.ini with the settings they read and change. The
 // window adds the dialogs (ui/main/WindowFileManager).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,26 +31,30 @@ public:
     explicit SwitchablePlatform(const host::Platform& real) : real_(real), active_(&real) {}
     // null: the real machine again.
     void use(const host::Platform* platform) { active_ = platform ? platform : &real_; }
-    bool usesReal() const { return active_ == &real_; }
+    bool usesReal() const { return active_.load() == &real_; }
 
     std::optional<std::string> environment(const std::string& name) const override {
-        return active_->environment(name);
+        return active_.load()->environment(name);
     }
-    bool fileExists(const std::string& path) const override { return active_->fileExists(path); }
-    bool folderExists(const std::string& path) const override { return active_->folderExists(path); }
-    bool hasDriveLetters() const override { return active_->hasDriveLetters(); }
+    bool fileExists(const std::string& path) const override { return active_.load()->fileExists(path); }
+    bool folderExists(const std::string& path) const override { return active_.load()->folderExists(path); }
+    bool hasDriveLetters() const override { return active_.load()->hasDriveLetters(); }
     std::optional<std::string> registryValue(host::RegistryHive hive, const std::string& key,
                                              const std::string& valueName) const override {
-        return active_->registryValue(hive, key, valueName);
+        return active_.load()->registryValue(hive, key, valueName);
     }
-    std::string programFolder() const override { return active_->programFolder(); }
-    std::string programFileName() const override { return active_->programFileName(); }
-    std::string toHostPath(const std::string& path) const override { return active_->toHostPath(path); }
-    std::string toWindowsPath(const std::string& path) const override { return active_->toWindowsPath(path); }
+    std::string programFolder() const override { return active_.load()->programFolder(); }
+    std::string programFileName() const override { return active_.load()->programFileName(); }
+    std::string toHostPath(const std::string& path) const override {
+        return active_.load()->toHostPath(path);
+    }
+    std::string toWindowsPath(const std::string& path) const override {
+        return active_.load()->toWindowsPath(path);
+    }
 
 private:
     const host::Platform& real_;
-    const host::Platform* active_;
+    std::atomic<const host::Platform*> active_;  // a link-status scan reads it from its thread
 };
 
 // A target lookup that names the image of a found program's own icon through

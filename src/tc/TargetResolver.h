@@ -1,6 +1,7 @@
 #pragma once
 // Where the target of a folder link or a program lies, found the way a
 // command processor finds it; plus the small path helpers the program uses.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ public:
 
     std::string resolveCommandTarget(const std::string& target, bool isFile) override {
         return ResolveCommandTarget(target, isFile);
+    }
+    // The same settings over the same platform, which is then asked from two
+    // threads. A subclass's file icons stay with the original.
+    std::unique_ptr<TargetLookup> copyForScan() const override {
+        return std::make_unique<TargetResolver>(*this);
     }
 
     // Every %variable% the file manager knows replaced (unknown ones stay);

@@ -39,6 +39,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(3260, 3274));  // the broken-link report
     expected.merge(range(3280, 3285));  // the open file changed on disk
     expected.merge(range(3300, 3321));  // Edit > Replace
+    expected.insert(3330);              // the broken-link report while targets are looked up
     expected.merge(range(3340, 3344));  // cut, copy and paste
     expected.merge(range(3360, 3365));  // several items at once, the clipboard
     // The property panel's steps and its properties window.

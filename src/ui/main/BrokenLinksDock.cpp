@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -36,6 +37,9 @@ BrokenLinksDock::BrokenLinksDock(MenuDocument& document, const host::Platform& p
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->header()->setStretchLastSection(true);
+    pending_ = new QLabel(body);
+    pending_->setObjectName("lblBrokenLinksPending");
+    pending_->hide();
 
     browse_ = new QAction(this);
     browse_->setObjectName("mnuBrokenLinksBrowse");
@@ -61,6 +65,7 @@ BrokenLinksDock::BrokenLinksDock(MenuDocument& document, const host::Platform& p
     buttons->addStretch();
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(pending_);
     layout->addWidget(list_);
     layout->addLayout(buttons);
     setWidget(body);
@@ -105,8 +110,8 @@ void BrokenLinksDock::retranslate() {
 }
 
 void BrokenLinksDock::scheduleRefresh() {
-    // Our own look-ups tell the observers too: those need no second round.
-    if (refreshing_ || !attached_ || isHidden()) return;
+    // Statuses come in batches: one list for each.
+    if (!attached_ || isHidden()) return;
     if (!refreshTimer_.isActive()) refreshTimer_.start(0);
 }
 
@@ -116,8 +121,7 @@ void BrokenLinksDock::showEvent(QShowEvent* event) {
 }
 
 void BrokenLinksDock::refresh() {
-    if (!attached_ || refreshing_) return;
-    refreshing_ = true;
+    if (!attached_) return;
     refreshTimer_.stop();
     std::vector<std::string> selected;
     for (const QTreeWidgetItem* row : list_->selectedItems())
@@ -126,7 +130,13 @@ void BrokenLinksDock::refresh() {
     const std::string currentKey =
         current ? current->data(CaptionColumn, KeyRole).toString().toStdString() : "";
 
-    entries_ = tc::FindBrokenLinks(doc_, platform_);
+    entries_ = tc::KnownBrokenLinks(doc_, platform_);
+    if (const std::size_t waiting = doc_.pendingLinkStatusCount(); waiting > 0 && hooks_.text) {
+        pending_->setText(hooks_.text(TextId::TargetsStillLookedUp).arg(waiting));
+        pending_->show();
+    } else {
+        pending_->hide();
+    }
     list_->clear();
     for (const tc::BrokenLink& b : entries_) {
         auto* row = new QTreeWidgetItem(list_);
@@ -138,7 +148,6 @@ void BrokenLinksDock::refresh() {
         if (b.key == currentKey) list_->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
         if (std::find(selected.begin(), selected.end(), b.key) != selected.end()) row->setSelected(true);
     }
-    refreshing_ = false;
 }
 
 std::vector<MenuNode*> BrokenLinksDock::selectedNodes() const {

@@ -1,7 +1,8 @@
 #pragma once
 // View > Broken Links: a dock listing every command whose target is missing,
 // with where it sits in the menu and why. It listens to the document, so the
-// list follows every edit and every status the disk gives back.
+// list follows every edit and every status the disk gives back; it looks
+// nothing up itself, and says so while statuses are still on their way.
 #include <QDockWidget>
 #include <QTimer>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "host/Platform.h"
 #include "tc/BrokenLinks.h"
 
+class QLabel;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -41,8 +43,8 @@ public:
     // The document is going away: the list stops listening to it.
     void detachFromDocument();
     void retranslate();
-    // The list made anew once the program waits for the user again (at once
-    // when nothing is pending); nothing while the dock is hidden.
+    // The list made anew once the program waits for the user again; nothing
+    // while the dock is hidden.
     void scheduleRefresh();
     void refresh();
 
@@ -71,6 +73,7 @@ private:
     const host::Platform& platform_;
     Hooks hooks_;
     QTreeWidget* list_ = nullptr;
+    QLabel* pending_ = nullptr;  // how many targets are still being looked up
     QMenu* menu_ = nullptr;
     QAction* browse_ = nullptr;
     QAction* delete_ = nullptr;
@@ -78,7 +81,6 @@ private:
     QTimer refreshTimer_;
     std::vector<tc::BrokenLink> entries_;
     bool attached_ = true;
-    bool refreshing_ = false;
 };
 
 }  // namespace mv::ui

@@ -53,17 +53,11 @@ QColor colorFromStored(std::int32_t stored, const QPalette& palette) {
 MenuTreeModel::MenuTreeModel(MenuDocument& document, QObject* parent)
     : QAbstractItemModel(parent), doc_(document), tree_(document.tree()) {
     doc_.addObserver(*this);
-    linkStatusTimer_.setSingleShot(true);
-    connect(&linkStatusTimer_, &QTimer::timeout, this, [this] {
-        // A few at a time: the window stays responsive on a slow network.
-        constexpr std::size_t Batch = 16;
-        if (attached_ && !resetting_ && doc_.resolvePendingLinkStatus(Batch) > 0) linkStatusTimer_.start();
-    });
     scheduleLinkStatus();
 }
 
 void MenuTreeModel::scheduleLinkStatus() {
-    if (attached_ && doc_.hasPendingLinkStatus() && !linkStatusTimer_.isActive()) linkStatusTimer_.start(0);
+    if (attached_ && doc_.hasPendingLinkStatus()) linkStatusScanner_.schedule();
 }
 
 MenuTreeModel::~MenuTreeModel() {
@@ -73,7 +67,7 @@ MenuTreeModel::~MenuTreeModel() {
 void MenuTreeModel::detachFromDocument() {
     if (attached_) doc_.removeObserver(*this);
     attached_ = false;
-    linkStatusTimer_.stop();
+    linkStatusScanner_.stop();
 }
 
 void MenuTreeModel::setIconProvider(IconProvider provider) {
@@ -132,7 +126,11 @@ void MenuTreeModel::changed(const MenuNode& node) {
 }
 
 void MenuTreeModel::linkStatusFound(const MenuNode& node) {
-    nodeChanged(&node);
+    // Its picture and colour only: named, so that an editor open on its
+    // caption keeps what is being typed.
+    if (resetting_) return;
+    const QModelIndex i = indexOf(&node);
+    if (i.isValid()) emit dataChanged(i, i, {Qt::DecorationRole, Qt::ForegroundRole});
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QIcon>
 #include <QPalette>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "core/MenuDocument.h"
+#include "ui/tree/LinkStatusScanner.h"
 
 namespace mv::ui {
 
@@ -92,9 +92,8 @@ public:
 
     // Every node may have changed its looks.
     void allNodesChanged();
-    // Works the link statuses the document left for later out a few at a
-    // time while the program waits for the user, so that drawing a row never
-    // waits for the disk.
+    // Looks the link statuses the document left for later up on a thread of
+    // their own, so that neither drawing a row nor the user waits for the disk.
     void scheduleLinkStatus();
 
     QModelIndex indexOf(const MenuNode* node) const;
@@ -150,7 +149,7 @@ private:
     bool showIcons_ = true;
     bool resetting_ = false;
     bool attached_ = true;
-    QTimer linkStatusTimer_;
+    LinkStatusScanner linkStatusScanner_{doc_, [this] { return !resetting_; }};
 };
 
 }  // namespace mv::ui

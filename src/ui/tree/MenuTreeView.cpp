@@ -351,6 +351,18 @@ bool MenuTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     return QTreeView::edit(index, trigger, event);
 }
 
+void MenuTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles) {
+    // Qt puts the item's caption back into an open editor on any change of
+    // the item; a new picture (a link status found) must not undo the typing.
+    if (state() == EditingState && !roles.isEmpty() && !roles.contains(Qt::DisplayRole) &&
+        !roles.contains(Qt::EditRole)) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void MenuTreeView::dragMoveEvent(QDragMoveEvent* event) {
     // Qt's own opening toggles the item under the mouse: resting on an open
     // submenu would close it, on the root the whole tree, and with them every
