@@ -127,6 +127,7 @@ class TestLinkScan : public QObject {
 private slots:
     void theWindowAnswersWhileTheDiskIsSlow();
     void closingWhileAScanWaitsForTheDisk();
+    void aStatusFoundWhileRenamingKeepsTheTyping();
 };
 
 void TestLinkScan::theWindowAnswersWhileTheDiskIsSlow() {
@@ -204,6 +205,34 @@ void TestLinkScan::closingWhileAScanWaitsForTheDisk() {
     // Whatever was on its way is dropped with the window.
     QTest::qWait(20);
     QVERIFY2(s.m.prompt.satisfied(), qPrintable(s.m.prompt.problems()));
+}
+
+// The disk answers while the user types a new caption for that very item:
+// its picture changes, the typing stays.
+void TestLinkScan::aStatusFoundWhileRenamingKeepsTheTyping() {
+    SlowMachine s;
+    auto w = s.start();
+    const std::shared_ptr<void> answerAtTheEnd(nullptr, [&](void*) { s.disk.open(); });
+    QTRY_VERIFY(s.disk.scanWaiting());
+    MenuNode* gone = itemNamed(*w, "Gone");
+    QVERIFY(gone && gone->linkStatusPending);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* tree = static_cast<MenuTreeView*>(child<QTreeView>(*w, "TreeView1"));
+    w->SelectItem(*gone);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && tree->isAncestorOf(editor));
+    editor->selectAll();
+    QTest::keyClicks(editor, "Old tool");
+    s.disk.open();
+    QTRY_VERIFY(!gone->linkStatusPending);
+    QCOMPARE(gone->image, std::string(images::BrokenLink));
+    QCOMPARE(editor->text(), QString("Old tool"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(gone->text, std::string("Old tool"));
+    s.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 
 QTEST_MAIN(TestLinkScan)
