@@ -15,7 +15,6 @@
 //   Empty        - the event loop once, nothing else: the floor;
 //   ClickRow     - a mouse click on a row of TreeView1 (selection and panel);
 //   SelectItem   - the window's SelectItem on the same rows;
-//   FilterChar   - one character typed into txtFilter, the filter empty before;
 //   DropGroup    - dropMimeData of 50 selected items onto a row of another
 //                  submenu (the drag's mimeData is made untimed; undone untimed);
 //   UndoSort     - undo of Sort Menu on a submenu of 300 items (redone untimed);
@@ -26,7 +25,9 @@
 //                  made against an empty menu, put after the selected item and
 //                  pushed as one step, as the editor does (undone untimed);
 //   Replace1000  - FindReplacements and pushAll of the 1,000 changes, as
-//                  Edit > Replace does once its list is confirmed (undone untimed).
+//                  Edit > Replace does once its list is confirmed (undone untimed);
+//   FilterChar   - one character typed into txtFilter, the filter empty before
+//                  (last: after it, the moves above measure slower).
 // A summary of each median against the floor and a 16 ms frame comes last.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -449,15 +450,11 @@ int main(int argc, char** argv) {
     }
 
     // The machine may be busy with other work: five repetitions, and the median counts.
-    const std::pair<const char*, void (*)(benchmark::State&)> actions[] = {{"Empty", Empty},
-                                                                           {"ClickRow", ClickRow},
-                                                                           {"SelectItem", SelectItem},
-                                                                           {"FilterChar", FilterChar},
-                                                                           {"DropGroup", DropGroup},
-                                                                           {"UndoSort", UndoSort},
-                                                                           {"PasteRefused", PasteRefused},
-                                                                           {"Paste100", Paste100},
-                                                                           {"Replace1000", Replace1000}};
+    // The filter last: once used, it leaves the moves slower (see README).
+    const std::pair<const char*, void (*)(benchmark::State&)> actions[] = {
+        {"Empty", Empty},         {"ClickRow", ClickRow},       {"SelectItem", SelectItem},
+        {"DropGroup", DropGroup}, {"UndoSort", UndoSort},       {"PasteRefused", PasteRefused},
+        {"Paste100", Paste100},   {"Replace1000", Replace1000}, {"FilterChar", FilterChar}};
     for (const auto& [name, function] : actions)
         benchmark::RegisterBenchmark(name, function)
             ->UseManualTime()
