@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (reading and saving menus against the floor),
+# Builds and runs the benchmarks (reading and saving menus against the floor,
+# then the editor's actions on a 5,000-line menu against an empty action),
 # then measures whole processes on the same generated files: CPU time (user +
 # system) of menuvane-cli against `wc -l` and against the in-process figures,
 # and the editor's time to its first shown window.
@@ -11,6 +12,10 @@ scripts/install-deps.sh
 scripts/build.sh -DMENUVANE_BUILD_BENCH=ON
 if [ "${1:-}" != "--processes-only" ]; then
   build/bench/menuvane_bench "$@"
+  # Built only with the editor.
+  if [ -x build/bench/menuvane_ui_bench ]; then
+    build/bench/menuvane_ui_bench "$@"
+  fi
 fi
 
 work="$(mktemp -d)"

@@ -341,7 +341,11 @@ void frmMain::mnuViewToolbar_Click() {
 
 void frmMain::mnuViewExpandAll_Click() {
     TreeView1->setUpdatesEnabled(false);
-    TreeView1->expandAll();
+    // Menu by menu: QTreeView::expandAll keeps an index for every item, even
+    // one without children, and each move of an item then walks them all.
+    doc_->RootNode()->forEachInSubtree([this](const MenuNode& n) {
+        if (n.isRoot() || n.isPopup()) TreeView1->expand(TreeView1->viewIndex(&n));
+    });
     TreeView1->setUpdatesEnabled(true);
     if (MenuNode* selected = selectedNode()) TreeView1->scrollTo(TreeView1->viewIndex(selected));
     TreeView1->setFocus();

@@ -231,11 +231,15 @@ void MenuTreeView::setFilterText(const QString& text) {
     const MenuNode* current = menu_->highlighted();
     if (!current) current = currentNode();
     const bool filter = !text.isEmpty();
+    // The filter follows the menu only while it is shown: left attached with
+    // its mapping of a big menu, it would rebuild it for every item moved.
+    if (filter && filter_->sourceModel() != menu_) filter_->setSourceModel(menu_);
     static_cast<MenuFilter*>(filter_)->setText(text);
     if (filter != filtering_) {
         filtering_ = filter;
         showModel(filter ? static_cast<QAbstractItemModel*>(filter_) : menu_);
     }
+    if (!filter && filter_->sourceModel()) filter_->setSourceModel(nullptr);
     setUpdatesEnabled(false);
     if (filtering_) {
         expandAll();
