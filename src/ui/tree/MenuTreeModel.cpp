@@ -57,7 +57,9 @@ MenuTreeModel::MenuTreeModel(MenuDocument& document, QObject* parent)
 }
 
 void MenuTreeModel::scheduleLinkStatus() {
-    if (attached_ && doc_.hasPendingLinkStatus()) linkStatusScanner_.schedule();
+    // No walk over the tree here: this comes with every inserted row, and
+    // the scan finds what waits once, when it starts.
+    if (attached_) linkStatusScanner_.schedule();
 }
 
 MenuTreeModel::~MenuTreeModel() {
