@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -142,6 +143,12 @@ void MenuTreeView::setMenuModel(MenuTreeModel* model) {
 
 void MenuTreeView::showModel(QAbstractItemModel* model) {
     setModel(model);
+    // Qt leaves the old selection model alive and listening to its model, and
+    // the header makes one of its own that the view's replaces: each switch of
+    // the filter would add two more listeners to every later change.
+    for (QObject* owner : {static_cast<QObject*>(this), static_cast<QObject*>(header())})
+        for (QItemSelectionModel* s : owner->findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly))
+            if (s != selectionModel()) s->deleteLater();
     if (!model) return;
     // A new model comes with a new selection model.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,

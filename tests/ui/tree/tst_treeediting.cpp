@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
@@ -432,6 +434,14 @@ void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
     QVERIFY(filter->text().isEmpty());
     QCOMPARE(e.tree->model(), static_cast<QAbstractItemModel*>(e.model));
     QCOMPARE(e.model->rowCount(e.model->indexOf(e.w->document().RootNode())), 4);
+    // Each switch of the model left the selection before it behind, listening
+    // to every later change of the menu: moves grew slower the more one filtered.
+    for (const char* text : {"a", "b"}) {
+        QTest::keyClicks(filter, text);
+        QTest::keyClick(filter, Qt::Key_Escape);
+    }
+    QTRY_COMPARE(e.tree->findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly).size(), 1);
+    QTRY_COMPARE(e.tree->header()->findChildren<QItemSelectionModel*>().size(), 0);
     e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
