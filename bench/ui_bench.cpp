@@ -26,8 +26,7 @@
 //                  pushed as one step, as the editor does (undone untimed);
 //   Replace1000  - FindReplacements and pushAll of the 1,000 changes, as
 //                  Edit > Replace does once its list is confirmed (undone untimed);
-//   FilterChar   - one character typed into txtFilter, the filter empty before
-//                  (last: after it, the moves above measure slower).
+//   FilterChar   - one character typed into txtFilter, the filter empty before.
 // A summary of each median against the floor and a 16 ms frame comes last.
 #include <benchmark/benchmark.h>
 #include <time.h>

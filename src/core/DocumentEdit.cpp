@@ -167,13 +167,17 @@ std::optional<MenuEdit> MenuDocument::applyOne(SetField& e) {
     if (!node || !row) return std::nullopt;
     std::string& field = fieldOf(*row, e.field);
     if (field == e.value) return std::nullopt;
-    SetField inverse{e.key, e.field, field};
+    SetField inverse{e.key, e.field, field, e.lookUpNow};
     field = e.value;
     if (e.field == RowField::Cmd && node->isCommand()) {
-        // The tree shows at once whether the new target exists.
-        const LinkStatus status = ClassifyCommand(row->cmd, lookup_, look.showFileIcon);
-        node->image = status.image;
-        node->linkStatusPending = false;
+        // Without on-demand statuses nothing would come back for a pending one.
+        if (e.lookUpNow || !linkStatusOnDemand_) {
+            const LinkStatus status = ClassifyCommand(row->cmd, lookup_, look.showFileIcon);
+            node->image = status.image;
+            node->linkStatusPending = false;
+        } else {
+            LeaveLinkStatusPending(*node, row->cmd);
+        }
     }
     notify([&](DocumentObserver& o) { o.changed(*node); });
     return inverse;

@@ -54,6 +54,11 @@ struct SetField {
     std::string key;
     RowField field = RowField::Cmd;
     std::string value;
+    // A changed command's status is looked up at once, so the tree shows
+    // straight away whether the new target exists; edits of many items at
+    // a time leave it to the background scan instead (a thousand looks at
+    // the disk would hold up the window).
+    bool lookUpNow = true;
 };
 
 using MenuEdit = std::variant<InsertItems, RemoveItems, MoveItem, SetCaption, SetField>;

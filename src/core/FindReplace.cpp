@@ -124,7 +124,7 @@ std::vector<ReplaceChange> FindReplacements(const MenuDocument& doc, std::string
 
 MenuEdit EditOf(const ReplaceChange& change) {
     if (change.field == ReplaceField::Caption) return SetCaption{change.key, change.after, std::nullopt};
-    return SetField{change.key, rowFieldOf(change.field), change.after};
+    return SetField{change.key, rowFieldOf(change.field), change.after, false};
 }
 
 }  // namespace mv

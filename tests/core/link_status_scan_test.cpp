@@ -170,6 +170,42 @@ TEST_F(ScanTest, WhatNoLongerHoldsIsDropped) {
     }
 }
 
+// A command changed among many (a replace) waits for the scan, and so does
+// its undo; the disk is not asked while the edits are applied.
+TEST_F(ScanTest, ACommandEditedAmongManyWaitsForTheScan) {
+    for (const char* key : {"Key_1", "Key_2", "Key_4", "Key_5"}) doc.ensureLinkStatus(node(key));
+    disk.requests.clear();
+    std::optional<MenuEdit> undo = doc.apply(SetField{"Key_1", RowField::Cmd, "C:\\Tools\\gone.exe", false});
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(disk.requests.empty());
+    EXPECT_TRUE(node("Key_1").linkStatusPending);
+    EXPECT_EQ(node("Key_1").image, images::ExternalCommand);  // what it most likely is, meanwhile
+    ASSERT_EQ(doc.pendingLinkScan().queries.size(), 1u);
+    EXPECT_TRUE(doc.applyFoundLinkStatus(lookUp("Key_1")));
+    EXPECT_EQ(node("Key_1").image, images::BrokenLink);
+
+    disk.requests.clear();
+    ASSERT_TRUE(doc.apply(std::move(*undo)));
+    EXPECT_TRUE(disk.requests.empty());
+    EXPECT_TRUE(node("Key_1").linkStatusPending);
+    EXPECT_TRUE(doc.applyFoundLinkStatus(lookUp("Key_1")));
+    EXPECT_EQ(node("Key_1").image, images::ExternalCommand);
+    // What the text alone tells needs no scan.
+    doc.apply(SetField{"Key_2", RowField::Cmd, "cm_About", false});
+    EXPECT_FALSE(node("Key_2").linkStatusPending);
+    EXPECT_EQ(node("Key_2").image, images::InternalCommand);
+}
+
+TEST(LinkStatusEdits, WithoutOnDemandStatusesACommandEditedAmongManyIsLookedUpAtOnce) {
+    test::FakeHost host;
+    test::FakeLookup disk{{}, {}};
+    MenuDocument doc{host, disk};
+    ASSERT_TRUE(doc.ReadStartMenu(IniFile::fromBytes(Menu), "C:\\tc\\wincmd.ini"));
+    ASSERT_TRUE(doc.apply(SetField{"Key_1", RowField::Cmd, "C:\\Tools\\other.exe", false}));
+    EXPECT_FALSE(doc.tree().find("Key_1")->linkStatusPending);
+    EXPECT_EQ(doc.tree().find("Key_1")->image, images::BrokenLink);
+}
+
 TEST_F(ScanTest, AnUndoneDeleteTakesWhatWasFoundForTheSameCommand) {
     const FoundLinkStatus found = lookUp("Key_4");
     std::optional<MenuEdit> undo = doc.apply(RemoveItems{"Key_4"});

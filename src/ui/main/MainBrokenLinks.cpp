@@ -42,7 +42,7 @@ void frmMain::buildBrokenLinks() {
             const ItemRow* row = doc_->items().find(key);
             if (!row) continue;
             if (std::optional<std::string> cmd = tc::WithTargetFolder(row->cmd, folder.toStdString()))
-                edits.emplace_back(SetField{key, RowField::Cmd, std::move(*cmd)});
+                edits.emplace_back(SetField{key, RowField::Cmd, std::move(*cmd), keys.size() == 1});
         }
         if (edits.empty() || !editor_->pushAll(std::move(edits), title, keys.front())) return;
         if (MenuNode* node = doc_->tree().find(keys.front())) SelectItem(*node);

@@ -125,6 +125,7 @@ void MenuTreeModel::moved(const MenuNode&) {
 
 void MenuTreeModel::changed(const MenuNode& node) {
     nodeChanged(&node);
+    if (node.linkStatusPending) scheduleLinkStatus();  // a command edited among many
 }
 
 void MenuTreeModel::linkStatusFound(const MenuNode& node) {

@@ -95,6 +95,9 @@ void TestReplace::replacesTickedChangesInOneStep() {
     QCOMPARE(fieldOf(*w, "Key_2", RowField::Cmd), std::string("C:\\Old\\tool.exe"));
     QCOMPARE(fieldOf(*w, "Key_3", RowField::Cmd), std::string("cd c:\\old"));
     QVERIFY(!w->blnChanged());
+    // The old target is gone again, and the tree says so once the scan has looked.
+    QTRY_COMPARE(w->document().tree().find("Key_2")->image, std::string(images::BrokenLink));
+    QVERIFY(!w->document().hasPendingLinkStatus());
     QTest::keyClick(tree, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(fieldOf(*w, "Key_3", RowField::Cmd), std::string("cd C:\\New"));
 
