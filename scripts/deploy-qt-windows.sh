@@ -9,6 +9,7 @@ qt="$1"
 dir="$2"
 triplet=x86_64-w64-mingw32
 gcc="$("$triplet-gcc-posix" -dumpfullversion)"
+gcc="${gcc%-posix}"
 search=("$qt/bin" "/usr/lib/gcc/$triplet/${gcc%%.*}-posix" "/usr/$triplet/lib")
 
 mkdir -p "$dir/platforms" "$dir/styles"
