@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+  fonts-dejavu-core
 qt="$(scripts/build-qt-windows.sh | tail -1)"
 build=build-qt-windows-smoke
 cmake -S scripts/qt-windows-smoke -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -16,13 +17,21 @@ scripts/deploy-qt-windows.sh "$qt" "$build"
 
 export WINEPREFIX
 WINEPREFIX="$(mktemp -d /tmp/menuvane-wine.XXXXXX)"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" QT_QPA_PLATFORM=offscreen
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 wineboot --init >/dev/null 2>&1
+# Wine hands the programs no QT_ variable from this shell, so they go in the
+# prefix's environment: the offscreen platform with a font folder (it finds
+# none of its own on Windows), and Qt's messages, Qt Test's too, on stderr
+# rather than the debugger's channel.
+for setting in QT_QPA_PLATFORM=offscreen 'QT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\dejavu' \
+  QT_FORCE_STDERR_LOGGING=1; do
+  wine reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1
+done
 wineserver -w
 
 status=0
