@@ -82,7 +82,7 @@ struct Machine {
     mv::test::WinePrefix wine;
     mv::test::TempDir program;
     mv::test::TempDir user;
-    std::unique_ptr<host::WinePlatform> platform;
+    std::unique_ptr<host::Platform> platform;
     FakePrompt prompt;
 
     Machine() {
@@ -354,6 +354,10 @@ void compareCaptions(frmMain& w, const ComposedCaptions& expected) {
 
 // Edit > Properties of the first program: the dialog's title and the date it shows.
 void compareProperties(Machine& m, frmMain& w, const ComposedCaptions& expected) {
+#ifdef _WIN32
+    // Windows shows the shell's own sheet, in the system's language.
+    return;
+#endif
     MenuNode* notepad = itemNamed(w, "Notepad");
     QVERIFY(notepad);
     w.SelectItem(*notepad);
