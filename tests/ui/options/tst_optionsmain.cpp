@@ -449,7 +449,9 @@ void TestOptionsMain::fileIconsAtThirtyTwoPixels() {
     QCOMPARE(imageOf(*w, game), std::string("DOSExeIcon"));
     QCOMPARE(imageOf(*w, notes), std::string("ktxt"));
     QCOMPARE(imageOf(*w, itemNamed(*w, "Missing tool")), std::string("brokenlink"));
+#ifndef Q_OS_WIN  // on Windows the shell draws program icons
     QCOMPARE(iconCentre(*w, notepad, 32), QColor(0x20, 0x60, 0xE0));  // the program's own icon
+#endif
     QCOMPARE(tree(*w)->iconSize(), QSize(32, 32));
     // With file icons on, a change of the icon settings waits for the next start.
     m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
