@@ -1,6 +1,7 @@
 #pragma once
 // The platform on Windows itself: the system's environment, file system and
-// registry. Paths are Windows paths already, so the mapping is the identity.
+// registry. Paths are Windows paths already; only Qt's "/" separators are
+// turned back into "\" for what is stored and shown.
 #ifdef _WIN32
 #include "host/Platform.h"
 
@@ -16,7 +17,12 @@ public:
     std::string programFolder() const override;
     std::string programFileName() const override;
     std::string toHostPath(const std::string& windowsPath) const override { return windowsPath; }
-    std::string toWindowsPath(const std::string& hostPath) const override { return hostPath; }
+    std::string toWindowsPath(const std::string& hostPath) const override {
+        std::string path = hostPath;
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        return path;
+    }
 };
 
 }  // namespace mv::host

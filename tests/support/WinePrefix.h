@@ -8,6 +8,9 @@
 //   wine.writeFile("C:\\Tools\\TotalCmd\\TOTALCMD.INC", "...");
 //   wine.setUserValue("Software\\Ghisler\\Total Commander", "InstallDir", "C:\\Tools\\TotalCmd");
 //   auto platform = wine.platform({{"COMMANDER_PATH", "C:\\Tools\\TotalCmd"}});
+//
+// A Windows build keeps the drives as plain folders and serves them through
+// PrefixDrivesPlatform: the same files and registry, without Wine's links.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +23,9 @@
 
 #include "host/WinePlatform.h"
 #include "support/TempDir.h"
+#ifdef _WIN32
+#include "support/PrefixDrives.h"
+#endif
 
 namespace mv::test {
 
@@ -48,7 +54,7 @@ public:
     // (no letter-case lookup): "C:\\Tools\\x.exe" -> <root>/drive_c/Tools/x.exe.
     std::filesystem::path hostPath(std::string_view windowsPath) const {
         if (windowsPath.size() < 2 || windowsPath[1] != ':') throw std::invalid_argument("not a drive path");
-        std::filesystem::path p = root() / "dosdevices" / std::string{lower(windowsPath[0]), ':'};
+        std::filesystem::path p = driveFolder(windowsPath[0]);
         std::string part;
         for (char c : windowsPath.substr(2)) {
             if (c == '\\') {
@@ -78,10 +84,31 @@ public:
 
     // dosdevices/<letter>: -> target (relative targets are taken from dosdevices).
     void addDrive(char letter, const std::filesystem::path& target) const {
+#ifdef _WIN32
+        // The host's root means nothing to a Windows build; other targets are
+        // the drive's folder itself.
+        if (target == "/") return;
+        (*drives_)[lower(letter)] = (root() / "dosdevices" / target).lexically_normal();
+#else
         const auto link = root() / "dosdevices" / std::string{lower(letter), ':'};
         std::error_code ec;
         std::filesystem::remove(link, ec);
         std::filesystem::create_directory_symlink(target, link);
+#endif
+    }
+
+    // Where a drive's files are seen from the host: its link in dosdevices
+    // (on Windows the folder it stands for).
+    std::filesystem::path driveFolder(char letter) const {
+#ifdef _WIN32
+        // Writing to a drive the prefix lacks makes it, as a folder in
+        // dosdevices does for Wine.
+        auto& folder = (*drives_)[lower(letter)];
+        if (folder.empty()) folder = root() / (std::string("drive_") + lower(letter));
+        return folder;
+#else
+        return root() / "dosdevices" / std::string{lower(letter), ':'};
+#endif
     }
 
     enum ValueKind { Plain, Expandable };
@@ -124,16 +151,24 @@ public:
 
     // The platform serving this prefix, with exactly this process environment;
     // the current folder is C:\ (drive_c), the program folder <root>/program.
+#ifdef _WIN32
+    std::unique_ptr<PrefixDrivesPlatform> platform(host::EnvironmentList environment = {}) const {
+        return std::make_unique<PrefixDrivesPlatform>(root(), drives_, std::move(environment));
+    }
+#else
     std::unique_ptr<host::WinePlatform> platform(host::EnvironmentList environment = {}) const {
         auto p = std::make_unique<host::WinePlatform>(root(), std::move(environment), root() / "program");
         p->setCurrentFolder(root() / "drive_c");
         return p;
     }
+#endif
 
 private:
     using Values = std::map<std::string, std::map<std::string, std::string>>;
 
-    static char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+    static char lower(char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
 
     static std::string formatValue(const std::string& value, ValueKind kind) {
         return std::string(kind == Expandable ? "str(2):" : "") + "\"" + escape(value) + "\"";
@@ -151,10 +186,18 @@ private:
         }
         dir_.write(file, text);
     }
-    void writeMachineRegistry() const { writeRegistry("system.reg", "\\\\Machine", machine_); }
-    void writeUserRegistry() const { writeRegistry("user.reg", "\\\\User\\\\S-1-5-21-0-0-0-1000", user_); }
+    void writeMachineRegistry() const {
+        writeRegistry("system.reg", "\\\\Machine", machine_);
+    }
+    void writeUserRegistry() const {
+        writeRegistry("user.reg", "\\\\User\\\\S-1-5-21-0-0-0-1000", user_);
+    }
 
     TempDir dir_;
+#ifdef _WIN32
+    std::shared_ptr<std::map<char, std::filesystem::path>> drives_ =
+        std::make_shared<std::map<char, std::filesystem::path>>();
+#endif
     Values machine_;
     Values user_;
 };

@@ -218,8 +218,9 @@ void TestFileSafety::fileDialogsStartInAFolderThatExists() {
     // The current file's folder first.
     m.prompt.expectOpenFile({});
     child<QAction>(*w, "mnuFileImportMenu")->trigger();
-    QCOMPARE(m.prompt.records().last().file.initialFolder,
-             QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string()));
+    QCOMPARE(
+        m.prompt.records().last().file.initialFolder,
+        QDir::fromNativeSeparators(QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string())));
 
     // No file and an installation folder that does not exist: the home folder,
     // never the Windows path itself.

@@ -104,6 +104,9 @@ void TestLinkStatus::withoutAPrefixTheStatusBarSaysWhy() {
 // they are found, named by their file and shown by Properties, and the note
 // on the prefix follows a change of language.
 void TestLinkStatus::withoutAPrefixHostPathsWork() {
+#ifdef _WIN32
+    QSKIP("a Linux build without a Wine prefix; Windows has no such machine");
+#endif
     Machine m(false);
     m.platform = std::make_unique<host::WinePlatform>(m.user.path() / "no-prefix", host::EnvironmentList{},
                                                       m.program.path());
@@ -175,6 +178,9 @@ void TestLinkStatus::withoutAPrefixHostPathsWork() {
 
 // A Wine prefix's drives are offered in every file and folder dialog.
 void TestLinkStatus::dialogsOfferThePrefixDrives() {
+#ifdef _WIN32
+    QSKIP("Wine prefixes are seen from Linux only; Windows dialogs show the drives themselves");
+#endif
     Machine m;
     auto w = m.start();
     const QStringList places = m.prompt.extraPlaces();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,7 +404,9 @@ void TestMainWindow::exportAndImportMenu() {
     child<QAction>(*w, "mnuFileExportMenu")->trigger();
     const auto& request = m.prompt.records().last().file;
     QCOMPARE(request.title, QString("Export"));
-    QCOMPARE(request.initialFolder, QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string()));
+    QCOMPARE(
+        request.initialFolder,
+        QDir::fromNativeSeparators(QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string())));
     const std::string exported = readAll(target);
     QVERIFY(exported.rfind("[Other]\r\nKeep=1\r\n[user]\r\nmenu1=-Programs\r\n", 0) == 0);
     QVERIFY(exported.find("cmd4=cm_CompareFilesByContent") != std::string::npos);

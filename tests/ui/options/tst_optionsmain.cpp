@@ -82,7 +82,7 @@ struct Machine {
     mv::test::WinePrefix wine;
     mv::test::TempDir program;
     mv::test::TempDir user;
-    std::unique_ptr<host::WinePlatform> platform;
+    std::unique_ptr<host::Platform> platform;
     FakePrompt prompt;
 
     Machine() {
@@ -354,6 +354,10 @@ void compareCaptions(frmMain& w, const ComposedCaptions& expected) {
 
 // Edit > Properties of the first program: the dialog's title and the date it shows.
 void compareProperties(Machine& m, frmMain& w, const ComposedCaptions& expected) {
+#ifdef _WIN32
+    // Windows shows the shell's own sheet, in the system's language.
+    return;
+#endif
     MenuNode* notepad = itemNamed(w, "Notepad");
     QVERIFY(notepad);
     w.SelectItem(*notepad);
@@ -445,7 +449,9 @@ void TestOptionsMain::fileIconsAtThirtyTwoPixels() {
     QCOMPARE(imageOf(*w, game), std::string("DOSExeIcon"));
     QCOMPARE(imageOf(*w, notes), std::string("ktxt"));
     QCOMPARE(imageOf(*w, itemNamed(*w, "Missing tool")), std::string("brokenlink"));
+#ifndef Q_OS_WIN  // on Windows the shell draws program icons
     QCOMPARE(iconCentre(*w, notepad, 32), QColor(0x20, 0x60, 0xE0));  // the program's own icon
+#endif
     QCOMPARE(tree(*w)->iconSize(), QSize(32, 32));
     // With file icons on, a change of the icon settings waits for the next start.
     m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {

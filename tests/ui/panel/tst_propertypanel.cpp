@@ -661,7 +661,9 @@ void TestPropertyPanel::startPathBrowseAndProperties() {
     QCOMPARE(p.m.prompt.records().last().initial, p.host("C:\\Tools"));
     QCOMPARE(p.stack().count(), 1);
 
-    // Properties: the target's own dialog, or why there is none.
+    // Properties: the target's own dialog, or why there is none. Windows
+    // shows the shell's sheet instead, which no test can answer.
+#ifndef _WIN32
     p.m.prompt.expectDialog("frmProperties", [](QDialog& d) {
         const QString windows = d.findChild<QLabel*>("txtWindowsPath")->text();
         const QString size = d.findChild<QLabel*>("txtSize")->text();
@@ -670,6 +672,7 @@ void TestPropertyPanel::startPathBrowseAndProperties() {
                    : QDialog::Rejected;
     });
     p.run("mnuEditProperties");
+#endif
     p.select("Key_6");
     p.m.prompt.expectMessage(TextId::FileNotFound, Answer::Ok);
     p.run("mnuEditProperties");

@@ -75,7 +75,7 @@ struct Machine {
     mv::test::TempDir program;
     mv::test::TempDir user;
     mv::test::TempDir backups;
-    std::unique_ptr<host::WinePlatform> platform;
+    std::unique_ptr<host::Platform> platform;
     FakePrompt prompt;
     QStringList arguments;
     QString examples;

@@ -112,6 +112,9 @@ void TestTreeImages::pickedIconFiles() {
     QCOMPARE(iconFileSize(writePicture(dir, "small.png", 32, Qt::green), 32), QSize(32, 32));
     QCOMPARE(iconFileSize(writePicture(dir, "big.png", 64, Qt::green), 32), QSize(64, 64));
     QVERIFY(!iconFileSize(writeFile(dir, "bad.ico", "xx"), 16).isValid());
+#ifdef Q_OS_WIN
+    QSKIP("the Windows build takes target files' icons from the shell, not from the files");
+#endif
     // An icon file with several images: the one nearest the size asked for.
     const QByteArray program = bytesOf(test::buildPe(
         {{16, test::dibIconImage(16, 0xFFFF0000u)}, {32, test::dibIconImage(32, 0xFF00FF00u)}}));
@@ -122,6 +125,9 @@ void TestTreeImages::pickedIconFiles() {
 }
 
 void TestTreeImages::programIconsFromTheExecutable() {
+#ifdef Q_OS_WIN
+    QSKIP("the Windows build takes target files' icons from the shell, not from the files");
+#endif
     QTemporaryDir dir;
     const QString windows =
         writeFile(dir, "tool.exe", bytesOf(test::buildPe({{32, test::dibIconImage(32, 0xFF0000FFu)}})));
@@ -162,6 +168,9 @@ void TestTreeImages::keysAndSharing() {
 }
 
 void TestTreeImages::unreadableFilesTakeAKindImage() {
+#ifdef Q_OS_WIN
+    QSKIP("the Windows build takes target files' icons from the shell, not from the files");
+#endif
     QTemporaryDir dir;
     // A damaged program, an empty icon file and a file that vanished all show a picture.
     test::ByteVector damaged = test::buildPe({{16, test::dibIconImage(16, 0xFFFFFFFFu)}});
