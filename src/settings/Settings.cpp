@@ -381,7 +381,13 @@ bool folderIsWritable(const std::filesystem::path& folder) {
 std::string ChooseSettingsFile(const std::string& programFolder, const EnvironmentLookup& environment) {
     namespace fs = std::filesystem;
     const fs::path inProgramFolder = pathFromUtf8(programFolder) / SettingsFileName;
-    if (folderIsWritable(inProgramFolder.parent_path())) return pathToUtf8(inProgramFolder);
+    // An installed copy (its uninstaller beside it) keeps its settings per
+    // user even where its folder is writable (Wine, old Windows setups): the
+    // folder belongs to the installer, and every user of the machine shares it.
+    std::error_code installedError;
+    const bool installed =
+        fs::is_regular_file(inProgramFolder.parent_path() / UninstallerFileName, installedError);
+    if (!installed && folderIsWritable(inProgramFolder.parent_path())) return pathToUtf8(inProgramFolder);
 
     auto env = [&](const std::string& name) -> std::optional<std::string> {
         auto value = environment ? environment(name) : processEnvironment(name);

@@ -139,10 +139,13 @@ Status WriteShowDonation(const SettingsContext& ctx, bool dontShowAgain);
 // Environment lookup; an empty function reads the process environment.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string&)>;
 
+// The uninstaller that the Windows installer puts beside the program.
+inline constexpr const char* UninstallerFileName = "Uninstall.exe";
+
 // Host path of the settings file: "veltrix editors.ini" in the program's
-// folder when that folder is writable, otherwise in the per-user
-// configuration folder ($XDG_CONFIG_HOME or ~/.config, on Windows %APPDATA%,
-// then "menuvane"), which is created when needed.
+// folder when that folder is writable and holds no uninstaller, otherwise in
+// the per-user configuration folder ($XDG_CONFIG_HOME or ~/.config, on
+// Windows %APPDATA%, then "menuvane"), which is created when needed.
 std::string ChooseSettingsFile(const std::string& programFolder, const EnvironmentLookup& environment = {});
 
 // What the menu reader needs of the settings.

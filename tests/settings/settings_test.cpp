@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -416,6 +417,11 @@ TEST(SettingsLocation, ProgramFolderWhenWritableElseUserConfiguration) {
     const std::string chosen = ChooseSettingsFile(missingFolder, xdg);
     EXPECT_EQ(chosen, (std::filesystem::path(config) / "menuvane" / "veltrix editors.ini").string());
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(config) / "menuvane"));
+
+    // An installed copy: its folder is writable, but the uninstaller beside
+    // the program sends the settings to the user's folder.
+    std::ofstream(dir.file("Uninstall.exe")) << "MZ";
+    EXPECT_EQ(ChooseSettingsFile(dir.path().string(), xdg), chosen);
 
 #ifndef _WIN32  // Windows has only APPDATA
     auto homeOnly = [&](const std::string& name) -> std::optional<std::string> {
