@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,7 +13,12 @@
 #include "core/FilePath.h"
 #include "core/ReasonText.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -52,6 +58,26 @@ Status cannotWrite(const fs::path& path, const std::string& reason) {
 
 std::string errnoText(int error) {
     return std::generic_category().message(error);
+}
+
+// Opens a file to read; on failure `reason` says why. Windows knows more than
+// errno does: a file that another program holds open without sharing (the
+// file manager while it writes its settings) is "in use", not "Permission denied".
+std::FILE* openToRead(const fs::path& path, std::string& reason) {
+#ifdef _WIN32
+    _doserrno = 0;
+#endif
+    std::FILE* f = openFile(path, "rb");
+    if (f) return f;
+    const int error = errno;
+#ifdef _WIN32
+    if (_doserrno != 0) {
+        reason = std::system_category().message(static_cast<int>(_doserrno));
+        return nullptr;
+    }
+#endif
+    reason = errnoText(error);
+    return nullptr;
 }
 
 long processId() {
@@ -325,9 +351,24 @@ Status writeFileAtomically(const std::string& hostPath, std::span<const std::str
     if (std::fflush(f) != 0 && ok) ok = false, error = errno;
     if (std::fclose(f) != 0 && ok) ok = false, error = errno;
     std::string reason = ok ? std::string() : errnoText(error);
-    if (ok) {
-        fs::rename(tempPath, target, ec);
-        if (ec) ok = false, reason = ec.message();
+    // MoveFileExW rather than std::filesystem::rename, whose error is
+    // "Permission denied" for every cause. Windows refuses the move onto a
+    // file that another program holds open as "access denied" too: a look at
+    // the file tells whether it is in use ("used by another process").
+    if (ok && !::MoveFileExW(tempPath.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED) {
+            const HANDLE probe = ::CreateFileW(target.c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (probe != INVALID_HANDLE_VALUE)
+                ::CloseHandle(probe);
+            else if (::GetLastError() == ERROR_SHARING_VIOLATION)
+                error = ERROR_SHARING_VIOLATION;
+        }
+        ok = false;
+        reason = std::system_category().message(static_cast<int>(error));
     }
     if (!ok) {
         std::error_code ignored;
@@ -367,8 +408,9 @@ Status readInto(const std::string& hostPath, String& bytes) {
     };
     if (!ec && size > MaxReadFileSize) return tooLarge();
 
-    std::FILE* f = openFile(path, "rb");
-    if (!f) return Status::failure(failed(CannotRead, path, errnoText(errno)));
+    std::string openFailure;
+    std::FILE* f = openToRead(path, openFailure);
+    if (!f) return Status::failure(failed(CannotRead, path, openFailure));
     try {
         // One buffer of the file's size, read in one go: growing it chunk by
         // chunk copies a large profile over and over.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -270,5 +271,37 @@ TEST(ReadWholeFile, RefusesAbsurdlyLargeFiles) {
     const mv::Status status = mv::readWholeFile(path, bytes);
     EXPECT_FALSE(status);
     EXPECT_NE(status.error.find("too large"), std::string::npos) << status.error;
+}
+#endif
+
+#ifdef _WIN32
+#include <windows.h>
+
+TEST(AtomicFile, FileHeldOpenWithoutSharingIsLeftAsItWas) {
+    // The file manager holds wincmd.ini open, sharing nothing, while it
+    // writes it. Reading and saving both fail saying the file is in use, and
+    // the file and its folder stay as they were.
+    TempDir dir;
+    const std::string original = "[user]\r\nmenu1=kept\r\n";
+    const std::string path = dir.write("wincmd.ini", original);
+    HANDLE held = ::CreateFileW(fs::path(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    std::string bytes;
+    const mv::Status read = mv::readWholeFile(path, bytes);
+    const mv::Status saved = mv::writeFileAtomically(path, "[user]\r\nmenu1=new\r\n");
+    ::CloseHandle(held);
+
+    // In the system's own words: "...being used by another process."
+    const std::string inUse = std::system_category().message(ERROR_SHARING_VIOLATION);
+    for (const mv::Status* status : {&read, &saved}) {
+        EXPECT_FALSE(*status);
+        EXPECT_NE(status->error.find("wincmd.ini"), std::string::npos) << status->error;
+        EXPECT_NE(status->error.find(inUse), std::string::npos) << status->error;
+    }
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(dir.read("wincmd.ini"), original);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"wincmd.ini"});
 }
 #endif
