@@ -39,7 +39,7 @@ if [ -n "$host_version" ] && [ -n "$gcc" ]; then
 fi
 
 scripts/install-deps.sh dpkg-dev patch xz-utils perl cmake ninja-build g++-mingw-w64-x86-64-posix \
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
 host_version="$(host_qt_version)"
 qt_version="$(upstream "$host_version")"
 gcc="$(gcc_version)"
@@ -138,6 +138,10 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
 # Debian's tarball drops src/3rdparty/wintab, so no tablet events; the windows
 # plugin of 6.4 does not build without OpenGL, so desktop OpenGL stays. Third-
 # party libraries are Qt's bundled copies: MinGW has none of them but zlib.
+# What no program of ours uses is left out to shorten the build: the Direct2D
+# platform, PDF, ODF and Markdown text, graphics view, MDI and the calendar.
+# DirectWrite 3 goes with Direct2D: 6.4 builds its font database only beside
+# Direct2D, yet the windows plugin would use it (GDI fonts are the default).
 cmake -S "$base_src" -B build-base "${common[@]}" \
   -DINPUT_opengl=desktop -DFEATURE_tabletevent=OFF \
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
@@ -145,7 +149,10 @@ cmake -S "$base_src" -B build-base "${common[@]}" \
   -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=ON -DFEATURE_png=ON \
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF \
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-  -DFEATURE_system_doubleconversion=OFF -DFEATURE_zstd=OFF >build-base.log ||
+  -DFEATURE_system_doubleconversion=OFF -DFEATURE_zstd=OFF \
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF \
+  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF \
+  -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF >build-base.log ||
   { tail -40 build-base.log >&2; exit 1; }
 cmake --build build-base -j"$(nproc)"
 cmake --install build-base >/dev/null
@@ -180,6 +187,11 @@ cmake -S "$svg_src" -B build-svg "${common[@]}" -DCMAKE_PREFIX_PATH="$prefix" >b
   { tail -40 build-svg.log >&2; exit 1; }
 cmake --build build-svg -j"$(nproc)"
 cmake --install build-svg >/dev/null
+
+# Qt's own texts (dialog buttons and the like) do not depend on the platform:
+# Debian's translations, where the editor's tests and deploy script look.
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
 
 minutes=$(((SECONDS - started + 59) / 60))
 echo "Qt $qt_version for Windows built in $minutes min"
