@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Puts beside the Windows programs in a folder what they need to start from
 # there: the Qt plugins the editor uses (windows and offscreen platforms, the
-# Vista style), then every DLL that a program or a copied DLL imports, found
-# in the Qt for Windows or in MinGW-w64's runtime. Windows' own DLLs are left.
+# Vista style, the image formats), Qt's own translations for the languages in
+# lang/, then every DLL that a program or a copied DLL imports, found in the
+# Qt for Windows or in MinGW-w64's runtime. Windows' own DLLs are left.
 #   scripts/deploy-qt-windows.sh QT_FOLDER PROGRAM_FOLDER
 set -euo pipefail
 qt="$1"
@@ -12,13 +13,18 @@ gcc="$("$triplet-gcc-posix" -dumpfullversion)"
 gcc="${gcc%-posix}"
 search=("$qt/bin" "/usr/lib/gcc/$triplet/${gcc%%.*}-posix" "/usr/$triplet/lib")
 
-mkdir -p "$dir/platforms" "$dir/styles"
+mkdir -p "$dir/platforms" "$dir/styles" "$dir/imageformats" "$dir/translations"
 cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$dir/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
+cp "$qt"/plugins/imageformats/*.dll "$dir/imageformats/"
+# Deutsch.lng is the language shipped in lang/.
+for language in de; do
+  cp "$qt/translations/qtbase_$language.qm" "$dir/translations/"
+done
 
 # Imports are followed until no copied file brings a new one.
 declare -A seen=()
-queue=("$dir"/*.exe "$dir"/platforms/*.dll "$dir"/styles/*.dll)
+queue=("$dir"/*.exe "$dir"/platforms/*.dll "$dir"/styles/*.dll "$dir"/imageformats/*.dll)
 while [ ${#queue[@]} -gt 0 ]; do
   file="${queue[0]}"
   queue=("${queue[@]:1}")
