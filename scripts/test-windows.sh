@@ -1,29 +1,57 @@
 #!/usr/bin/env bash
-# Cross-builds the standard-library layers, menuvane-cli and their tests for
-# 64-bit Windows with MinGW-w64 and runs them under Wine, in a fresh prefix
-# whose registry is filled with Wine's own "reg add". Build in build-windows/.
+# The Windows build, proven under Wine: Menuvane cross-built with MinGW-w64
+# against a Qt for Windows made from Debian's sources (scripts/build-qt-windows.sh,
+# kept in a cache), then
+#   - every test program (standard-library and Qt Test) under Wine, offscreen;
+#   - menuvane-cli on a profile found through the registry;
+#   - the installer and the zip (CPack: NSIS, ZIP), left in build-windows/;
+#   - a silent install, the installed editor editing and saving a wincmd.ini
+#     in a Cyrillic-named folder with the keyboard (windows platform, Xvfb),
+#     and a silent uninstall.
+# Each step prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+repo="$PWD"
 
-scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64 googletest wine wine64
+step_start=$SECONDS
+step() {
+  echo "--- $1 ($((SECONDS - step_start)) s)"
+  step_start=$SECONDS
+}
+
+scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 nsis \
+  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
+triplet=x86_64-w64-mingw32
+
+qt="$(scripts/build-qt-windows.sh | tee /dev/stderr | tail -1)"
+step "Qt for Windows in $qt"
 
 build=build-windows
+# A tree configured for the static, Qt-less build of earlier versions is
+# started afresh: a toolchain is fixed at configure time.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q "mingw-w64-x86_64-qt.cmake" "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DMENUVANE_BUILD_UI=OFF -DMENUVANE_GTEST_SOURCE=/usr/src/googletest >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64-qt.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DMENUVANE_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$build" -j"$(nproc)"
+step "editor, tool and tests built"
 
 # A prefix of our own, removed afterwards; Wine's messages stay quiet.
 export WINEPREFIX
 WINEPREFIX="$(mktemp -d /tmp/menuvane-wine.XXXXXX)"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
+xvfb_pid=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 wineboot --init >/dev/null 2>&1
 wineserver -w
+reg() { wine reg "$@" >/dev/null 2>&1; }
 
 # An installation in a folder and a profile under a user folder, both named
 # outside ASCII, announced in the registry as the file manager's installer does.
@@ -33,31 +61,121 @@ drive_c="$WINEPREFIX/drive_c"
 mkdir -p "$drive_c/Program Files/Jürgen TC" "$drive_c/users/Юрий"
 cp examples/Totalcmd.inc "$drive_c/Program Files/Jürgen TC/Totalcmd.inc"
 cp examples/wincmd.ini "$drive_c/users/Юрий/wincmd.ini"
-wine reg add 'HKLM\Software\Ghisler\Total Commander' /v InstallDir /t REG_SZ /d "$install_dir" /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Ghisler\Total Commander' /v IniFileName /t REG_SZ /d "$ini_file" /f >/dev/null 2>&1
+reg add 'HKLM\Software\Ghisler\Total Commander' /v InstallDir /t REG_SZ /d "$install_dir" /f
+reg add 'HKCU\Software\Ghisler\Total Commander' /v IniFileName /t REG_SZ /d "$ini_file" /f
+
+# Wine hands a program no QT_* variable of the shell: the test programs find
+# theirs in the prefix's environment. Qt Test would write to the debugger
+# channel, and the offscreen platform finds no fonts of its own.
+reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f
+reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f
+reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'Z:\usr\share\fonts\truetype\dejavu' /f
 wineserver -w
+gcc="$("$triplet-gcc-posix" -dumpfullversion)"
+gcc="${gcc%-posix}"
+runtime="$qt/bin;/usr/lib/gcc/$triplet/${gcc%%.*}-posix;/usr/$triplet/lib"
 
 export MENUVANE_TEST_INSTALLDIR="$install_dir" MENUVANE_TEST_INIFILE="$ini_file"
 status=0
-ctest --test-dir "$build" --output-on-failure || status=1
+WINEPATH="$runtime" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
+step "tests under Wine"
 
-# The program itself: it finds both files through the registry and reads the
+# The tool itself: it finds both files through the registry and reads the
 # profile under the Cyrillic folder.
-cli="$build/src/cli/menuvane-cli.exe"
-located="$(wine "$cli" locate 2>&1 | tr -d '\r')" || true
+cli() { WINEPATH="$runtime" wine "$build/src/cli/menuvane-cli.exe" "$@" 2>&1 | tr -d '\r'; }
+located="$(cli locate)" || true
 for expected in "$install_dir\\Totalcmd.inc" "$ini_file"; do
   if ! grep -qF "$expected" <<<"$located"; then
     echo "menuvane-cli locate did not find $expected:"; echo "$located"; status=1
   fi
 done
-shown="$(wine "$cli" show "$ini_file" 2>&1 | tr -d '\r')" || true
+shown="$(cli show "$ini_file")" || true
 if ! grep -qF "[submenu] Programs" <<<"$shown"; then
   echo "menuvane-cli show $ini_file failed:"; echo "$shown"; status=1
 fi
 copied='C:\users\Юрий\copy.ini'
-if ! wine "$cli" copy-menu "$ini_file" "$copied" >/dev/null 2>&1 ||
-   [ "$(wine "$cli" show "$copied" 2>&1 | tr -d '\r')" != "$shown" ]; then
+if ! cli copy-menu "$ini_file" "$copied" >/dev/null || [ "$(cli show "$copied")" != "$shown" ]; then
   echo "menuvane-cli copy-menu into $copied failed"; status=1
 fi
-[ "$status" -eq 0 ] && echo "Windows build: all tests passed under Wine"
+rm -f "$drive_c/users/Юрий/copy.ini"
+
+rm -f "$build"/Menuvane-*-win64.*
+(cd "$build" && cpack -G "NSIS;ZIP" >/dev/null)
+installer="$(ls "$build"/Menuvane-*-win64.exe)"
+zip="${installer%.exe}.zip"
+[ -f "$zip" ] || { echo "cpack made no $zip"; status=1; }
+step "installer $(basename "$installer") and zip made"
+
+# The installer, silent. Nothing of the build is on the program's way now:
+# no WINEPATH, and the windows platform rather than offscreen.
+reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f
+wine "$installer" /S
+wineserver -w
+installed="$drive_c/Program Files/Menuvane"
+for f in menuvane.exe menuvane-cli.exe Uninstall.exe qt.conf Qt6Widgets.dll platforms/qwindows.dll \
+         styles/qwindowsvistastyle.dll translations/qtbase_de.qm lang/Deutsch.lng examples/wincmd.ini; do
+  [ -f "$installed/$f" ] || { echo "missing after install: C:\\Program Files\\Menuvane\\$f"; status=1; }
+done
+start_menu="$(find "$drive_c" -ipath '*/Start Menu/Programs/Menuvane/Menuvane.lnk' | head -1)"
+[ -n "$start_menu" ] || { echo "the installer made no Start-menu entry"; status=1; }
+
+# The installed editor on its own display: it finds the profile through the
+# registry, the keyboard adds a separator after the first item and saves.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+before="$(cli show "$ini_file")"
+wine "$installed/menuvane.exe" >/dev/null 2>&1 &
+# No window manager: each window is given the keyboard focus itself.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null; }
+# Windows other than the main one (the first start's donation dialog, the
+# question after a save) are answered with a key: Escape, or N for "No".
+answer_others() {
+  local key="$1" w
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$w" = "$main" ] && continue
+    focus "$w" && xdotool key "$key"
+    sleep 1
+  done
+}
+main="$(timeout 120 xdotool search --sync --onlyvisible --name 'wincmd\.ini' | head -1)" || main=""
+if [ -z "$main" ]; then
+  echo "the installed editor showed no window for wincmd.ini"; status=1
+else
+  sleep 3
+  answer_others Escape
+  # A separator after the root's last item, then File > Save.
+  focus "$main" && xdotool key --delay 200 Home ctrl+l
+  sleep 1
+  focus "$main" && xdotool key ctrl+s
+  sleep 3
+  answer_others n
+  import -window root "$build/windows-editor.png" 2>/dev/null || true
+  focus "$main" && xdotool key alt+F4
+fi
+timeout 60 wineserver -w || { echo "the installed editor did not end"; wineserver -k; status=1; }
+after="$(cli show "$ini_file")"
+if [ "$(grep -c -F '[separator]' <<<"$after" || true)" -le "$(grep -c -F '[separator]' <<<"$before" || true)" ]; then
+  echo "the installed editor saved no new separator into $ini_file:"; diff <(echo "$before") <(echo "$after") || true
+  status=1
+fi
+appdata_settings="$(find "$drive_c/users" -ipath '*/AppData/Roaming/menuvane/veltrix editors.ini' | head -1)"
+[ -n "$appdata_settings" ] || { echo "the installed editor kept no settings in %APPDATA%\\menuvane"; status=1; }
+[ ! -e "$installed/veltrix editors.ini" ] || { echo "the installed editor wrote its settings into Program Files"; status=1; }
+kill "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+step "installed, edited and saved with the installed editor"
+
+wine "$installed/Uninstall.exe" /S
+wineserver -w
+for _ in $(seq 30); do [ -e "$installed" ] || break; sleep 1; wineserver -w; done
+[ ! -e "$installed/menuvane.exe" ] || { echo "the uninstaller left menuvane.exe"; status=1; }
+[ ! -e "$start_menu" ] || { echo "the uninstaller left the Start-menu entry"; status=1; }
+[ -f "$appdata_settings" ] || { echo "the uninstaller took the user's settings"; status=1; }
+step "uninstalled"
+
+[ "$status" -eq 0 ] && echo "Windows build: all tests passed under Wine; installer in $installer"
 exit "$status"
