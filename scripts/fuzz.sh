@@ -37,16 +37,19 @@ seeds_for() {
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-status=0
-for target in "${targets[@]}"; do
+# One target: its corpus, its run, and on failure the input kept. The report
+# goes to the target's own log, printed when it ends.
+run_target() {
+  local target="$1" work
   work="$(mktemp -d)"
   mkdir -p "$work/corpus" "$work/artifacts"
   while read -r seed; do [ -n "$seed" ] && cp "$seed" "$work/corpus/" ; done < <(seeds_for "$target")
   [ -d "fuzz/regressions/$target" ] && cp "fuzz/regressions/$target"/* "$work/corpus/" 2>/dev/null || true
   echo "== $target: $seconds s"
+  local result=0
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1; then
-    status=1
+    result=1
     tail -n 60 "$work/log"
     mkdir -p "fuzz/regressions/$target"
     cp "$work/artifacts"/* "fuzz/regressions/$target/" 2>/dev/null || true
@@ -55,5 +58,26 @@ for target in "${targets[@]}"; do
     grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$work/log" || true
   fi
   rm -rf "$work"
+  return "$result"
+}
+
+# Each target is single-threaded: as many run at once as there are cores.
+status=0
+reports="$(mktemp -d)"
+trap 'rm -rf "$reports"' EXIT
+pids=()
+names=()
+wait_first() {
+  if ! wait "${pids[0]}"; then status=1; fi
+  cat "$reports/${names[0]}"
+  pids=("${pids[@]:1}")
+  names=("${names[@]:1}")
+}
+for target in "${targets[@]}"; do
+  [ ${#pids[@]} -ge "$(nproc)" ] && wait_first
+  run_target "$target" >"$reports/$target" 2>&1 &
+  pids+=($!)
+  names+=("$target")
 done
+while [ ${#pids[@]} -gt 0 ]; do wait_first; done
 exit "$status"
