@@ -28,9 +28,12 @@ if(MENUVANE_BUILD_UI AND NOT WIN32)
 elseif(MENUVANE_BUILD_UI)
   install(TARGETS menuvane RUNTIME DESTINATION .)
   # Qt's DLLs, plugins and translations, and the MinGW runtime, beside the
-  # programs; qt.conf points Qt there.
-  get_filename_component(menuvane_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+  # programs; qt.conf points Qt there. A build on Windows itself leaves that
+  # to Qt's windeployqt.
   install(FILES ${PROJECT_SOURCE_DIR}/dist/windows/qt.conf DESTINATION .)
+endif()
+if(MENUVANE_BUILD_UI AND WIN32 AND CMAKE_CROSSCOMPILING)
+  get_filename_component(menuvane_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
   install(CODE "
     execute_process(COMMAND bash \"${PROJECT_SOURCE_DIR}/scripts/deploy-qt-windows.sh\"
                             \"${menuvane_qt_prefix}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
