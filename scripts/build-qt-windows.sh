@@ -11,8 +11,8 @@
 # written, later runs only print the folder. Programs build against it with
 # cmake/mingw-w64-x86_64-qt.cmake, -DCMAKE_PREFIX_PATH=<folder> -DQT_HOST_PATH=/usr;
 # scripts/deploy-qt-windows.sh puts the DLLs beside them.
-# A full build took about 70 minutes on a 2-core machine, niced (nice -n 10)
-# beside other builds, and left an 88 MB folder.
+# A full build took 32 minutes on a 2-core machine with nothing else running,
+# and left a folder of about 90 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"

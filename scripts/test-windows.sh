@@ -23,7 +23,9 @@ scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix googletest 
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
 triplet=x86_64-w64-mingw32
 
-qt="$(scripts/build-qt-windows.sh | tee /dev/stderr | tail -1)"
+# Built (or found) first with its output shown; asked again, it only names its folder.
+scripts/build-qt-windows.sh
+qt="$(scripts/build-qt-windows.sh | tail -1)"
 step "Qt for Windows in $qt"
 
 build=build-windows
@@ -161,6 +163,14 @@ after="$(cli show "$ini_file")"
 if [ "$(grep -c -F '[separator]' <<<"$after" || true)" -le "$(grep -c -F '[separator]' <<<"$before" || true)" ]; then
   echo "the installed editor saved no new separator into $ini_file:"; diff <(echo "$before") <(echo "$after") || true
   status=1
+fi
+# The Linux tool, when the test suite built it, reads the same menu.
+linux_cli=build/src/cli/menuvane-cli
+if [ -x "$linux_cli" ]; then
+  from_linux="$("$linux_cli" show "$drive_c/users/Юрий/wincmd.ini" 2>&1)" || true
+  if [ "$(grep -c -F '[separator]' <<<"$from_linux" || true)" != "$(grep -c -F '[separator]' <<<"$after" || true)" ]; then
+    echo "menuvane-cli on Linux reads another menu from the saved file:"; echo "$from_linux"; status=1
+  fi
 fi
 appdata_settings="$(find "$drive_c/users" -ipath '*/AppData/Roaming/menuvane/veltrix editors.ini' | head -1)"
 [ -n "$appdata_settings" ] || { echo "the installed editor kept no settings in %APPDATA%\\menuvane"; status=1; }
