@@ -6,6 +6,7 @@
 // Input: one byte for the mode (bit 0) and the file (bits 1-3: one of the
 // files below, or 5-7: the input's own bytes, their length in the next two
 // bytes), then the edits, each an operation byte and its arguments.
+// Each input runs in three code pages, one of them double-byte (FuzzCodePages.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzCodePages.h"
 #include "FuzzLines.h"
 #include "core/DocumentEdit.h"
 #include "core/EditRules.h"
@@ -506,7 +508,7 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int runInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const int mode = data[0] & 1;  // Start Menu or Directory Menu
@@ -583,4 +585,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(same);
     FUZZ_CHECK(after.starts_with(outsideAfter));
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::inEveryCodePage(data, size, runInput);
 }

@@ -1,6 +1,7 @@
 // Profile parser: parse, read every menu key, replace the menu section, write,
 // parse again. The keys read back as written, and every line outside the
 // replaced section is kept byte for byte, in order.
+// Each input runs in three code pages, one of them double-byte (FuzzCodePages.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzCodePages.h"
 #include "FuzzLines.h"
 #include "core/IniFile.h"
 
@@ -19,7 +21,7 @@ constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+static int runInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     mv::IniFile ini = mv::IniFile::fromBytes(input);
 
@@ -54,4 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(after.starts_with(fuzz::linesOutsideSection(before, Section)));
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::inEveryCodePage(data, size, runInput);
 }

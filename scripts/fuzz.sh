@@ -25,7 +25,7 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 # Seeds: the kept inputs of the target and the files the tests read.
 seeds_for() {
   case "$1" in
-    fuzz_profile|fuzz_language) ls examples/*.ini tests/data/* 2>/dev/null ;;
+    fuzz_profile|fuzz_language) ls examples/*.ini tests/data/*.inc tests/data/codepages/*.ini 2>/dev/null ;;
     fuzz_menu) ls examples/*.ini 2>/dev/null ;;
     fuzz_edits) ls examples/*.ini fuzz/seeds/edits/* 2>/dev/null ;;
     fuzz_clipboard) ls examples/*.ini fuzz/seeds/clipboard/* 2>/dev/null ;;

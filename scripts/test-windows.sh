@@ -20,7 +20,12 @@ step() {
 }
 
 scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 nsis \
-  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core locales
+# Wine takes a program's ANSI code page from the locale, which must exist.
+wine_locales=(ru_RU ja_JP zh_CN zh_TW ko_KR pl_PL el_GR tr_TR de_DE)
+for locale in "${wine_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "$locale.utf-\?8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+done
 triplet=x86_64-w64-mingw32
 
 # Built (or found) first with its output shown; asked again, it only names its folder.
@@ -82,6 +87,24 @@ status=0
 WINEPATH="$runtime" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1
 step "tests under Wine"
 
+# Code pages: the rule the Linux build reads the locale by gives what Wine
+# gives in each locale; the standard-library layers' tests again where Wine's
+# code page is Cyrillic (1251) and Japanese (932).
+for locale in "${wine_locales[@]}"; do
+  if ! LC_ALL= LANG="$locale.UTF-8" MENUVANE_TEST_WINE_LOCALE="$locale.UTF-8" WINEPATH="$runtime" \
+       wine "$build/tests/host_tests.exe" --gtest_filter='SystemCodePage.*' >/dev/null 2>&1; then
+    echo "the code page of $locale.UTF-8 differs from Wine's:"
+    LC_ALL= LANG="$locale.UTF-8" MENUVANE_TEST_WINE_LOCALE="$locale.UTF-8" WINEPATH="$runtime" \
+      wine "$build/tests/host_tests.exe" --gtest_filter='SystemCodePage.*' 2>&1 | tr -d '\r' | grep -v '^\[ ' || true
+    status=1
+  fi
+done
+for locale in ru_RU.UTF-8 ja_JP.UTF-8; do
+  LC_ALL= LANG="$locale" WINEPATH="$runtime" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+    -E '^tst_' || { echo "tests failed in $locale"; status=1; }
+done
+step "code pages under Wine in ${#wine_locales[@]} locales, tests in ru_RU and ja_JP"
+
 # The tool itself: it finds both files through the registry and reads the
 # profile under the Cyrillic folder.
 cli() { WINEPATH="$runtime" wine "$build/src/cli/menuvane-cli.exe" "$@" 2>&1 | tr -d '\r'; }
@@ -100,6 +123,22 @@ if ! cli copy-menu "$ini_file" "$copied" >/dev/null || [ "$(cli show "$copied")"
   echo "menuvane-cli copy-menu into $copied failed"; status=1
 fi
 rm -f "$drive_c/users/Юрий/copy.ini"
+
+# Files in their users' code pages, read by the tool in the users' locales:
+# captions in their scripts, and paths with those letters found in the prefix.
+mkdir -p "$drive_c/Программы" "$drive_c/ソフト/表示"
+cp tests/data/codepages/ru-1251.ini "$drive_c/users/Юрий/ru.ini"
+cp tests/data/codepages/ja-932.ini "$drive_c/users/Юрий/ja.ini"
+: >"$drive_c/Программы/notepad.exe"
+: >"$drive_c/ソフト/表示/能.exe"
+for case in 'ru_RU.UTF-8|ru.ini|[submenu] Программы|  [program] Блокнот  =>  C:\Программы\notepad.exe' \
+            'ja_JP.UTF-8|ja.ini|[submenu] ソフト|  [program] 表示  =>  C:\ソフト\表示\能.exe'; do
+  IFS='|' read -r locale file submenu program <<<"$case"
+  shown="$(LC_ALL= LANG="$locale" cli show "C:\\users\\Юрий\\$file")" || true
+  if ! grep -qxF "$submenu" <<<"$shown" || ! grep -qF "$program  ->" <<<"$shown"; then
+    echo "menuvane-cli in $locale read C:\\users\\Юрий\\$file as:"; echo "$shown"; status=1
+  fi
+done
 
 rm -f "$build"/Menuvane-*-win64.*
 (cd "$build" && cpack -G "NSIS;ZIP" >/dev/null)

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/LargeAllocator.h"
+#include "host/CodePages.h"
 #include "host/Platform.h"
 #include "ui/main/MainWindow.h"
 #include "ui/support/Prompt.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("menuvane"));
 
+    // 8-bit files are read in the system's code page until the settings name another.
+    mv::host::useCodePage(0);
     std::unique_ptr<mv::host::Platform> platform = mv::host::makeSystemPlatform();
     mv::ui::QtPrompt prompt;
 

@@ -20,7 +20,10 @@ const char* const Usage =
     "cannot be read, 0 when there is none.\n"
     "Before the first change of a file, a copy of it goes to the backups.\n"
     "--settings FILE before the command names the editor's settings file to use\n"
-    "(default: the one the editor uses).\n";
+    "(default: the one the editor uses).\n"
+    "--codepage N before the command reads and writes 8-bit files in Windows code\n"
+    "page N (1250-1258, 874, 932, 936, 949, 950; default: the system's, which under\n"
+    "Wine follows LC_ALL, LC_CTYPE or LANG).\n";
 
 std::string settingsFileOverride;
 

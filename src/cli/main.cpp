@@ -7,6 +7,7 @@
 
 #include "cli/Cli.h"
 #include "core/LargeAllocator.h"
+#include "host/CodePages.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -49,12 +50,29 @@ int main(int argc, char** argv) {
         argv = pointers.data();
     }
 #endif
-    // --settings FILE, before the command.
+    // --settings FILE and --codepage N, before the command.
     std::vector<char*> rest(argv, argv + argc);
-    if (rest.size() >= 3 && std::string(rest[1]) == "--settings") {
-        settingsFileOverride = rest[2];
+    unsigned codePage = 0;
+    while (rest.size() >= 3) {
+        const std::string option = rest[1];
+        if (option == "--settings") {
+            settingsFileOverride = rest[2];
+        } else if (option == "--codepage") {
+            const std::string number = rest[2];
+            codePage = number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 5
+                           ? static_cast<unsigned>(std::stoul(number))
+                           : 0;
+            if (codePage == 0 || !mv::host::loadCodePage(codePage)) {
+                std::cerr << "menuvane-cli: code page \"" << number << "\" is not available here\n";
+                return 2;
+            }
+        } else {
+            break;
+        }
         rest.erase(rest.begin() + 1, rest.begin() + 3);
     }
+    // 8-bit files are read in the code page the file manager's process has.
+    mv::host::useCodePage(codePage);
     argc = static_cast<int>(rest.size());
     argv = rest.data();
     if (argc < 2) return usageError();

@@ -3,26 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "core/CodePage.h"
+
 namespace mv::encoding {
 namespace {
 
-// Code points of bytes 0x80-0x9F; the unassigned ones stand for themselves.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
-};
-
 constexpr char32_t kReplacement = 0xFFFD;
 
-char32_t ansiCodePoint(unsigned char b) {
-    return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : b;
-}
+}  // namespace
 
-// Decodes one code point at text[pos]; returns its length in bytes, or 0 when
-// the bytes there are not a valid sequence.
-std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
+std::size_t decodeUtf8At(std::string_view text, std::size_t pos, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(text[pos]);
     if (b0 < 0x80) {
         cp = b0;
@@ -49,6 +39,8 @@ std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
     return len;
 }
 
+namespace {
+
 bool isAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -64,38 +56,15 @@ void appendUtf16(std::string& out, char32_t unit) {
 
 std::string ansiToUtf8(std::string_view bytes) {
     if (isAscii(bytes)) return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) appendUtf8(out, ansiCodePoint(static_cast<unsigned char>(c)));
-    return out;
+    return activeCodePage()->toUtf8(bytes);
 }
 
 bool utf8ToAnsi(std::string_view utf8, std::string& out) {
-    out.clear();
     if (isAscii(utf8)) {
         out.assign(utf8);
         return true;
     }
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        char32_t cp;
-        const std::size_t len = decodeUtf8(utf8, pos, cp);
-        if (len == 0) return false;
-        pos += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        bool found = false;
-        for (std::size_t i = 0; i < kHighControls.size() && !found; ++i) {
-            if (kHighControls[i] == cp) {
-                out += static_cast<char>(0x80 + i);
-                found = true;
-            }
-        }
-        if (!found) return false;
-    }
-    return true;
+    return activeCodePage()->fromUtf8(utf8, out);
 }
 
 std::string utf16LeToUtf8(std::string_view bytes) {
@@ -127,7 +96,7 @@ std::string utf8ToUtf16Le(std::string_view utf8) {
     out.reserve(utf8.size() * 2);
     for (std::size_t pos = 0; pos < utf8.size();) {
         char32_t cp;
-        std::size_t len = decodeUtf8(utf8, pos, cp);
+        std::size_t len = decodeUtf8At(utf8, pos, cp);
         if (len == 0) {
             cp = kReplacement;
             len = 1;
@@ -150,7 +119,7 @@ bool isValidUtf8(std::string_view text) {
             continue;
         }
         char32_t cp;
-        const std::size_t len = decodeUtf8(text, pos, cp);
+        const std::size_t len = decodeUtf8At(text, pos, cp);
         if (len == 0) return false;
         pos += len;
     }
@@ -161,11 +130,12 @@ std::string sanitizeUtf8(std::string_view bytes) {
     if (isValidUtf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() * 2);
+    const CodePageRef& codePage = CodePage::windows1252();
     for (std::size_t pos = 0; pos < bytes.size();) {
         char32_t cp;
-        const std::size_t len = decodeUtf8(bytes, pos, cp);
+        const std::size_t len = decodeUtf8At(bytes, pos, cp);
         if (len == 0) {
-            appendUtf8(out, ansiCodePoint(static_cast<unsigned char>(bytes[pos])));
+            out += codePage->toUtf8(bytes.substr(pos, 1));
             ++pos;
         } else {
             out.append(bytes.substr(pos, len));

@@ -9,12 +9,15 @@ namespace mv::encoding {
 
 // Appends one code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
+// Decodes the UTF-8 character at text[pos]; returns its length in bytes, or 0
+// when the bytes there are not a valid sequence.
+std::size_t decodeUtf8At(std::string_view text, std::size_t pos, char32_t& cp);
 
-// Windows-1252 bytes to UTF-8; the five unassigned bytes map to the C1
-// code points of the same value, so every byte round-trips.
+// 8-bit text in the active code page (see CodePage.h) to UTF-8; every byte
+// round-trips.
 std::string ansiToUtf8(std::string_view bytes);
 
-// UTF-8 to Windows-1252; false when a character has no byte in the code page
+// UTF-8 to the active code page; false when a character has no bytes in it
 // (or the text is not valid UTF-8). out is unspecified on failure.
 bool utf8ToAnsi(std::string_view utf8, std::string& out);
 

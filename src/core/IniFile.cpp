@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/AtomicFile.h"
+#include "core/CodePage.h"
 #include "core/Encoding.h"
 #include "core/FilePath.h"
 #include "core/ReasonText.h"
@@ -18,11 +19,14 @@ namespace {
 // the text up to the first "]" (text after it is ignored); a header missing
 // its "]" is named by the rest of the line, so that it still ends the section
 // before it.
-bool parseHeader(std::string_view line, std::string_view& name) {
+// In a double-byte code page the "]" is looked for among whole characters:
+// the second byte of a character may be 0x5D.
+bool parseHeader(std::string_view line, std::string_view& name,
+                 const encoding::CodePage* codePage = nullptr) {
     const std::string_view text = trimBlanks(line);
     if (text.empty() || text.front() != '[') return false;
     const std::string_view inside = text.substr(1);
-    name = trimBlanks(inside.substr(0, inside.find(']')));
+    name = trimBlanks(inside.substr(0, codePage ? codePage->find(inside, ']') : inside.find(']')));
     return true;
 }
 
@@ -156,12 +160,13 @@ Status validateIniWrite(std::string_view section, std::string_view key,
 
 IniFile::IniFile() = default;
 
-IniFile IniFile::fromBytes(std::string_view bytes) {
-    return parse(LargeString(bytes));
+IniFile IniFile::fromBytes(std::string_view bytes, encoding::CodePageRef codePage) {
+    return parse(LargeString(bytes), std::move(codePage));
 }
 
-IniFile IniFile::parse(LargeString bytes) {
+IniFile IniFile::parse(LargeString bytes, encoding::CodePageRef codePage) {
     IniFile file;
+    if (codePage) file.codePage_ = std::move(codePage);
     file.exists_ = true;
     file.bytes_ = std::move(bytes);
     const std::string_view all = file.bytes_;
@@ -222,10 +227,14 @@ std::string IniFile::toBytes() const {
     return out;
 }
 
-std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
+std::pair<IniFile, Status> IniFile::load(const std::string& hostPath, encoding::CodePageRef codePage) {
     std::error_code ec;
     const auto status = std::filesystem::status(pathFromUtf8(hostPath), ec);
-    if (status.type() == std::filesystem::file_type::not_found) return {IniFile{}, Status::success()};
+    if (status.type() == std::filesystem::file_type::not_found) {
+        IniFile none;
+        if (codePage) none.codePage_ = std::move(codePage);
+        return {std::move(none), Status::success()};
+    }
     if (std::filesystem::is_directory(status))
         return {IniFile{},
                 Status::failure(ReasonText(TextId::CannotReadFile, "Cannot read \"%1\": %2",
@@ -241,7 +250,7 @@ std::pair<IniFile, Status> IniFile::load(const std::string& hostPath) {
                     {hostPath, ReasonText(TextId::ReasonUtf16BigEndian,
                                           "it is in UTF-16 big-endian, which this program does not read or "
                                           "write. Save it as UTF-16 little-endian or as 8-bit text.")}))};
-    return {parse(std::move(bytes)), Status::success()};
+    return {parse(std::move(bytes), std::move(codePage)), Status::success()};
 }
 
 Status IniFile::save(const std::string& hostPath) const {
@@ -290,10 +299,15 @@ std::string_view IniFile::structural(std::size_t line, std::string& scratch) con
     return scratch;
 }
 
+// The code page whose characters a header's "]" must not be split from.
+const encoding::CodePage* IniFile::headerCodePage() const {
+    return encoding_ == IniEncoding::Ansi && codePage_->doubleByte() ? codePage_.get() : nullptr;
+}
+
 std::string IniFile::decodeName(std::string_view text) const {
     switch (encoding_) {
         case IniEncoding::Ansi:
-            return encoding::ansiToUtf8(text);
+            return isAscii(text) ? std::string(text) : codePage_->toUtf8(text);
         case IniEncoding::Utf8Bom:
             return encoding::sanitizeUtf8(text);
         case IniEncoding::Utf16Le:
@@ -309,7 +323,7 @@ std::string IniFile::decodeValue(std::string_view text) const {
 }
 
 Status IniFile::encodeName(std::string_view utf8, std::string_view what, std::string& out) const {
-    if (encoding_ == IniEncoding::Ansi && !encoding::utf8ToAnsi(utf8, out))
+    if (encoding_ == IniEncoding::Ansi && !codePage_->fromUtf8(utf8, out))
         return Status::failure("Cannot write " + std::string(what) + " \"" + std::string(utf8) +
                                "\": the file's code page cannot hold its characters");
     if (encoding_ != IniEncoding::Ansi) out.assign(utf8);
@@ -324,7 +338,7 @@ std::string IniFile::encodeValue(std::string_view utf8) const {
     if (needsQuotes(utf8)) utf8 = quoted = "\"" + std::string(utf8) + "\"";
     std::string out;
     if (encoding_ != IniEncoding::Ansi) return std::string(utf8);
-    if (encoding::utf8ToAnsi(utf8, out) && !markedUtf8(trimBlanks(out))) return out;
+    if (codePage_->fromUtf8(utf8, out) && !markedUtf8(trimBlanks(out))) return out;
     return std::string(encoding::Utf8Bom) + std::string(utf8);
 }
 
@@ -394,7 +408,7 @@ void IniFile::buildIndex(std::vector<std::size_t> headers) const {
     idx.names.reserve(headers.size());
     for (std::size_t slot = 0; slot < headers.size(); ++slot) {
         std::string_view name;
-        parseHeader(structural(headers[slot], scratch), name);
+        parseHeader(structural(headers[slot], scratch), name, headerCodePage());
         idx.names.push_back(indexName(name));
         idx.first.emplace(idx.names.back(), slot);
     }
@@ -408,7 +422,7 @@ const IniFile::Index& IniFile::index() const {
     std::string scratch;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string_view name;
-        if (parseHeader(structural(i, scratch), name)) headers.push_back(i);
+        if (parseHeader(structural(i, scratch), name, headerCodePage())) headers.push_back(i);
     }
     buildIndex(std::move(headers));
     return *index_;
@@ -548,7 +562,7 @@ IniFile IniFile::sectionCopy(std::string_view section) const {
         for (std::size_t i = index().headers[*slot], end = sectionEnd(*slot); i < end; ++i)
             bytes.append(bufferOf(lines_[i]).substr(lines_[i].pos, lines_[i].size + lines_[i].eolSize));
     }
-    return parse(std::move(bytes));
+    return parse(std::move(bytes), codePage_);
 }
 
 // --- changes -------------------------------------------------------------------

@@ -25,7 +25,7 @@
 //   lines of the file have (CRLF for a new file).
 //
 // All text crossing this interface is UTF-8; the object converts from and to
-// the file's own encoding (8-bit Windows-1252 with per-value UTF-8 marks,
+// the file's own encoding (8-bit text in a code page, with per-value UTF-8 marks,
 // UTF-16 LE with byte-order mark, or UTF-8 with byte-order mark).
 
 #include <cstdint>
@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CodePage.h"
 #include "core/LargeAllocator.h"
 #include "core/Result.h"
 
@@ -50,8 +51,9 @@ class IniFile {
 public:
     IniFile();
 
-    // String-input entry point: parse the file's raw bytes.
-    static IniFile fromBytes(std::string_view bytes);
+    // String-input entry point: parse the file's raw bytes. 8-bit text is in
+    // codePage, or in the active code page when none is given.
+    static IniFile fromBytes(std::string_view bytes, encoding::CodePageRef codePage = nullptr);
     // The raw bytes to write back.
     std::string toBytes() const;
     // The bytes as they were read, before any change (empty for a new file).
@@ -60,13 +62,16 @@ public:
     // Reads a file. A missing file gives an empty document with exists() false
     // and an ok status; an unreadable one, or one in an encoding this class
     // cannot write back (UTF-16 big-endian), gives a failure status.
-    static std::pair<IniFile, Status> load(const std::string& hostPath);
+    static std::pair<IniFile, Status> load(const std::string& hostPath,
+                                           encoding::CodePageRef codePage = nullptr);
     // Atomic save: temporary file in the same folder, flushed, renamed over
     // the original (keeping its permissions). Creates the file when missing.
     Status save(const std::string& hostPath) const;
 
     bool exists() const;
     IniEncoding encoding() const;
+    // The code page of 8-bit text (read and written) in this file.
+    const encoding::CodePage& codePage() const { return *codePage_; }
 
     // ReadIniKey semantics: first matching section and key (case-insensitive),
     // value trimmed, one pair of enclosing quotes removed, cut to 4095
@@ -139,7 +144,8 @@ private:
         std::string scratch;
     };
 
-    static IniFile parse(LargeString bytes);
+    static IniFile parse(LargeString bytes, encoding::CodePageRef codePage);
+    const encoding::CodePage* headerCodePage() const;
     template <typename Emit>
     void forEachRun(Emit emit) const;
     std::string indexName(std::string_view text) const;
@@ -173,6 +179,7 @@ private:
     std::vector<std::string> owned_;  // buffers of lines written since reading
     LargeVector<Line> lines_;
     IniEncoding encoding_ = IniEncoding::Ansi;
+    encoding::CodePageRef codePage_ = encoding::activeCodePage();
     std::string newline_ = "\r\n";  // in the file's encoding
     bool exists_ = false;
     bool modified_ = false;

@@ -195,7 +195,14 @@ namespace mv {
     X(ItemsSelected, 3362)                                                          \
     X(EditCut, 3363)                                                                \
     X(EditCopy, 3364)                                                               \
-    X(EditPaste, 3365)
+    X(EditPaste, 3365)                                                              \
+    /* The code page of 8-bit files: Options and the status bar. */                 \
+    X(CodePageFrame, 3370)                                                          \
+    X(CodePageAsSystem, 3371)                                                       \
+    X(CodePageStatus, 3372)                                                         \
+    X(CodePageStatusTip, 3373)                                                      \
+    X(FontScriptLabel, 3374)                                                        \
+    X(FontScriptDefault, 3375)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

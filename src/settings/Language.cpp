@@ -1,12 +1,14 @@
 #include "settings/Language.h"
 
 #include "core/Text.h"
+#include "host/CodePages.h"
 #include "settings/SettingNumbers.h"
 
 namespace mv::settings {
 
-std::pair<LanguageTexts, Status> LanguageTexts::fromFile(const std::string& hostPath) {
-    auto [ini, status] = IniFile::load(hostPath);
+std::pair<LanguageTexts, Status> LanguageTexts::fromFile(const std::string& hostPath,
+                                                         encoding::CodePageRef codePage) {
+    auto [ini, status] = IniFile::load(hostPath, std::move(codePage));
     if (!status) ini = IniFile();
     return {fromIni(std::move(ini)), status};
 }
@@ -42,6 +44,11 @@ MessageTable LanguageTexts::messages() const {
     return table;
 }
 
+encoding::CodePageRef LanguageCodePage(const Settings& settings) {
+    if (const auto id = host::codePageForCharset(settings.FontScript)) return host::loadCodePage(*id);
+    return nullptr;
+}
+
 LanguageChoice ChooseLanguage(const Settings& settings, const host::Platform& platform) {
     LanguageChoice choice;
     if (settings.UseDefaultLanguage != 0) return choice;
@@ -53,7 +60,7 @@ LanguageChoice ChooseLanguage(const Settings& settings, const host::Platform& pl
         choice.languageFileMissing = true;
         return choice;
     }
-    auto [texts, status] = LanguageTexts::fromFile(platform.toHostPath(path));
+    auto [texts, status] = LanguageTexts::fromFile(platform.toHostPath(path), LanguageCodePage(settings));
     choice.texts = std::move(texts);
     choice.status = status;
     return choice;

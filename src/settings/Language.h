@@ -26,7 +26,9 @@ public:
     LanguageTexts() = default;
     // A language file, read once. An unreadable file acts as one without
     // keys (every text built-in); its failure is returned beside it.
-    static std::pair<LanguageTexts, Status> fromFile(const std::string& hostPath);
+    // 8-bit text is read in codePage (the active code page when none is given).
+    static std::pair<LanguageTexts, Status> fromFile(const std::string& hostPath,
+                                                     encoding::CodePageRef codePage = nullptr);
     // A language file already loaded (string-input entry point).
     static LanguageTexts fromIni(IniFile ini);
 
@@ -62,6 +64,11 @@ struct LanguageChoice {
     bool languageFileMissing = false;
     Status status;  // reading the language file
 };
+
+// The code page a language file is read in: the one of the character set
+// FontScript names, so that a Russian file shows Cyrillic on a Western
+// system once its script is set; otherwise nullptr (the active code page).
+encoding::CodePageRef LanguageCodePage(const Settings& settings);
 
 // UseDefaultLanguage nonzero: built-in texts. Otherwise LanguageFile when it
 // exists (a network path only while SearchForNetworkPaths is on), read once.

@@ -18,7 +18,9 @@ namespace mv::settings {
 namespace {
 
 enum class Where { Common, Mode };
-enum class Save { Always, StartMenuOnly, Never };
+// WhenChosen: written once it differs from its missing value or the file
+// holds it, so that a key the document does not name appears only when used.
+enum class Save { Always, StartMenuOnly, Never, WhenChosen };
 // Missing values that depend on the running program rather than being fixed.
 enum class Computed { No, CentreLeft, CentreTop, RootCaptionOfMode };
 
@@ -119,6 +121,7 @@ const Key kKeys[] = {
     Key{"MainWindowHeight", Where::Mode, Save::Always, MV_FIELD(FloatField, s.MainWindowHeight), 8000},
     MV_I16(MainWindowMaxmized, 0),
     MV_I16(ToolbarVisible, 1),
+    Key{"CodePage", Where::Common, Save::WhenChosen, MV_FIELD(Int16Field, s.CodePage), 0},
 };
 
 #undef MV_FIELD
@@ -196,10 +199,21 @@ Status writeKey(IniFile& ini, const Key& key, const Settings& settings, const Se
                      value ? std::optional<std::string_view>(*value) : std::optional<std::string_view>());
 }
 
-bool isSaved(const Key& key, const SettingsContext& ctx) {
+bool isSaved(const Key& key, const Settings& settings, const SettingsContext& ctx, const IniFile& ini) {
     switch (key.save) {
         case Save::Always:
             return true;
+        case Save::WhenChosen: {
+            Settings copy = settings;
+            const bool missingValue = std::visit(
+                [&](auto field) {
+                    if constexpr (std::is_same_v<decltype(field), Int16Field>)
+                        return field(copy) == key.missingNumber;
+                    return false;
+                },
+                key.field);
+            return !missingValue || ini.value(sectionOf(key, ctx), key.name).has_value();
+        }
         case Save::StartMenuOnly:
             return ctx.intProgramMode == StartMenuMode;
         case Save::Never:
@@ -222,7 +236,7 @@ void ReadSettings(const IniFile& ini, Settings& settings, SettingsContext& ctx) 
 Status WriteSettings(IniFile& ini, const Settings& settings, const SettingsContext& ctx) {
     Status result;
     for (const Key& key : kKeys) {
-        if (!isSaved(key, ctx)) continue;
+        if (!isSaved(key, settings, ctx, ini)) continue;
         Status s = writeKey(ini, key, settings, ctx);
         if (!s && result) result = s;
     }
@@ -288,6 +302,7 @@ void SetOperationDefaults(Settings& settings) {
 
 void SetLanguageDefaults(Settings& settings) {
     settings.UseDefaultLanguage = 1;
+    settings.CodePage = 0;
 }
 
 void SetDefaultSettings(Settings& settings, SettingsContext& ctx) {

@@ -48,6 +48,8 @@ struct Settings {
     TextSetting TCInstallDir;
     TextSetting LastFile;
     TextSetting LanguageFile;
+    // The code page of 8-bit files; 0: the system's.
+    std::int16_t CodePage = 0;
 
     // Section of the mode: layout.
     std::int16_t MenuTreeShowIcons = 1;

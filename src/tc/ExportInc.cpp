@@ -29,7 +29,7 @@ std::size_t sequenceLength(unsigned char lead) {
     return 1;
 }
 
-// UTF-8 to Windows-1252, each character the code page lacks becoming "?".
+// UTF-8 to the active code page, each character it lacks becoming "?".
 std::string toAnsiLossy(std::string_view utf8) {
     std::string out;
     if (encoding::utf8ToAnsi(utf8, out)) return out;

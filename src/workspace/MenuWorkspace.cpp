@@ -106,6 +106,14 @@ MenuWorkspace::SaveResult MenuWorkspace::writeTo(const std::string& file, const 
     return SaveResult::Saved;
 }
 
+unsigned MenuWorkspace::codePageOfFile() const {
+    const IniFile* file = diskState_.content.get();
+    if (!file || file->encoding() != IniEncoding::Ansi) return 0;
+    for (const char c : file->bytesAsRead())
+        if (static_cast<unsigned char>(c) >= 0x80) return file->codePage().id();
+    return 0;
+}
+
 MenuImport MenuWorkspace::importFrom(const std::string& file,
                                      const std::function<bool(const std::string&)>& fileExists) {
     return ReadMenuImport(doc_, file, fileExists);

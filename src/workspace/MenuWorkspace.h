@@ -5,6 +5,7 @@
 // toolkit: the editor gives it a way to talk to the user and the machine's paths.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     // Writes the menu into the mode's section of another file, as a menu
     // export does; the current file, when named, is saved without the recent files.
     SaveResult writeTo(const std::string& file, const ChangedOnDisk& mayOverwrite);
+
+    // The code page the current file's text was read in, where it matters: an
+    // 8-bit file holding bytes outside ASCII, as last read or saved; else 0.
+    unsigned codePageOfFile() const;
 
     // The menu of another file (or of a backup) as edits replacing this one.
     MenuImport importFrom(const std::string& file, const std::function<bool(const std::string&)>& fileExists);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "support/TempDir.h"
 #include "support/WinePrefix.h"
@@ -438,6 +442,57 @@ TEST(Cli, UsesTheSettingsOfTheEditorBesideIt) {
                        "  (remembered file (LastFile))"),
               std::string::npos)
         << out;
+}
+
+// Settings files in their users' code pages: the code page named on the
+// command line, or the one Wine takes from the locale, reads the captions and
+// finds the paths that exist in the prefix.
+TEST(Cli, ReadsEachFileInTheCodePageOfItsUsers) {
+    TempDir dir;
+    mv::test::WinePrefix wine;
+    wine.writeFile("C:\\Программы\\notepad.exe", "MZ");
+    wine.writeFile("C:\\ソフト\\表示\\能.exe", "MZ");
+    auto fixture = [&](const char* name) {
+        std::ifstream in(std::string(MENUVANE_TEST_DATA) + "/codepages/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return dir.write(name, bytes.str());
+    };
+    const std::string russian = fixture("ru-1251.ini");
+    const std::string japanese = fixture("ja-932.ini");
+    const std::string prefix = wine.root().string();
+
+    CliRun r = cli(dir, {"--codepage", "1251", "show", russian}, prefix);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[submenu] Программы\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  [program] Блокнот  =>  C:\\Программы\\notepad.exe  ->"), std::string::npos)
+        << r.out;
+    r = cli(dir, {"--codepage", "1251", "check", russian}, prefix);
+    EXPECT_EQ(r.out.find("Блокнот"), std::string::npos) << r.out;
+
+    r = cli(dir, {"--codepage", "932", "show", japanese}, prefix);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[submenu] ソフト\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  [program] 表示  =>  C:\\ソフト\\表示\\能.exe  ->"), std::string::npos) << r.out;
+
+    r = cli(dir, {"--codepage", "65001", "show", russian}, prefix);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("code page \"65001\" is not available"), std::string::npos) << r.err;
+
+    // Without the option: the locale's code page, as under Wine.
+    for (const auto& [locale, file, expected] :
+         {std::tuple<std::string, std::string, std::string>{"ru_RU.UTF-8", russian, "[submenu] Программы\n"},
+          {"ja_JP.UTF-8", japanese, "[submenu] ソフト\n"}}) {
+        if (locale_t loaded = newlocale(LC_CTYPE_MASK, locale.c_str(), static_cast<locale_t>(nullptr))) {
+            freelocale(loaded);
+        } else {
+            ADD_FAILURE() << "the locale " << locale
+                          << " is not installed (scripts/install-deps.sh makes it)";
+            continue;
+        }
+        r = cli(dir, {"show", file}, prefix, "LC_ALL= LC_CTYPE= LANG=" + locale);
+        EXPECT_NE(r.out.find(expected), std::string::npos) << locale << "\n" << r.out;
+    }
 }
 
 }  // namespace

@@ -230,6 +230,25 @@ TEST_F(SettingsFileTest, SavingWhatWasLoadedChangesNoByte) {
     EXPECT_EQ(dir.read("veltrix editors.ini"), bytes);
 }
 
+TEST_F(SettingsFileTest, TheCodePageIsWrittenOnceChosenAndKeptOnceWritten) {
+    dir.write("veltrix editors.ini", "[Common]\r\nLastFile=D:\\a.ini\r\n");
+    ASSERT_TRUE(LoadSettings(settings, ctx));
+    EXPECT_EQ(settings.CodePage, 0);
+    ASSERT_TRUE(SaveSettings(settings, ctx));
+    EXPECT_EQ(read("Common", "CodePage"), "<missing>");  // as the system: no key
+
+    settings.CodePage = 1251;
+    ASSERT_TRUE(SaveSettings(settings, ctx));
+    EXPECT_EQ(read("Common", "CodePage"), "1251");
+    ASSERT_TRUE(LoadSettings(settings, ctx));
+    EXPECT_EQ(settings.CodePage, 1251);
+
+    // Back to the system's: the key says so rather than vanishing.
+    settings.CodePage = 0;
+    ASSERT_TRUE(SaveSettings(settings, ctx));
+    EXPECT_EQ(read("Common", "CodePage"), "0");
+}
+
 TEST_F(SettingsFileTest, HexColourIsWrittenBackAsTheSameValue) {
     dir.write("veltrix editors.ini", "[StartMenuSettings]\r\nForegroundColor=&H80000008\r\n");
     ASSERT_TRUE(LoadSettings(settings, ctx));

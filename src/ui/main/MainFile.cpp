@@ -68,6 +68,7 @@ void frmMain::showAfterRead(const std::string& selectKey) {
     TreeView1->scrollTo(TreeView1->viewIndex(selected));
     // Another menu: the list of broken links is that menu's.
     if (brokenLinks_) brokenLinks_->scheduleRefresh();
+    showCodePage();
 }
 
 void frmMain::mnuFileOpen_Click() {

@@ -60,8 +60,10 @@ OptionsEnvironment frmMain::optionsEnvironment() {
         doc_->look = settings::MakeMenuLook(Settings_, doc_->intProgramMode);
         resolver_->setSearchForNetworkPaths(Settings_.SearchForNetworkPaths);
         if (rebuildIcons) PrepareTreeIcons();
+        // The font's script names the code page a language file is read in.
         if (Settings_.UseDefaultLanguage != before.UseDefaultLanguage ||
-            settings::TextOf(Settings_.LanguageFile) != settings::TextOf(before.LanguageFile))
+            settings::TextOf(Settings_.LanguageFile) != settings::TextOf(before.LanguageFile) ||
+            (Settings_.UseDefaultLanguage == 0 && Settings_.FontScript != before.FontScript))
             retranslate();
         ApplyTreeAppearance();
         reportFailure(settings::SaveSettings(Settings_, ctx_));
@@ -99,6 +101,7 @@ void frmMain::showLanguage() {
     showPreviewTexts();
     if (fileManager_) fileManager_->retranslateNote();
     retranslateChangedOnDiskBar();
+    showCodePage();
     if (brokenLinks_) brokenLinks_->retranslate();
 }
 

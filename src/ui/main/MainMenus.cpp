@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <string>
 
+#include "core/CodePage.h"
 #include "ui/main/BrokenLinksDock.h"
 #include "ui/main/MainWindow.h"
 #include "ui/options/frmOptions.h"
@@ -391,8 +392,12 @@ void frmMain::showPreviewTexts() {
 }
 
 void frmMain::mnuViewOptions_Click() {
+    const unsigned codePage = encoding::activeCodePage()->id();
     frmOptions dialog(optionsEnvironment(), this);
     runOwnDialog(dialog);
+    // Another code page: a menu without changes is read again in it; one with
+    // changes keeps its text, which the next save writes in the new code page.
+    if (applyCodePage() != codePage && !strCurrentFile().isEmpty() && !blnChanged()) reloadFromDisk(true);
     // The root keeps the current colours only as the current menu.
     if (model_->parentMarked() == doc_->RootNode()) model_->clearParentMark();
     // Looks are worked out as rows are drawn: every row again, in the new settings.

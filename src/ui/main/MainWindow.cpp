@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -21,6 +22,7 @@
 #include "core/Profile.h"
 #include "core/ReasonText.h"
 #include "core/Text.h"
+#include "host/CodePages.h"
 #include "host/Platform.h"
 #include "settings/ParametersList.h"
 #include "settings/RecentFiles.h"
@@ -228,8 +230,36 @@ void frmMain::placeWindow() {
 void frmMain::LoadSettings() {
     ctx_.setProgramMode(doc_->intProgramMode);
     settings::LoadSettings(Settings_, ctx_);
+    applyCodePage();
     doc_->look = settings::MakeMenuLook(Settings_, doc_->intProgramMode);
     resolver_->setSearchForNetworkPaths(Settings_.SearchForNetworkPaths);
+}
+
+unsigned frmMain::applyCodePage() {
+    const unsigned chosen = Settings_.CodePage > 0 ? static_cast<unsigned>(Settings_.CodePage) : 0;
+    const unsigned inUse = host::useCodePage(chosen);
+    showCodePage();
+    return inUse;
+}
+
+// Shown while the open file holds 8-bit text outside ASCII, the text the code
+// page decides; otherwise the window has no status bar for it.
+void frmMain::showCodePage() {
+    const unsigned inUse = workspace_ ? workspace_->codePageOfFile() : 0;
+    if (inUse == 0) {
+        if (lblCodePage) lblCodePage->hide();
+        return;
+    }
+    if (!lblCodePage) {
+        lblCodePage = new QLabel(this);
+        lblCodePage->setObjectName("lblCodePage");
+        statusBar()->addPermanentWidget(lblCodePage);
+    }
+    lblCodePage->setText(
+        message(TextId::CodePageStatus).arg(QString::fromStdString(host::codePageTitle(inUse))));
+    lblCodePage->setToolTip(message(TextId::CodePageStatusTip));
+    lblCodePage->show();
+    statusBar()->show();  // made after the window was shown, it would stay hidden
 }
 
 void frmMain::SaveSettings() {

@@ -214,6 +214,10 @@ private:
     // Sizes and refills the tree's images for the current settings.
     void PrepareTreeIcons();
     void LoadSettings();
+    // Makes the code page of the settings the one 8-bit files are read in;
+    // returns it, and the status bar says it.
+    unsigned applyCodePage();
+    void showCodePage();
     void SaveSettings();
 
     // First activation helpers.
@@ -302,6 +306,7 @@ private:
     // Above the tree while the file changed on disk under unsaved changes.
     QFrame* fraChangedOnDisk = nullptr;
     QLabel* lblChangedOnDisk = nullptr;
+    QLabel* lblCodePage = nullptr;  // in the status bar
     QPushButton* cmdReloadFromDisk = nullptr;
     QPushButton* cmdKeepMine = nullptr;
     FileWatch* fileWatch_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/options/ColorFontPage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/CodePages.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/support/Prompt.h"
 #include "ui/support/TreeAppearance.h"
@@ -93,12 +95,28 @@ ColorFontPage::ColorFontPage(const PageContext& context, QWidget* parent) : Opti
     fontRow->addWidget(lblFontSample, 1);
     fontRow->addWidget(cmdChangeFont);
     fontBox->addLayout(fontRow);
+    // The scripts as the system's font dialog offers them, by character set.
+    cboFontScript = new QComboBox(fontFrame);
+    cboFontScript->setObjectName("cboFontScript");
+    cboFontScript->addItem(QString(), 1);
+    for (int charset : {0, 238, 204, 161, 162, 177, 178, 186, 163, 222, 128, 134, 129, 136})
+        cboFontScript->addItem(
+            QString::fromStdString(host::codePageTitle(*host::codePageForCharset(charset))), charset);
+    auto* scriptRow = new QHBoxLayout;
+    scriptRow->addWidget(label(fontFrame, "lblFontScript", textNumber(TextId::FontScriptLabel)));
+    scriptRow->addWidget(cboFontScript, 1);
+    fontBox->addLayout(scriptRow);
     fontBox->addWidget(chkApllyFontToCmdProperty);
     page->addWidget(fontFrame, 1, 1);
     page->setRowStretch(2, 1);
 
     connect(cmdChangeFont, &QPushButton::clicked, this, &ColorFontPage::cmdChangeFont_Click);
     connect(chkApllyFontToCmdProperty, &QCheckBox::toggled, this, [this] { touch(); });
+    connect(cboFontScript, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_) return;
+        fontScript_ = static_cast<std::int16_t>(cboFontScript->currentData().toInt());
+        touch();
+    });
 }
 
 bool ColorFontPage::eventFilter(QObject* watched, QEvent* event) {
@@ -122,6 +140,7 @@ void ColorFontPage::load(const settings::Settings& s) {
     chkApllyFontToCmdProperty->setChecked(s.ApllyFontToCmdProperty != 0);
     showColors();
     showFont();
+    showFontScript();
     loading_ = false;
 }
 
@@ -160,6 +179,20 @@ void ColorFontPage::showFont() {
     const QFont font = treeFontOf(fontName_, fontSize_, fontStyle_);
     lblFontSample->setFont(font);
     lblFontSample->setText(QStringLiteral("%1, %2 pt").arg(font.family()).arg(fontSize_));
+}
+
+void ColorFontPage::showFontScript() {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    cboFontScript->setItemText(0, text(TextId::FontScriptDefault));
+    int index = cboFontScript->findData(static_cast<int>(fontScript_));
+    // A set the list does not name (Symbol, OEM) stays as it is.
+    if (index < 0) {
+        cboFontScript->addItem(QString::number(fontScript_), static_cast<int>(fontScript_));
+        index = cboFontScript->count() - 1;
+    }
+    cboFontScript->setCurrentIndex(index);
+    loading_ = wasLoading;
 }
 
 void ColorFontPage::pickColor(int index) {

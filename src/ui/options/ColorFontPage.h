@@ -7,6 +7,7 @@
 #include "ui/options/OptionsPage.h"
 
 class QCheckBox;
+class QComboBox;
 class QColor;
 class QFont;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     QCheckBox* chkApllyFontToCmdProperty = nullptr;
     QPushButton* cmdChangeFont = nullptr;
     QLabel* lblFontSample = nullptr;
+    // The font's script (a Windows character set): also the code page language files are read in.
+    QComboBox* cboFontScript = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +40,7 @@ protected:
 private:
     void showColors();
     void showFont();
+    void showFontScript();
     std::array<std::int32_t, 6> colors_{};
     settings::TextSetting fontName_;
     std::int16_t fontScript_ = 1, fontSize_ = 10, fontStyle_ = 0;

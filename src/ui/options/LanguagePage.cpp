@@ -1,5 +1,6 @@
 #include "ui/options/LanguagePage.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "host/CodePages.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/support/Prompt.h"
 
@@ -44,7 +46,19 @@ LanguagePage::LanguagePage(const PageContext& context, QWidget* parent) : Option
     Label9 = label(this, "Label9", 1092);
     Label9->setWordWrap(true);
     page->addWidget(Label9);
+
+    // The code page of 8-bit files: the system's first, then each by name.
+    QGroupBox* codePageFrame = frame(this, "fraCodePage", textNumber(TextId::CodePageFrame));
+    auto* codePageBox = new QVBoxLayout(codePageFrame);
+    cboCodePage = new QComboBox(codePageFrame);
+    cboCodePage->setObjectName("cboCodePage");
+    cboCodePage->addItem(QString(), 0);
+    for (const host::CodePageName& known : host::knownCodePages())
+        cboCodePage->addItem(QString::fromStdString(host::codePageTitle(known.id)), known.id);
+    codePageBox->addWidget(cboCodePage);
+    page->addWidget(codePageFrame);
     page->addStretch(1);
+    connect(cboCodePage, &QComboBox::currentIndexChanged, this, [this] { touch(); });
 
     for (const QString& file : shippedLanguageFiles()) {
         auto* item = new QListWidgetItem(QFileInfo(file).completeBaseName(), lstLanguageFiles);
@@ -98,6 +112,11 @@ void LanguagePage::load(const settings::Settings& s) {
     optUseOtheLanguage->setChecked(!builtin);
     enableFileChoice(!builtin);
     txtLanguageFilePath->setText(QString::fromStdString(settings::TextOf(s.LanguageFile)));
+    cboCodePage->setItemText(0,
+                             text(TextId::CodePageAsSystem)
+                                 .arg(QString::fromStdString(host::codePageTitle(host::systemCodePage()))));
+    const int stored = cboCodePage->findData(static_cast<unsigned>(s.CodePage));
+    cboCodePage->setCurrentIndex(stored < 0 ? 0 : stored);
     loading_ = false;
 }
 
@@ -106,6 +125,10 @@ void LanguagePage::save(settings::Settings& s) const {
     if (builtin != (s.UseDefaultLanguage != 0)) s.UseDefaultLanguage = builtin ? 1 : 0;
     const std::string path = txtLanguageFilePath->text().toStdString();
     if (s.LanguageFile || !path.empty()) s.LanguageFile = path;
+    const int chosen = cboCodePage->currentData().toInt();
+    // A number the list does not hold, written into the file by hand, stays.
+    if (cboCodePage->findData(static_cast<unsigned>(s.CodePage)) >= 0 || chosen != 0)
+        s.CodePage = static_cast<std::int16_t>(chosen);
 }
 
 void LanguagePage::resetDefaults(settings::Settings& s) const {

@@ -5,6 +5,7 @@
 
 #include "ui/options/OptionsPage.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +31,7 @@ public:
     QPushButton* cmdBrowseForLangFile = nullptr;
     QListWidget* lstLanguageFiles = nullptr;
     QLabel* Label9 = nullptr;
+    QComboBox* cboCodePage = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -146,9 +146,11 @@ void frmOptions::ApplyOptions() {
         }
     }
     intIconSettingsSum = iconSum(chosen);
+    // The font's script names the code page a language file is read in.
     const bool languageChanged =
         chosen.UseDefaultLanguage != stored_.UseDefaultLanguage ||
-        settings::TextOf(chosen.LanguageFile) != settings::TextOf(stored_.LanguageFile);
+        settings::TextOf(chosen.LanguageFile) != settings::TextOf(stored_.LanguageFile) ||
+        (chosen.UseDefaultLanguage == 0 && chosen.FontScript != stored_.FontScript);
     if (env_.apply) env_.apply([this](settings::Settings& s) { saveInto(s); }, rebuild);
     stored_ = chosen;
     if (languageChanged) retranslate();
