@@ -52,7 +52,7 @@ std::string TcLocator::LocateTotalcmdInc(Feedback& feedback, TextQuestion& quest
     }
 
     for (const char* key : {TcMachineKey, TcUserKey}) {
-        const std::string folder = ReadRegistryValue(key, "InstallDir");
+        const std::string folder = expandVariables(ReadRegistryValue(key, "InstallDir"));
         if (folder != RegistryValueNotFound && resolver_.FileExists(incIn(folder))) {
             TCInstallDir = folder;
             return incIn(folder);
@@ -89,11 +89,22 @@ std::string TcLocator::LocateWincmdIni() {
     return std::string(IniFileNotFound);
 }
 
-bool TcLocator::ResolveIniFileName(const std::string& strValue) {
+// %APPDATA% and the like, as the file manager expands them in the values
+// its installer writes (IniFileName=%APPDATA%\GHISLER\wincmd.ini).
+std::string TcLocator::expandVariables(const std::string& value) const {
+    if (value == RegistryValueNotFound) return value;
+    return ExpandPercentVariables(value,
+                                  [this](const std::string& name) { return platform_.environment(name); });
+}
+
+bool TcLocator::ResolveIniFileName(const std::string& stored) {
+    const std::string strValue = expandVariables(stored);
     std::string candidate;
     if (strValue.compare(0, 2, ".\\") == 0)
         candidate = AddBackslash(TCInstallDir) + strValue.substr(2);
     else if (strValue.size() >= 3 && strValue.compare(1, 2, ":\\") == 0)
+        candidate = strValue;
+    else if (strValue.compare(0, 2, "\\\\") == 0)  // \\server\share\...
         candidate = strValue;
     else
         candidate = AddBackslash(platform_.environment("windir").value_or(std::string())) + strValue;

@@ -74,6 +74,7 @@ public:
     }
 
 private:
+    std::string expandVariables(const std::string& value) const;
     const host::Platform& platform_;
     const TargetResolver& resolver_;
 };

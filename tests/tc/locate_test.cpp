@@ -90,6 +90,12 @@ TEST_F(LocateTest, RegistryMachineThenUser) {
     EXPECT_EQ(locateInc(), "C:\\Tools\\TotalCmd\\Totalcmd.inc");
     EXPECT_EQ(locator->TCInstallDir, "C:\\Tools\\TotalCmd");
     EXPECT_TRUE(question.asked.empty());
+
+    // A folder named through a variable, as an installer may write it.
+    wine.setUserValue(TcKey, "InstallDir", "C:\\Empty");
+    wine.setMachineValue(TcKey, "InstallDir", "%TOOLS%\\TotalCmd");
+    EXPECT_EQ(locateInc({{"TOOLS", "C:\\Tools"}}), "C:\\Tools\\TotalCmd\\Totalcmd.inc");
+    EXPECT_EQ(locator->TCInstallDir, "C:\\Tools\\TotalCmd");
 }
 
 TEST_F(LocateTest, RememberedFolderIsUsedUnchanged) {
@@ -147,6 +153,9 @@ TEST_F(LocateTest, WincmdIniFromTheRegistry) {
     wine.writeFile("C:\\Tools\\TotalCmd\\WINCMD.INI", "[user]\r\n");
     wine.writeFile("C:\\windows\\wincmd.ini", "[user]\r\n");
     wine.writeFile("C:\\Users\\u\\wincmd.ini", "[user]\r\n");
+    wine.writeFile("C:\\Users\\u\\AppData\\Roaming\\GHISLER\\wincmd.ini", "[user]\r\n");
+    wine.setUserValue("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData",
+                      "C:\\Users\\u\\AppData\\Roaming");
     remembered = "C:\\Tools\\TotalCmd";
 
     struct Case {
@@ -159,7 +168,11 @@ TEST_F(LocateTest, WincmdIniFromTheRegistry) {
         {"C:\\Users\\u\\wincmd.ini", "C:\\Users\\u\\wincmd.ini"},
         {"c:\\USERS\\u\\WinCmd.ini", "c:\\USERS\\u\\WinCmd.ini"},
         {".\\missing.ini", ""},
-        {"%COMMANDER_PATH%\\wincmd.ini", ""},  // no variables: taken as a name in the Windows folder
+        // Variables expanded as the file manager expands them; an unknown one stays.
+        {"%APPDATA%\\GHISLER\\wincmd.ini", "C:\\Users\\u\\AppData\\Roaming\\GHISLER\\wincmd.ini"},
+        {"%COMMANDER_PATH%\\wincmd.ini", "C:\\Tools\\TotalCmd\\wincmd.ini"},
+        {"%NoSuchVariable%\\wincmd.ini", ""},
+        {"\\\\server\\share\\wincmd.ini", ""},  // taken as it is, and no network here
         {"C:\\Users\\u\\missing.ini", ""},
     };
     for (const auto& c : cases) {
@@ -173,6 +186,10 @@ TEST_F(LocateTest, WincmdIniFromTheRegistry) {
     makeLocator();
     EXPECT_EQ(locator->LocateWincmdIni(), "C:\\Users\\u\\wincmd.ini");
     EXPECT_EQ(locator->strCurrentFile, "C:\\Users\\u\\wincmd.ini");
+
+    wine.setUserValue(TcKey, "IniFileName", "%APPDATA%\\GHISLER\\wincmd.ini");
+    makeLocator();
+    EXPECT_EQ(locator->LocateWincmdIni(), "C:\\Users\\u\\AppData\\Roaming\\GHISLER\\wincmd.ini");
 
     wine.setMachineValue(TcKey, "IniFileName", ".\\wincmd.ini");
     makeLocator();
