@@ -197,12 +197,12 @@ namespace mv {
     X(EditCopy, 3364)                                                               \
     X(EditPaste, 3365)                                                              \
     /* The code page of 8-bit files: Options and the status bar. */                 \
-    X(CodePageFrame, 3370)                                                          \
-    X(CodePageAsSystem, 3371)                                                       \
-    X(CodePageStatus, 3372)                                                         \
-    X(CodePageStatusTip, 3373)                                                      \
-    X(FontScriptLabel, 3374)                                                        \
-    X(FontScriptDefault, 3375)
+    X(CodePageFrame, 3390)                                                          \
+    X(CodePageAsSystem, 3391)                                                       \
+    X(CodePageStatus, 3392)                                                         \
+    X(CodePageStatusTip, 3393)                                                      \
+    X(FontScriptLabel, 3394)                                                        \
+    X(FontScriptDefault, 3395)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -335,13 +335,13 @@ constexpr BuiltinText kTexts[] = {
     {3363, "Cu&t"},
     {3364, "&Copy"},
     {3365, "&Paste"},
-    {3370, "Code page of 8-bit files"},
-    {3371, "As the system: %1"},
-    {3372, "Code page: %1"},
-    {3373,
+    {3390, "Code page of 8-bit files"},
+    {3391, "As the system: %1"},
+    {3392, "Code page: %1"},
+    {3393,
      "Settings files without a byte-order mark are read and written in this code page (Options > Language)"},
-    {3374, "Script:"},
-    {3375, "Default"},
+    {3394, "Script:"},
+    {3395, "Default"},
 };
 
 constexpr bool isSorted() {

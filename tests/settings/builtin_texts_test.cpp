@@ -42,7 +42,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.insert(3330);              // the broken-link report while targets are looked up
     expected.merge(range(3340, 3344));  // cut, copy and paste
     expected.merge(range(3360, 3365));  // several items at once, the clipboard
-    expected.merge(range(3370, 3375));  // the code page of 8-bit files, the font's script
+    expected.merge(range(3390, 3395));  // the code page of 8-bit files, the font's script
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;

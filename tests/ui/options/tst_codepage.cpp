@@ -187,7 +187,8 @@ void TestCodePage::fontScriptReadsTheLanguageFileInItsCodePage() {
     }
     {
         std::ofstream out(m.settingsFile(), std::ios::binary);
-        out << "[Common]\r\nLanguageFile=" << russian
+        // Stored as the options page stores a picked file.
+        out << "[Common]\r\nLanguageFile=" << m.platform->toWindowsPath(russian)
             << "\r\n[StartMenuSettings]\r\nUseDefaultLanguage=0\r\n";
     }
     auto w = m.start();
