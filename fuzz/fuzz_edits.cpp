@@ -527,7 +527,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mv::MenuDocument doc(host, lookup);
     doc.setProgramMode(mode);
     // A redirected menu lives in another file, on disk.
-    if (ini.value(doc.strSection, "RedirectSection")) return 0;
+    if (mv::RedirectionOf(ini, doc.strSection)) return 0;
     doc.ReadStartMenu(ini, FileName);
 
     Editor editor(doc);

@@ -49,7 +49,7 @@ std::string folderOf(const std::string& path) {
 // key names. Replacing the section would drop that key without a word and
 // put the user's own menu out of use, so such a section is not written.
 Status refuseRedirectedSection(const IniFile& ini, const std::string& section, const std::string& fileName) {
-    const auto target = ini.value(section, "RedirectSection");
+    const auto target = RedirectionOf(ini, section);
     if (!target) return Status::success();
     return Status::failure(ReasonText(TextId::SectionRedirected,
                                       "Cannot write the menu into \"%1\": its section [%2] sends the menu to "
@@ -70,6 +70,12 @@ std::string CommandTargetText(std::string_view cmd) {
         startsWithIgnoreCase(trimmed, "cd ") ? trimBlanks(trimmed.substr(3)) : trimmed;
     if (name.starts_with('/')) return std::string(trimmed);
     return TextBeforeChar(trimmed, '/');
+}
+
+std::optional<std::string> RedirectionOf(const IniFile& ini, const std::string& section) {
+    auto target = ini.value(section, "RedirectSection");
+    if (!target || trimBlanks(*target).empty()) return std::nullopt;
+    return target;
 }
 
 std::string menuSectionOf(int programMode) {
@@ -227,8 +233,8 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
     std::vector<std::string> chain{fileName};
     std::set<std::string> seen{sameFileKey(host_.toHostPath(fileName))};
     for (int step = 0;; ++step) {
-        const auto target = ini.value(strSection, "RedirectSection");
-        if (!target || trimBlanks(*target).empty()) break;
+        const auto target = RedirectionOf(ini, strSection);
+        if (!target) break;
         std::string next = lookup_.expandSettingsPath(std::string(trimBlanks(*target)));
         if (!isAbsoluteStoredPath(next)) next = folderOf(name) + next;
         chain.push_back(next);
@@ -249,7 +255,7 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
 
 ReadResult MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileName) {
     strMenuFile.clear();
-    if (!ini.value(strSection, "RedirectSection")) return readSection(ini, strFileName);
+    if (!RedirectionOf(ini, strSection)) return readSection(ini, strFileName);
     MenuFile found;
     if (Status status = FindMenuFile(strFileName, ini, found); !status) {
         ClearMenuTree();
@@ -603,7 +609,7 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
         return Status::failure(host_.text(TextId::NothingToSave));
     }
     if (mayOverwrite && !mayOverwrite(ini)) return Status::failure({});
-    const bool redirected = ini.value(strSection, "RedirectSection").has_value();
+    const bool redirected = RedirectionOf(ini, strSection).has_value();
     MenuFile target{fileName, {}};
     Status status;
     if (redirected)

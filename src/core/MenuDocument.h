@@ -29,6 +29,10 @@ inline constexpr int MaxMenuDepth = 64;
 // Section of a mode: "user" or "DirMenu".
 std::string menuSectionOf(int programMode);
 
+// The file a menu section sends its menu to (RedirectSection); none when the
+// key is absent or holds nothing but blanks: such a key sends it nowhere.
+std::optional<std::string> RedirectionOf(const IniFile& ini, const std::string& section);
+
 // Items (commands, separators, submenus) of the menu in a section, counted
 // the way the reader reads them.
 int CountMenuItems(const IniFile& ini, const std::string& section);

@@ -271,6 +271,30 @@ TEST_F(WriterTest, RedirectionToAFileNotYetThereCreatesItOnSave) {
     EXPECT_EQ(slurp(dir / "usermenu.ini"), "[user]\r\nmenu1=New\r\n");
 }
 
+TEST_F(WriterTest, AnEmptyRedirectionIsNone) {
+    // Read as no redirection, with the key named as one a save drops: the
+    // save must then write the menu here, without the key.
+    const fs::path file = dir / "wincmd.ini";
+    for (const std::string value : {"", "   ", "\"\""}) {
+        SCOPED_TRACE("[" + value + "]");
+        const std::string before =
+            "[Configuration]\r\nx=1\r\n[user]\r\nRedirectSection=" + value + "\r\nmenu1=Here\r\n";
+        spit(file, before);
+        host.messages.clear();
+        doc.resetCounters();
+        ASSERT_TRUE(doc.ReadStartMenu(file.string()));
+        EXPECT_TRUE(doc.strMenuFile.empty());
+        ASSERT_EQ(doc.RootNode()->children.size(), 1u);
+        EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NotPartOfMenu)});
+        EXPECT_NE(host.messages[0].text.find(host.text(TextId::OtherKeys) + " 1"), std::string::npos);
+
+        doc.strCurrentFile = file.string();
+        const Status saved = doc.WriteMenuTo(doc.strCurrentFile);
+        EXPECT_TRUE(saved) << saved.error;
+        EXPECT_EQ(slurp(file), "[Configuration]\r\nx=1\r\n[user]\r\nmenu1=Here\r\n");
+    }
+}
+
 TEST_F(WriterTest, RedirectionsThatLoopAreRefused) {
     const fs::path file = dir / "wincmd.ini";
     const std::string self = "[user]\r\nRedirectSection=" + file.string() + "\r\n";
