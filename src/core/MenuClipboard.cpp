@@ -218,9 +218,11 @@ TextRead readExchangeText(const MenuDocument& doc, std::string_view text, Pasted
     for (const int mode : {doc.intProgramMode, 1 - doc.intProgramMode}) {
         const std::string section = menuSectionOf(mode);
         if (!ini.hasSection(section)) continue;
-        // The clipboard names no other file to read the menu from.
+        // Text from the clipboard is never followed to a file: every such line goes.
         IniFile own = ini.sectionCopy(section);
-        if (!own.write(section, "RedirectSection", std::nullopt)) continue;
+        bool dropped = true;
+        while (dropped && own.value(section, "RedirectSection")) dropped = own.write(section, "RedirectSection", std::nullopt).ok;
+        if (!dropped) continue;
         ScratchHost quiet;
         MenuDocument scratch(quiet, doc.lookup());
         scratch.setProgramMode(mode);

@@ -434,6 +434,9 @@ TEST_F(MenuClipboardTest, WhatHoldsNoMenuIsNotPasted) {
         "[user]\r\n" + std::string(MaxClipboardBytes, ' ') + "\r\nmenu1=Huge\r\n",
         // The clipboard does not send the reader to another file.
         "[user]\r\nRedirectSection=" + dir.write("other.ini", "[user]\r\nmenu1=Elsewhere\r\n") + "\r\n",
+        // Nor does a second such line, in any spelling.
+        "[user]\r\nRedirectSection=\r\nredirectsection = " + dir.file("other.ini") + "\r\n",
+        "[user]\r\nRedirectSection=x.ini\r\n REDIRECTSECTION=" + dir.file("other.ini") + "\r\n",
     };
 
     const std::string before = snapshot(doc);
