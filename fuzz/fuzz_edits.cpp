@@ -553,6 +553,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reportDifference("menu read back", expected, actual);
     FUZZ_CHECK(actual == expected);
 
+    // The menu read back, saved again, changes nothing.
+    mv::IniFile again = mv::IniFile::fromBytes(written);
+    FUZZ_CHECK(back.ReplaceMenuSection(again, back.MenuSectionEntries(), FileName));
+    const std::string writtenAgain = again.toBytes();
+    reportDifference("saved again", written, writtenAgain);
+    FUZZ_CHECK(writtenAgain == written);
+
     // Every line outside the menu section as it was; the section now last.
     std::string before = file;
     std::string after = written;

@@ -605,6 +605,24 @@ Status IniFile::write(std::string_view section, std::string_view key, std::optio
     return Status::success();
 }
 
+// The line end most lines of the section have (the file's when it has none,
+// or as many of each). Taken from the whole file, it would change as the
+// section grows or shrinks, and the same menu saved twice would differ.
+std::string IniFile::sectionNewline(std::string_view section) const {
+    const auto slot = findSection(section);
+    if (!slot) return newline_;
+    const std::size_t wideEol = encoding_ == IniEncoding::Utf16Le ? 4 : 2;
+    std::size_t crlf = 0, lf = 0;
+    for (std::size_t i = index().headers[*slot], end = sectionEnd(*slot); i < end; ++i) {
+        if (lines_[i].eolSize == wideEol)
+            ++crlf;
+        else if (lines_[i].eolSize != 0)
+            ++lf;
+    }
+    if (crlf == lf) return newline_;
+    return crlf > lf ? encodedLine("\r\n") : encodedLine("\n");
+}
+
 void IniFile::deleteSection(std::string_view section) {
     const Index& idx = index();
     const std::string name = toLowerAscii(trimBlanks(section));
@@ -664,9 +682,10 @@ Status IniFile::replaceSection(std::string_view section,
         }
     }
 
+    const std::string newline = sectionNewline(section);
     deleteSection(section);
     if (firstEntry.empty()) return Status::success();
-    std::string block = encodedLine("[" + sectionBytes + "]") + newline_;
+    std::string block = encodedLine("[" + sectionBytes + "]") + newline;
     std::string line;
     for (std::size_t k = 0; k < firstEntry.size(); ++k) {
         encodeName(entries[firstEntry[k]].first, "key", keyBytes);
@@ -678,7 +697,7 @@ Status IniFile::replaceSection(std::string_view section,
             block += encoding::utf8ToUtf16Le(line);
         else
             block += line;
-        block += newline_;
+        block += newline;
     }
     appendLines(std::move(block));
     invalidate();

@@ -22,7 +22,8 @@
 // - A replaced key keeps its line end and the letter case its name has in the
 //   file. A new key goes after the last non-blank line of its section; a new
 //   section goes at the end of the file. New lines take the line ending most
-//   lines of the file have (CRLF for a new file).
+//   lines of the file have (CRLF for a new file); a replaced section keeps
+//   the one most of its own lines had.
 //
 // All text crossing this interface is UTF-8; the object converts from and to
 // the file's own encoding (8-bit Windows-1252 with per-value UTF-8 marks,
@@ -103,7 +104,8 @@ public:
     void deleteSection(std::string_view section);
 
     // Deletes the section and writes it anew at the end with these keys, in
-    // order: the same result as deleteSection followed by one write per key.
+    // order: the same result as deleteSection followed by one write per key,
+    // except that the lines take the line end most of the section's lines had.
     Status replaceSection(std::string_view section,
                           const std::vector<std::pair<std::string, std::string>>& entries);
 
@@ -156,6 +158,7 @@ private:
     std::string encodedLine(std::string_view bytes) const;
     Line ownedLine(std::string bytes, std::size_t eolSize);
     void ensureLineEnd(std::size_t line);
+    std::string sectionNewline(std::string_view section) const;
     void appendLines(std::string block);
     void appendValue(std::string& out, std::string_view utf8) const;
 
