@@ -541,6 +541,35 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     return names;
 }
 
+IniFile::SectionLeftovers IniFile::leftovers(std::string_view section) const {
+    SectionLeftovers found;
+    const auto slot = findSection(section);
+    if (!slot) return found;
+    std::string scratch;
+    const std::size_t header = index().headers[*slot];
+    const std::string_view headerText = trimBlanks(structural(header, scratch));
+    const auto close = headerText.find(']');
+    found.textAfterHeader = close != std::string_view::npos && close + 1 < headerText.size();
+    for (std::size_t i = header + 1, end = sectionEnd(*slot); i < end; ++i) {
+        std::string_view name, text;
+        const std::string_view line = structural(i, scratch);
+        if (!parseKey(line, name, text)) {
+            if (!trimBlanks(line).empty()) ++found.otherLines;
+            continue;
+        }
+        const std::string key = isAscii(name) ? std::string(name) : decodeName(name);
+        if (text.find('\0') != std::string_view::npos) {
+            found.cutAtNul.push_back(key);
+        } else if (text.size() > MaxIniValueLength) {
+            // Bytes never fall short of characters: only a long line is decoded.
+            const std::string decoded = isAscii(text) ? std::string(text) : decodeValue(text);
+            if (encoding::firstCodePoints(unquote(decoded), MaxIniValueLength).size() < unquote(decoded).size())
+                found.tooLong.push_back(key);
+        }
+    }
+    return found;
+}
+
 IniFile IniFile::sectionCopy(std::string_view section) const {
     LargeString bytes;
     bytes.append(bytes_.data(), bomSize_);

@@ -84,6 +84,17 @@ public:
     // Names of the key lines of the first section of that name, in file
     // order, duplicates included.
     std::vector<std::string> keyNames(std::string_view section) const;
+    // What reads of the first section of that name pass over or cut: lines
+    // that are neither keys nor blank (comments, text without "="), text
+    // after the "]" of its header, and the keys whose value a read cuts (at a
+    // NUL, or beyond MaxIniValueLength characters).
+    struct SectionLeftovers {
+        std::size_t otherLines = 0;
+        bool textAfterHeader = false;
+        std::vector<std::string> cutAtNul;
+        std::vector<std::string> tooLong;
+    };
+    SectionLeftovers leftovers(std::string_view section) const;
     // The first section of that name, header and lines as they are in this
     // file, parsed again as a file of its own in the same encoding: what a
     // read of that section will find once this file is saved.

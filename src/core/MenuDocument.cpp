@@ -274,6 +274,7 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
     bool mended = false;
     int depth = 0;
     int lineBreaks = 0;
+    int markerFields = 0;
     host_.showProgress(host_.text(TextId::ReadingMenu), CountMenuKeys(ini));
 
     const std::string absent(AbsentMarker);
@@ -285,11 +286,19 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         if (read == absent) break;
 
         ItemRow& row = AddItemRow(itemKey(n), read);
-        row.cmd = std::string(trimBlanks(ini.read(strSection, "cmd" + num, absent)));
-        row.param = ini.read(strSection, "param" + num, absent);
-        row.path = ini.read(strSection, "path" + num, absent);
-        row.shortcut = ini.read(strSection, "key" + num, absent);
-        row.iconic = ini.read(strSection, "iconic" + num, absent);
+        const bool commandLine = read != "-" && !read.starts_with('-');
+        // A field that holds the marker itself reads as absent, and a save leaves it out.
+        auto field = [&](const char* name) {
+            std::optional<std::string> value = ini.value(strSection, name + num);
+            if (!value) return absent;
+            if (*value == absent && commandLine) ++markerFields;
+            return std::move(*value);
+        };
+        row.cmd = std::string(trimBlanks(field("cmd")));
+        row.param = field("param");
+        row.path = field("path");
+        row.shortcut = field("key");
+        row.iconic = field("iconic");
         empty = false;
         // A CR alone does not end a line of the file, but no line of it can
         // be written: it is shown, and saved, as a blank.
@@ -358,7 +367,7 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         blnMenuLoaded = true;
         result.loaded = true;
         host_.hideProgress();
-        if (std::string left = notPartOfMenu(ini, lngKeyCounter - 1, lineBreaks); !left.empty())
+        if (std::string left = notPartOfMenu(ini, lngKeyCounter - 1, lineBreaks, markerFields); !left.empty())
             host_.message(MessageRequest{textNumber(TextId::NotPartOfMenu),
                                          host_.text(TextId::NotPartOfMenu) + "\n" + strFileName + left,
                                          MessageIcon::Information,
@@ -383,7 +392,7 @@ std::pair<std::string, long> menuKeyName(const std::string& key) {
 }
 }  // namespace
 
-std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const {
+std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int lineBreaks, int markerFields) const {
     // Keys a save writes again: every line's menuN, and the fields of command lines.
     std::set<long> commandLines;
     tree_.forEach([&](const MenuNode& n) {
@@ -419,6 +428,19 @@ std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int line
     const std::size_t sections = ini.sectionCount(strSection);
     add(TextId::FurtherSections, sections > 1 ? sections - 1 : 0);
     add(TextId::LineBreaksInValues, static_cast<std::size_t>(lineBreaks));
+    // Values the menu keeps, cut as a read gives them; the other keys are named above.
+    const IniFile::SectionLeftovers leftovers = ini.leftovers(strSection);
+    auto keptValues = [&](const std::vector<std::string>& keys) {
+        return static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [&](const std::string& key) {
+            const auto [word, number] = menuKeyName(key);
+            return word == "menu" ? number <= lines : !word.empty() && commandLines.count(number) > 0;
+        }));
+    };
+    add(TextId::OtherLinesInSection, leftovers.otherLines);
+    add(TextId::TextAfterHeader, leftovers.textAfterHeader ? 1 : 0);
+    add(TextId::ValuesCutAtNul, keptValues(leftovers.cutAtNul));
+    add(TextId::ValuesTooLong, keptValues(leftovers.tooLong));
+    add(TextId::MarkerFields, static_cast<std::size_t>(markerFields));
     return text;
 }
 

@@ -287,7 +287,7 @@ public:
 private:
     ReadResult readSection(const IniFile& ini, const std::string& strFileName);
     // What the section holds that the menu read from it (lines lines) leaves out.
-    std::string notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const;
+    std::string notPartOfMenu(const IniFile& ini, long lines, int lineBreaks, int markerFields) const;
     // Writes an item with everything below it, its lines numbered on from `number`.
     void WriteItem(const MenuNode& item, std::vector<std::pair<std::string, std::string>>& out,
                    int& number) const;

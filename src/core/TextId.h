@@ -195,7 +195,13 @@ namespace mv {
     X(ItemsSelected, 3362)                                                          \
     X(EditCut, 3363)                                                                \
     X(EditCopy, 3364)                                                               \
-    X(EditPaste, 3365)
+    X(EditPaste, 3365)                                                              \
+    /* What the open's notice names besides keys. */                               \
+    X(OtherLinesInSection, 3366)                                                    \
+    X(TextAfterHeader, 3367)                                                        \
+    X(ValuesCutAtNul, 3368)                                                         \
+    X(ValuesTooLong, 3369)                                                          \
+    X(MarkerFields, 3370)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -335,6 +335,11 @@ constexpr BuiltinText kTexts[] = {
     {3363, "Cu&t"},
     {3364, "&Copy"},
     {3365, "&Paste"},
+    {3366, "Comment lines and other lines without \"=\":"},
+    {3367, "Text after the \"]\" of the section's header:"},
+    {3368, "Values that end at a NUL character, saved without the rest:"},
+    {3369, "Values longer than the 4095 characters a read returns, saved cut:"},
+    {3370, "Fields holding \"xxxx_xx_xxxx\", read as absent:"},
 };
 
 constexpr bool isSorted() {

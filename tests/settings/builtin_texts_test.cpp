@@ -42,6 +42,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.insert(3330);              // the broken-link report while targets are looked up
     expected.merge(range(3340, 3344));  // cut, copy and paste
     expected.merge(range(3360, 3365));  // several items at once, the clipboard
+    expected.merge(range(3366, 3370));  // what an open names besides the keys a save drops
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;
