@@ -639,6 +639,24 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     else
         target.ini = std::move(ini);
     const std::string hostPath = host_.toHostPath(target.name);
+    // A menu file named in a folder not made yet (published setups name "CONFIG/User.ini").
+    if (status && redirected && !target.ini.exists()) {
+        std::error_code ec;
+        const std::filesystem::path folder = pathFromUtf8(hostPath).parent_path();
+        if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+            const std::string shown = folderOf(target.name).empty() ? folder.string() : folderOf(target.name);
+            MessageRequest ask{textNumber(TextId::MenuFolderMissing),
+                               host_.text(TextId::MenuFolderMissing) + "\n" + shown + "\n\n" +
+                                   host_.text(TextId::CreateMenuFolder),
+                               MessageIcon::Question,
+                               MessageButtons::YesNo,
+                               {}};
+            if (host_.message(ask) != Answer::Yes) return Status::failure({});
+            std::filesystem::create_directories(folder, ec);
+            if (ec) status = Status::failure(ReasonText(TextId::CannotCreateFolder, "Cannot create the folder \"%1\": %2",
+                                                        {shown, ec.message()}));
+        }
+    }
     // The file as it is on disk goes to the backups before it is first replaced.
     if (status && backups && target.ini.exists()) {
         if (Status copied = backups->backupOnce(hostPath, target.ini.bytesAsRead()); !copied) {

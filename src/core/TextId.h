@@ -201,7 +201,10 @@ namespace mv {
     X(TextAfterHeader, 3367)                                                        \
     X(ValuesCutAtNul, 3368)                                                         \
     X(ValuesTooLong, 3369)                                                          \
-    X(MarkerFields, 3370)
+    X(MarkerFields, 3370)                                                           \
+    X(MenuFolderMissing, 3371)                                                      \
+    X(CreateMenuFolder, 3372)                                                       \
+    X(CannotCreateFolder, 3373)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -340,6 +340,9 @@ constexpr BuiltinText kTexts[] = {
     {3368, "Values that end at a NUL character, saved without the rest:"},
     {3369, "Values longer than the 4095 characters a read returns, saved cut:"},
     {3370, "Fields holding \"xxxx_xx_xxxx\", read as absent:"},
+    {3371, "The file that keeps this menu (RedirectSection) is to be in a folder that does not exist:"},
+    {3372, "Create the folder and save the menu there?"},
+    {3373, "Cannot create the folder \"%1\": %2"},
 };
 
 constexpr bool isSorted() {

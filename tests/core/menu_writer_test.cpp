@@ -271,6 +271,29 @@ TEST_F(WriterTest, RedirectionToAFileNotYetThereCreatesItOnSave) {
     EXPECT_EQ(slurp(dir / "usermenu.ini"), "[user]\r\nmenu1=New\r\n");
 }
 
+TEST_F(WriterTest, RedirectionIntoAFolderNotYetThereAsksToCreateIt) {
+    const fs::path file = dir / "wincmd.ini";
+    const std::string before = "[user]\r\nRedirectSection=CONFIG/User.ini\r\n";
+    spit(file, before);
+    EXPECT_FALSE(doc.ReadStartMenu(file.string()));  // an empty menu
+    add(*doc.RootNode(), tags::Command, "New");
+    doc.strCurrentFile = file.string();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        host.messages.clear();
+        host.answers = {answer};
+        const Status saved = doc.WriteMenuTo(doc.strCurrentFile);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages[0].number, textNumber(TextId::MenuFolderMissing));
+        EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
+        EXPECT_NE(host.messages[0].text.find((dir / "CONFIG").string()), std::string::npos);
+        EXPECT_EQ(host.messages.size(), 1u);  // declined quietly, or saved
+        EXPECT_EQ(bool(saved), answer == Answer::Yes) << saved.error;
+        EXPECT_EQ(fs::exists(dir / "CONFIG"), answer == Answer::Yes);
+    }
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(slurp(dir / "CONFIG" / "User.ini"), "[user]\r\nmenu1=New\r\n");
+}
+
 TEST_F(WriterTest, AnEmptyRedirectionIsNone) {
     // Read as no redirection, with the key named as one a save drops: the
     // save must then write the menu here, without the key.
