@@ -139,6 +139,9 @@ void TestFileSafety::installationFolderCanBePicked() {
 void TestFileSafety::exampleShowsLiveAndBrokenLinksOnItsDemoDrive() {
     Machine m({}, false);
     m.examples = QStringLiteral(MENUVANE_EXAMPLES);
+    // No folder given for the file manager: the example.
+    m.prompt.expectDialog("frmInstallFolder", mv::ui::test::FakePrompt::click("cmdCancel"))
+        .expectMessage(TextId::TotalcmdIncNotFound, Answer::Ok);
     auto w = m.start();
     QVERIFY2(w->windowTitle().endsWith(QStringLiteral("[Example]")), qPrintable(w->windowTitle()));
     QVERIFY(
