@@ -109,6 +109,10 @@ WhyBroken explain(const std::string& cmd, TargetLookup& lookup, DriveCheck& driv
             why.reason = BrokenReason::NoWinePrefix;
         else if (!drives.driveExists(where[0]))
             why.reason = BrokenReason::DriveNotMapped;
+    } else if (where.starts_with('%') && where.find('%', 1) != std::string::npos &&
+               !drives.hasDriveLetters()) {
+        // %USERPROFILE% and the like come from the prefix: without one they name nothing.
+        why.reason = BrokenReason::NoWinePrefix;
     }
     return why;
 }

@@ -142,6 +142,9 @@ TEST(BrokenLinks, WithoutAPrefixDriveLettersCannotBeChecked) {
     const Case cases[] = {
         {"C:\\Tools\\x.exe", BrokenReason::NoWinePrefix},
         {"cd D:\\", BrokenReason::NoWinePrefix},
+        // The user's folders are the prefix's.
+        {"cd %userprofile%\\Desktop", BrokenReason::NoWinePrefix},
+        {"%APPDATA%\\x.exe", BrokenReason::NoWinePrefix},
         {"cd /nonexistent/folder", BrokenReason::NoSuchFolder},
         {"notepad", BrokenReason::NoSuchFile},
     };
