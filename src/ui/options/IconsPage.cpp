@@ -136,8 +136,7 @@ void IconsPage::cmdChangeTvwIcon_Click() {
     const int n = TreeView1->indexOfTopLevelItem(node) + 1;
     FileDialogRequest request;
     request.title = text(TextId::SelectIconFor) + QStringLiteral("  (") + node->text(0) + QLatin1Char(')');
-    request.filter = QStringLiteral("%1 (*.ico *.bmp *.png);;%2 (*)")
-                         .arg(text(TextId::PictureFiles), text(TextId::AllFiles));
+    request.filter = QStringLiteral("%1 (*.ico;*.bmp)").arg(text(TextId::PictureFiles));
     const QString chosen = ctx_.prompt->openFile(this, request);
     if (chosen.isEmpty()) {
         TreeView1->setFocus();

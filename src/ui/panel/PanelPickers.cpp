@@ -79,7 +79,7 @@ void PropertyPanel::BrowseForProgram() {
         initial = fallback;
 
     FileDialogRequest request;
-    request.filter = QStringLiteral("%1 (*.*);;%2 (*.EXE *.COM *.BAT *.PIF *.exe *.com *.bat *.pif)")
+    request.filter = QStringLiteral("%1 (*.*);;%2 (*.EXE;*.COM;*.BAT;*.PIF)")
                          .arg(message(TextId::AllFiles), message(TextId::ProgramFiles));
     request.title = message(TextId::PickProgram);
     request.initialFolder = pickerStart(initial);
