@@ -103,8 +103,11 @@ public:
     bool CheckDuplicateCommand(const QString& command);
     // Rebuilds the parameter popup from the stored list.
     void ReadParametersList();
-    void BrowseForProgram();
-    void BrowseForFolderLink();
+    // A new target for the item: its caption follows the pick (AutoChangeTitle)
+    // unless the pick only fixes the target of an item that has its caption.
+    enum class Pick { SetsCaption, FixesTarget };
+    void BrowseForProgram(Pick pick = Pick::SetsCaption);
+    void BrowseForFolderLink(Pick pick = Pick::SetsCaption);
     void AutoAdvance();
     // The properties of the command's target (Edit > Properties).
     void mnuEditProperties_Click();
