@@ -162,6 +162,9 @@ private:
     // Takes back the step of the text just typed into the shown command's box.
     void dropTypedCommand(const std::string& key);
     void cboShortcutKeys_Click(int index);
+    // Asks about another item holding the shortcut shown, and stores it.
+    void CheckShortcutKey();
+    bool holdsCommandFields(const ItemRow& row) const;
     void cboWindowState_Click(int index);
     void cmdParamList_Click();
     void mnuParaList_Click(QAction* item);
@@ -192,7 +195,8 @@ private:
     bool blnParamMenuOpen_ = false;
     bool fillingPanel_ = false;
     int lastPickedEntry_ = -1;
-    bool storing_ = false;  // a change of the panel's own is on its way to the document
+    int shownShortcut_ = 0;  // the shortcut entry the item was shown with
+    bool storing_ = false;   // a change of the panel's own is on its way to the document
 };
 
 }  // namespace mv::ui
