@@ -307,6 +307,7 @@ private:
     FileWatch* fileWatch_ = nullptr;
     bool writingFile_ = false;  // a save or export of this program is running
     QString changedFileName_;   // the file another program changed last
+    QString readAgainNote_;     // the status bar's note of the last read of such a change
     PropertyPanel* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;
