@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
+#include <algorithm>
 
 #include "core/ItemGroup.h"
 #include "host/Platform.h"
@@ -256,6 +258,17 @@ void frmMain::groupChanged() {
         groupNote_.clear();
     }
     updateActions();
+}
+
+bool frmMain::event(QEvent* event) {
+    // A menu or toolbar entry left by the mouse clears the status bar: the
+    // count of picked items stands again instead, while they are picked.
+    if (event->type() == QEvent::StatusTip && !groupNote_.isEmpty() &&
+        static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        statusBar()->showMessage(groupNote_);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 // Every ticked change is made in one step; the selection stays where it is.

@@ -3,6 +3,8 @@
 // Submenu act on all of them as one step of undo.
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTreeView>
@@ -113,6 +115,20 @@ void TestMultiSelect::pickAcrossMenusAndWrapThemInANewSubmenu() {
     const QColor marked =
         p.model->data(p.model->indexOf(p.node("Key_9")), Qt::BackgroundRole).value<QColor>();
     QCOMPARE(p.model->data(p.model->indexOf(p.node("Key_3")), Qt::BackgroundRole).value<QColor>(), marked);
+
+    // View > Expand Tree, taken from the menu with the mouse, leaves the rows
+    // picked and the count standing.
+    auto* bar = p.w->findChild<QMenuBar*>();
+    auto* view = p.w->findChild<QMenu*>("mnuView");
+    QAction* expand = p.w->findChild<QAction*>("mnuViewExpandAll");
+    QVERIFY(bar && view && expand);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
+    QTRY_VERIFY(view->isVisible());
+    QTest::mouseMove(view, view->actionGeometry(expand).center());
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(expand).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(p.picked(), QString("Key_2,Key_3,Key_6,Key_9"));
+    QCOMPARE(p.w->statusBar()->currentMessage(), QString("4 items selected"));
 
     QTest::keyClick(p.tree, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
     MenuNode* wrapped = p.w->selectedNode();
