@@ -78,6 +78,13 @@ std::optional<std::string> RedirectionOf(const IniFile& ini, const std::string& 
     return target;
 }
 
+Status NamingStoredPath(Status status, const std::string& hostPath, const std::string& stored) {
+    if (status || hostPath.empty() || hostPath == stored) return status;
+    for (std::size_t at = 0; (at = status.error.find(hostPath, at)) != std::string::npos; at += stored.size())
+        status.error.replace(at, hostPath.size(), stored);
+    return status;
+}
+
 std::string menuSectionOf(int programMode) {
     return programMode == StartMenuMode ? "user" : "DirMenu";
 }
@@ -219,7 +226,9 @@ int MenuDocument::CountMenuKeys(const IniFile& ini) const {
 }
 
 ReadResult MenuDocument::ReadStartMenu(const std::string& strFileName) {
-    auto [ini, status] = IniFile::load(host_.toHostPath(strFileName));
+    const std::string hostPath = host_.toHostPath(strFileName);
+    auto [ini, loaded] = IniFile::load(hostPath);
+    const Status status = NamingStoredPath(std::move(loaded), hostPath, strFileName);
     if (!status) {
         ClearMenuTree();
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
@@ -245,7 +254,7 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
             return Status::failure(text);
         }
         auto [nextIni, status] = IniFile::load(hostPath);
-        if (!status) return status;
+        if (!status) return NamingStoredPath(std::move(status), hostPath, next);
         name = std::move(next);
         ini = std::move(nextIni);
     }
@@ -392,7 +401,8 @@ std::pair<std::string, long> menuKeyName(const std::string& key) {
 }
 }  // namespace
 
-std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int lineBreaks, int markerFields) const {
+std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int lineBreaks,
+                                        int markerFields) const {
     // Keys a save writes again: every line's menuN, and the fields of command lines.
     std::set<long> commandLines;
     tree_.forEach([&](const MenuNode& n) {
@@ -616,7 +626,9 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, const OverwriteChe
         return Status::failure(host_.text(TextId::NothingToSave));
     }
     // One read: the check and the base of the write are the same bytes.
-    auto [ini, status] = IniFile::load(host_.toHostPath(fileName));
+    const std::string hostPath = host_.toHostPath(fileName);
+    auto [ini, loaded] = IniFile::load(hostPath);
+    const Status status = NamingStoredPath(std::move(loaded), hostPath, fileName);
     if (!status) {
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
         return status;
@@ -653,8 +665,10 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
                                {}};
             if (host_.message(ask) != Answer::Yes) return Status::failure({});
             std::filesystem::create_directories(folder, ec);
-            if (ec) status = Status::failure(ReasonText(TextId::CannotCreateFolder, "Cannot create the folder \"%1\": %2",
-                                                        {shown, ec.message()}));
+            if (ec)
+                status =
+                    Status::failure(ReasonText(TextId::CannotCreateFolder,
+                                               "Cannot create the folder \"%1\": %2", {shown, ec.message()}));
         }
     }
     // The file as it is on disk goes to the backups before it is first replaced.
@@ -676,7 +690,7 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     // Never write over a file that could not be read: its other sections would be lost.
     if (status) status = ReplaceMenuSection(target.ini, entries, target.name);
     if (status) status = CheckWrittenMenu(target.ini);
-    if (status) status = target.ini.save(hostPath);
+    if (status) status = NamingStoredPath(target.ini.save(hostPath), hostPath, target.name);
     host_.hideProgress();
     if (!status) {
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});

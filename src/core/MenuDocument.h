@@ -33,6 +33,10 @@ std::string menuSectionOf(int programMode);
 // key is absent or holds nothing but blanks: such a key sends it nowhere.
 std::optional<std::string> RedirectionOf(const IniFile& ini, const std::string& section);
 
+// A failure's reason with the file named as the user knows it (the stored
+// path) where it names the path this machine maps it to.
+Status NamingStoredPath(Status status, const std::string& hostPath, const std::string& stored);
+
 // Items (commands, separators, submenus) of the menu in a section, counted
 // the way the reader reads them.
 int CountMenuItems(const IniFile& ini, const std::string& section);

@@ -294,6 +294,36 @@ TEST_F(WriterTest, RedirectionIntoAFolderNotYetThereAsksToCreateIt) {
     EXPECT_EQ(slurp(dir / "CONFIG" / "User.ini"), "[user]\r\nmenu1=New\r\n");
 }
 
+TEST_F(WriterTest, ReasonsNameTheFileAsTheUserKnowsIt) {
+    // The machine keeps C: in a folder of its own; the user knows the file by its C: path.
+    host.hostPath = [this](const std::string& p) {
+        std::string out = p;
+        if (out.starts_with("C:\\")) out = (dir / "drive_c").string() + "/" + out.substr(3);
+        for (char& c : out)
+            if (c == '\\') c = '/';
+        return out;
+    };
+    fs::create_directories(dir / "drive_c" / "menus" / "wincmd.ini");  // a folder: it cannot be read
+    spit(dir / "drive_c" / "main.ini", "[user]\r\nRedirectSection=C:\\menus\\wincmd.ini\r\n");
+    for (const std::string stored : {"C:\\menus\\wincmd.ini", "C:\\main.ini"}) {
+        SCOPED_TRACE(stored);
+        host.messages.clear();
+        EXPECT_FALSE(doc.ReadStartMenu(stored));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].text.find("C:\\menus\\wincmd.ini"), std::string::npos)
+            << host.messages[0].text;
+        EXPECT_EQ(host.messages[0].text.find(dir.string()), std::string::npos) << host.messages[0].text;
+
+        add(*doc.RootNode(), tags::Command, "x");
+        doc.strCurrentFile = stored;
+        const Status st = doc.WriteMenuTo(stored);
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.error.find("C:\\menus\\wincmd.ini"), std::string::npos) << st.error;
+        EXPECT_EQ(st.error.find(dir.string()), std::string::npos) << st.error;
+        doc.ClearMenuTree();
+    }
+}
+
 TEST_F(WriterTest, AnEmptyRedirectionIsNone) {
     // Read as no redirection, with the key named as one a save drops: the
     // save must then write the menu here, without the key.
