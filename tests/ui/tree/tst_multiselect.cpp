@@ -145,19 +145,27 @@ void TestMultiSelect::pickAcrossMenusAndWrapThemInANewSubmenu() {
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(0);
     QCOMPARE(QString::fromStdString(wrapped->text), QString("Picked"));
-    QCOMPARE(p.stack().count(), 2);
-    QVERIFY(p.stack().undoText().startsWith("Rename"));
+    // Named right after the move: the same step.
+    QCOMPARE(p.stack().count(), 1);
+    QVERIFY(p.stack().undoText().startsWith("Move to New Submenu"));
+    QVERIFY(p.stack().undoText().contains("Picked"));
 
-    p.stack().undo();
-    p.stack().undo();
+    // One Ctrl+Z gives back the menu as it was.
+    p.tree->setFocus();
+    QTest::keyClick(p.tree, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(p.shape(), Original);
     QVERIFY(!p.w->blnChanged());
     QCOMPARE(p.picked(), QString("Key_2,Key_3,Key_6,Key_9"));  // picked as before
     QCOMPARE(p.w->statusBar()->currentMessage(), QString("4 items selected"));
-    p.stack().redo();
+    // Ctrl+Y makes both again.
+    QTest::keyClick(p.tree, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(p.shape(), after);
+    QCOMPARE(QString::fromStdString(p.w->document().tree().find(key.toStdString())->text), QString("Picked"));
+    // A later rename is a step of its own.
+    QVERIFY(p.w->editor().rename(*p.w->document().tree().find(key.toStdString()), "Later", "Rename"));
+    QCOMPARE(p.stack().count(), 2);
+    p.stack().undo();
     // What is saved reads back as shown.
-    p.stack().redo();
     p.m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     p.w->findChild<QAction*>("mnuFileSave")->trigger();
     const std::string saved = readAll(p.m.ini());
