@@ -196,7 +196,7 @@ namespace mv {
     X(EditCut, 3363)                                                                \
     X(EditCopy, 3364)                                                               \
     X(EditPaste, 3365)                                                              \
-    /* What the open's notice names besides keys. */                               \
+    /* What the open's notice names besides keys. */                                \
     X(OtherLinesInSection, 3366)                                                    \
     X(TextAfterHeader, 3367)                                                        \
     X(ValuesCutAtNul, 3368)                                                         \
@@ -204,7 +204,10 @@ namespace mv {
     X(MarkerFields, 3370)                                                           \
     X(MenuFolderMissing, 3371)                                                      \
     X(CreateMenuFolder, 3372)                                                       \
-    X(CannotCreateFolder, 3373)
+    X(CannotCreateFolder, 3373)                                                     \
+    X(PasteFieldStartPath, 3374)                                                    \
+    X(PasteFieldTargetPath, 3375)                                                   \
+    X(PasteLeftOutOfStartMenu, 3376)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

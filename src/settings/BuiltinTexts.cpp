@@ -343,6 +343,10 @@ constexpr BuiltinText kTexts[] = {
     {3371, "The file that keeps this menu (RedirectSection) is to be in a folder that does not exist:"},
     {3372, "Create the folder and save the menu there?"},
     {3373, "Cannot create the folder \"%1\": %2"},
+    {3374, "Start path"},
+    {3375, "Target path"},
+    {3376,
+     "In the Start Menu these fields of the pasted items would mean something else; they were left out:"},
 };
 
 constexpr bool isSorted() {

@@ -309,8 +309,9 @@ void UndoableEditor::paste(const QString& caption) {
     selectGroup(keys);
     if (!plan.dropped.empty()) {
         MessageRequest say;
-        say.number = textNumber(TextId::PasteLeftOut);
-        say.text = DroppedFieldsText(doc_.host(), plan.dropped);
+        say.number = textNumber(doc_.intProgramMode == DirectoryMenuMode ? TextId::PasteLeftOut
+                                                                         : TextId::PasteLeftOutOfStartMenu);
+        say.text = DroppedFieldsText(doc_.host(), plan.dropped, doc_.intProgramMode);
         say.icon = MessageIcon::Information;
         prompt_.message(window_, say);
     }
