@@ -207,7 +207,8 @@ namespace mv {
     X(CannotCreateFolder, 3373)                                                     \
     X(PasteFieldStartPath, 3374)                                                    \
     X(PasteFieldTargetPath, 3375)                                                   \
-    X(PasteLeftOutOfStartMenu, 3376)
+    X(PasteLeftOutOfStartMenu, 3376)                                                \
+    X(MoveNeedsOneMenu, 3377)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

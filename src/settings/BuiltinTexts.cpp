@@ -347,6 +347,7 @@ constexpr BuiltinText kTexts[] = {
     {3375, "Target path"},
     {3376,
      "In the Start Menu these fields of the pasted items would mean something else; they were left out:"},
+    {3377, "The picked items are in different menus: Alt and an arrow move items of one menu together."},
 };
 
 constexpr bool isSorted() {

@@ -87,6 +87,15 @@ void frmMain::buildEditing() {
     }
     connect(TreeView1, &MenuTreeView::deleteRequested, this, &frmMain::mnuEditDelete_Click);
     connect(TreeView1, &MenuTreeView::editRefused, this, [] { QApplication::beep(); });
+    connect(TreeView1, &MenuTreeView::moveRefused, this, [this] {
+        QApplication::beep();
+        // Items picked in several menus move only by dragging: the key says why it does nothing.
+        const std::vector<MenuNode*> group = TreeView1->selectedGroup();
+        const bool oneMenu = std::all_of(group.begin(), group.end(), [&](const MenuNode* n) {
+            return n->parent == group.front()->parent;
+        });
+        if (!oneMenu) statusBar()->showMessage(message(TextId::MoveNeedsOneMenu), 15000);
+    });
     connect(TreeView1, &MenuTreeView::contextMenuRequested, this, &frmMain::showEditMenuAt);
     connect(mnuEditFilter, &QAction::triggered, this, [this] {
         txtFilter->setFocus();

@@ -295,7 +295,7 @@ void MenuTreeView::keyPressEvent(QKeyEvent* event) {
     // refused (its entry is off) and must not move the selection instead.
     if (modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                                          event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        QApplication::beep();
+        emit moveRefused();
         event->accept();
         return;
     }

@@ -239,6 +239,10 @@ void TestMultiSelect::altMovesShiftTheGroupOrAreRefusedWhole() {
     QCOMPARE(p.shape(), Original);
     QCOMPARE(p.picked(), QString("Key_2,Key_6"));
     QCOMPARE(p.stack().count(), 2);
+    // The status bar says why.
+    QCOMPARE(p.w->statusBar()->currentMessage(), p.w->message(TextId::MoveNeedsOneMenu));
+    QTest::keyClick(p.tree, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(p.w->statusBar()->currentMessage(), p.w->message(TextId::MoveNeedsOneMenu));
 }
 
 void TestMultiSelect::aDropMovesTheGroupInMenuOrder() {
