@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -518,6 +519,24 @@ std::string IniFile::read(std::string_view section, std::string_view key,
     return std::string(encoding::firstCodePoints(trimRightBlanks(defaultValue), MaxIniValueLength));
 }
 
+bool IniFile::looksLikeSettings() const {
+    if (!exists_ || lines_.empty()) return true;
+    std::size_t text = 0, binary = 0;
+    std::string scratch;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view line = structural(i, scratch);
+        if (trimBlanks(line).empty()) continue;
+        const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 && b != '\t' && b != '\r';
+        });
+        ++(control ? binary : text);
+    }
+    if (text + binary == 0) return true;
+    // A stray NUL in a value is a settings file still; a file of them is not.
+    return !index().headers.empty() && binary * 2 <= text + binary;
+}
+
 bool IniFile::hasSection(std::string_view section) const {
     return findSection(section).has_value();
 }
@@ -563,7 +582,8 @@ IniFile::SectionLeftovers IniFile::leftovers(std::string_view section) const {
         } else if (text.size() > MaxIniValueLength) {
             // Bytes never fall short of characters: only a long line is decoded.
             const std::string decoded = isAscii(text) ? std::string(text) : decodeValue(text);
-            if (encoding::firstCodePoints(unquote(decoded), MaxIniValueLength).size() < unquote(decoded).size())
+            if (encoding::firstCodePoints(unquote(decoded), MaxIniValueLength).size() <
+                unquote(decoded).size())
                 found.tooLong.push_back(key);
         }
     }

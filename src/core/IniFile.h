@@ -78,6 +78,11 @@ public:
     // The value as read, or nullopt when the section or key is absent.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // Whether the file reads as a settings file: empty, or holding a section
+    // header and mostly lines of text. Binary data (NUL and other control
+    // characters on many of its lines) does not.
+    bool looksLikeSettings() const;
+
     bool hasSection(std::string_view section) const;
     // How many sections of that name the file holds (reads use the first).
     std::size_t sectionCount(std::string_view section) const;

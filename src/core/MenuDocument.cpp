@@ -364,7 +364,14 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
     ReadResult result;
     if (empty) {
         host_.hideProgress();
-        host_.message(textNumber(TextId::NoDirectoryMenu) + intProgramMode, MessageIcon::Information);
+        if (ini.looksLikeSettings())
+            host_.message(textNumber(TextId::NoDirectoryMenu) + intProgramMode, MessageIcon::Information);
+        else
+            host_.message(MessageRequest{textNumber(TextId::NotASettingsFile),
+                                         host_.text(TextId::NotASettingsFile) + "\n" + strFileName,
+                                         MessageIcon::Warning,
+                                         MessageButtons::Ok,
+                                         {}});
         ClearMenuTree();
     } else {
         MenuNode* root = tree_.root();
@@ -651,6 +658,20 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     else
         target.ini = std::move(ini);
     const std::string hostPath = host_.toHostPath(target.name);
+    // A file that is no settings file (picked by mistake) gets the menu only
+    // when the user says so, once a run.
+    if (status && target.ini.exists() && !target.ini.looksLikeSettings() &&
+        !writeIntoForeign_.contains(sameFileKey(hostPath))) {
+        MessageRequest ask{textNumber(TextId::WriteIntoForeignFile),
+                           host_.text(TextId::NotASettingsFile) + "\n" + target.name + "\n\n" +
+                               host_.text(TextId::WriteIntoForeignFile),
+                           MessageIcon::Warning,
+                           MessageButtons::YesNo,
+                           {},
+                           Answer::No};
+        if (host_.message(ask) != Answer::Yes) return Status::failure({});
+        writeIntoForeign_.insert(sameFileKey(hostPath));
+    }
     // A menu file named in a folder not made yet (published setups name "CONFIG/User.ini").
     if (status && redirected && !target.ini.exists()) {
         std::error_code ec;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,8 @@ private:
 
     DocumentHost& host_;
     TargetLookup& lookup_;
+    // Files that do not look like settings files the user let the menu be written into.
+    std::set<std::string> writeIntoForeign_;
     std::vector<DocumentObserver*> observers_;
     MenuTree tree_;
     ItemTable items_;

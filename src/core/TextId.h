@@ -208,7 +208,9 @@ namespace mv {
     X(PasteFieldStartPath, 3374)                                                    \
     X(PasteFieldTargetPath, 3375)                                                   \
     X(PasteLeftOutOfStartMenu, 3376)                                                \
-    X(MoveNeedsOneMenu, 3377)
+    X(MoveNeedsOneMenu, 3377)                                                       \
+    X(NotASettingsFile, 3378)                                                       \
+    X(WriteIntoForeignFile, 3379)
 
 enum class TextId : int {
 #define MV_TEXT_ENUMERATOR(name, number) name = number,

@@ -348,6 +348,8 @@ constexpr BuiltinText kTexts[] = {
     {3376,
      "In the Start Menu these fields of the pasted items would mean something else; they were left out:"},
     {3377, "The picked items are in different menus: Alt and an arrow move items of one menu together."},
+    {3378, "This file does not look like a settings file (it holds binary data or no section at all):"},
+    {3379, "Write the menu into it anyway? Everything else in it is kept."},
 };
 
 constexpr bool isSorted() {

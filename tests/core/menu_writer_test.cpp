@@ -324,6 +324,63 @@ TEST_F(WriterTest, ReasonsNameTheFileAsTheUserKnowsIt) {
     }
 }
 
+TEST_F(WriterTest, AFileThatIsNoSettingsFileIsSaidSoAndWrittenOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool settings;
+    };
+    std::string binary = "\x89PNG\r\n\x1A\n";
+    for (int i = 0; i < 64; ++i) binary += std::string("\0\0\x0DIHDR\x01=\x02[x]\n", 16);
+    const Case cases[] = {
+        {"binary", binary, false},
+        {"text without a section", "Dear diary,\nnothing = here\n", false},
+        {"a settings file without the menu", "[Configuration]\r\nx=1\r\n", true},
+        {"a settings file with a NUL in a value",
+         "[Configuration]\r\nx=1" + std::string(1, '\0') + "2\r\ny=2\r\n", true},
+        {"an empty file", "", true},
+    };
+    const fs::path file = dir / "picked.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(file, c.bytes);
+        MenuDocument fresh{host, lookup};
+        host.messages.clear();
+        EXPECT_FALSE(fresh.ReadStartMenu(file.string()));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].number,
+                  textNumber(c.settings ? TextId::NoStartMenu : TextId::NotASettingsFile));
+
+        MenuNode n;
+        n.key = fresh.nextItemKey();
+        n.tag = std::string(tags::Command);
+        n.text = "New";
+        fresh.AddItemRow(n.key, n.text);
+        fresh.tree().addChild(*fresh.RootNode(), std::move(n));
+        fresh.strCurrentFile = file.string();
+        host.messages.clear();
+        host.answers = {Answer::No};
+        const Status declined = fresh.WriteMenuTo(file.string());
+        if (c.settings) {
+            EXPECT_TRUE(declined);
+            EXPECT_TRUE(host.messages.empty());
+            continue;
+        }
+        EXPECT_FALSE(declined);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].number, textNumber(TextId::WriteIntoForeignFile));
+        EXPECT_EQ(host.messages[0].defaultButton, Answer::No);
+        EXPECT_EQ(slurp(file), c.bytes);
+        host.answers = {Answer::Yes};
+        EXPECT_TRUE(fresh.WriteMenuTo(file.string()));
+        EXPECT_EQ(slurp(file).substr(0, c.bytes.size()), c.bytes);
+        // Asked once a run.
+        host.messages.clear();
+        EXPECT_TRUE(fresh.WriteMenuTo(file.string()));
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
 TEST_F(WriterTest, AnEmptyRedirectionIsNone) {
     // Read as no redirection, with the key named as one a save drops: the
     // save must then write the menu here, without the key.

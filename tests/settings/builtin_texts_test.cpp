@@ -46,6 +46,7 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.merge(range(3371, 3373));  // a folder made for a menu kept in another file
     expected.merge(range(3374, 3376));  // paths left out of a paste into the other menu
     expected.insert(3377);              // Alt and an arrow on items of several menus
+    expected.merge(range(3378, 3379));  // a file that is no settings file
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));
     std::set<int> actual;
