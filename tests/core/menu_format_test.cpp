@@ -307,7 +307,9 @@ const LeftOutCase leftOutCases[] = {
     {"comments and lines without \"=\"",
      "[user]\r\n; my menu\r\nmenu1=A\r\n# note\r\njust text\r\n=no name\r\n\r\ncmd1=a.exe\r\n",
      {"Comment lines and other lines without \"=\": 4"}},
-    {"text after the header", "[user] ; mine\r\nmenu1=A\r\n", {"Text after the \"]\" of the section's header: 1"}},
+    {"text after the header",
+     "[user] ; mine\r\nmenu1=A\r\n",
+     {"Text after the \"]\" of the section's header: 1"}},
     {"a NUL inside a value",
      "[user]\r\nmenu1=A\r\ncmd1=a.exe" + std::string(1, '\0') + "rest\r\nparam9=x" + std::string(1, '\0') +
          "y\r\n",
