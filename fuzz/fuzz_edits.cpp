@@ -529,7 +529,7 @@ static int runInput(const std::uint8_t* data, std::size_t size) {
     mv::MenuDocument doc(host, lookup);
     doc.setProgramMode(mode);
     // A redirected menu lives in another file, on disk.
-    if (ini.value(doc.strSection, "RedirectSection")) return 0;
+    if (mv::RedirectionOf(ini, doc.strSection)) return 0;
     doc.ReadStartMenu(ini, FileName);
 
     Editor editor(doc);
@@ -554,6 +554,13 @@ static int runInput(const std::uint8_t* data, std::size_t size) {
     const std::string actual = asWritten(back, false);
     reportDifference("menu read back", expected, actual);
     FUZZ_CHECK(actual == expected);
+
+    // The menu read back, saved again, changes nothing.
+    mv::IniFile again = mv::IniFile::fromBytes(written);
+    FUZZ_CHECK(back.ReplaceMenuSection(again, back.MenuSectionEntries(), FileName));
+    const std::string writtenAgain = again.toBytes();
+    reportDifference("saved again", written, writtenAgain);
+    FUZZ_CHECK(writtenAgain == written);
 
     // Every line outside the menu section as it was; the section now last.
     std::string before = file;

@@ -19,8 +19,7 @@ bool Session::read(const std::string& file) {
     doc.resetCounters();
     doc.strCurrentFile = file;
     // A menu kept in another file may name it with the file manager's variables.
-    if (linkStatus || ini.value(doc.strSection, "RedirectSection"))
-        useCommanderContext(resolver, *platform, file);
+    if (linkStatus || RedirectionOf(ini, doc.strSection)) useCommanderContext(resolver, *platform, file);
     const bool loaded = doc.ReadStartMenu(ini, file).loaded;
     if (!doc.strMenuFile.empty())
         std::cerr << "[" << doc.strSection << "] is kept in " << doc.strMenuFile << '\n';

@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -532,6 +533,24 @@ std::string IniFile::read(std::string_view section, std::string_view key,
     return std::string(encoding::firstCodePoints(trimRightBlanks(defaultValue), MaxIniValueLength));
 }
 
+bool IniFile::looksLikeSettings() const {
+    if (!exists_ || lines_.empty()) return true;
+    std::size_t text = 0, binary = 0;
+    std::string scratch;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view line = structural(i, scratch);
+        if (trimBlanks(line).empty()) continue;
+        const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 && b != '\t' && b != '\r';
+        });
+        ++(control ? binary : text);
+    }
+    if (text + binary == 0) return true;
+    // A stray NUL in a value is a settings file still; a file of them is not.
+    return !index().headers.empty() && binary * 2 <= text + binary;
+}
+
 bool IniFile::hasSection(std::string_view section) const {
     return findSection(section).has_value();
 }
@@ -553,6 +572,36 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
             names.push_back(isAscii(name) ? std::string(name) : decodeName(name));
     }
     return names;
+}
+
+IniFile::SectionLeftovers IniFile::leftovers(std::string_view section) const {
+    SectionLeftovers found;
+    const auto slot = findSection(section);
+    if (!slot) return found;
+    std::string scratch;
+    const std::size_t header = index().headers[*slot];
+    const std::string_view headerText = trimBlanks(structural(header, scratch));
+    const auto close = headerText.find(']');
+    found.textAfterHeader = close != std::string_view::npos && close + 1 < headerText.size();
+    for (std::size_t i = header + 1, end = sectionEnd(*slot); i < end; ++i) {
+        std::string_view name, text;
+        const std::string_view line = structural(i, scratch);
+        if (!parseKey(line, name, text)) {
+            if (!trimBlanks(line).empty()) ++found.otherLines;
+            continue;
+        }
+        const std::string key = isAscii(name) ? std::string(name) : decodeName(name);
+        if (text.find('\0') != std::string_view::npos) {
+            found.cutAtNul.push_back(key);
+        } else if (text.size() > MaxIniValueLength) {
+            // Bytes never fall short of characters: only a long line is decoded.
+            const std::string decoded = isAscii(text) ? std::string(text) : decodeValue(text);
+            if (encoding::firstCodePoints(unquote(decoded), MaxIniValueLength).size() <
+                unquote(decoded).size())
+                found.tooLong.push_back(key);
+        }
+    }
+    return found;
 }
 
 IniFile IniFile::sectionCopy(std::string_view section) const {
@@ -619,6 +668,24 @@ Status IniFile::write(std::string_view section, std::string_view key, std::optio
     return Status::success();
 }
 
+// The line end most lines of the section have (the file's when it has none,
+// or as many of each). Taken from the whole file, it would change as the
+// section grows or shrinks, and the same menu saved twice would differ.
+std::string IniFile::sectionNewline(std::string_view section) const {
+    const auto slot = findSection(section);
+    if (!slot) return newline_;
+    const std::size_t wideEol = encoding_ == IniEncoding::Utf16Le ? 4 : 2;
+    std::size_t crlf = 0, lf = 0;
+    for (std::size_t i = index().headers[*slot], end = sectionEnd(*slot); i < end; ++i) {
+        if (lines_[i].eolSize == wideEol)
+            ++crlf;
+        else if (lines_[i].eolSize != 0)
+            ++lf;
+    }
+    if (crlf == lf) return newline_;
+    return crlf > lf ? encodedLine("\r\n") : encodedLine("\n");
+}
+
 void IniFile::deleteSection(std::string_view section) {
     const Index& idx = index();
     const std::string name = toLowerAscii(trimBlanks(section));
@@ -678,9 +745,10 @@ Status IniFile::replaceSection(std::string_view section,
         }
     }
 
+    const std::string newline = sectionNewline(section);
     deleteSection(section);
     if (firstEntry.empty()) return Status::success();
-    std::string block = encodedLine("[" + sectionBytes + "]") + newline_;
+    std::string block = encodedLine("[" + sectionBytes + "]") + newline;
     std::string line;
     for (std::size_t k = 0; k < firstEntry.size(); ++k) {
         encodeName(entries[firstEntry[k]].first, "key", keyBytes);
@@ -692,7 +760,7 @@ Status IniFile::replaceSection(std::string_view section,
             block += encoding::utf8ToUtf16Le(line);
         else
             block += line;
-        block += newline_;
+        block += newline;
     }
     appendLines(std::move(block));
     invalidate();

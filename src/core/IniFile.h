@@ -22,7 +22,8 @@
 // - A replaced key keeps its line end and the letter case its name has in the
 //   file. A new key goes after the last non-blank line of its section; a new
 //   section goes at the end of the file. New lines take the line ending most
-//   lines of the file have (CRLF for a new file).
+//   lines of the file have (CRLF for a new file); a replaced section keeps
+//   the one most of its own lines had.
 //
 // All text crossing this interface is UTF-8; the object converts from and to
 // the file's own encoding (8-bit text in a code page, with per-value UTF-8 marks,
@@ -82,12 +83,28 @@ public:
     // The value as read, or nullopt when the section or key is absent.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // Whether the file reads as a settings file: empty, or holding a section
+    // header and mostly lines of text. Binary data (NUL and other control
+    // characters on many of its lines) does not.
+    bool looksLikeSettings() const;
+
     bool hasSection(std::string_view section) const;
     // How many sections of that name the file holds (reads use the first).
     std::size_t sectionCount(std::string_view section) const;
     // Names of the key lines of the first section of that name, in file
     // order, duplicates included.
     std::vector<std::string> keyNames(std::string_view section) const;
+    // What reads of the first section of that name pass over or cut: lines
+    // that are neither keys nor blank (comments, text without "="), text
+    // after the "]" of its header, and the keys whose value a read cuts (at a
+    // NUL, or beyond MaxIniValueLength characters).
+    struct SectionLeftovers {
+        std::size_t otherLines = 0;
+        bool textAfterHeader = false;
+        std::vector<std::string> cutAtNul;
+        std::vector<std::string> tooLong;
+    };
+    SectionLeftovers leftovers(std::string_view section) const;
     // The first section of that name, header and lines as they are in this
     // file, parsed again as a file of its own in the same encoding: what a
     // read of that section will find once this file is saved.
@@ -108,7 +125,8 @@ public:
     void deleteSection(std::string_view section);
 
     // Deletes the section and writes it anew at the end with these keys, in
-    // order: the same result as deleteSection followed by one write per key.
+    // order: the same result as deleteSection followed by one write per key,
+    // except that the lines take the line end most of the section's lines had.
     Status replaceSection(std::string_view section,
                           const std::vector<std::pair<std::string, std::string>>& entries);
 
@@ -162,6 +180,7 @@ private:
     std::string encodedLine(std::string_view bytes) const;
     Line ownedLine(std::string bytes, std::size_t eolSize);
     void ensureLineEnd(std::size_t line);
+    std::string sectionNewline(std::string_view section) const;
     void appendLines(std::string block);
     void appendValue(std::string& out, std::string_view utf8) const;
 

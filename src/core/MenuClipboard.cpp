@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -218,9 +219,12 @@ TextRead readExchangeText(const MenuDocument& doc, std::string_view text, Pasted
     for (const int mode : {doc.intProgramMode, 1 - doc.intProgramMode}) {
         const std::string section = menuSectionOf(mode);
         if (!ini.hasSection(section)) continue;
-        // The clipboard names no other file to read the menu from.
+        // Text from the clipboard is never followed to a file: every such line goes.
         IniFile own = ini.sectionCopy(section);
-        if (!own.write(section, "RedirectSection", std::nullopt)) continue;
+        bool dropped = true;
+        while (dropped && own.value(section, "RedirectSection"))
+            dropped = own.write(section, "RedirectSection", std::nullopt).ok;
+        if (!dropped) continue;
         ScratchHost quiet;
         MenuDocument scratch(quiet, doc.lookup());
         scratch.setProgramMode(mode);
@@ -243,12 +247,18 @@ TextRead readExchangeText(const MenuDocument& doc, std::string_view text, Pasted
     return result;
 }
 
-constexpr RowField StartMenuOnly[] = {RowField::Param, RowField::Shortcut, RowField::Iconic};
+// Fields the Directory Menu does not keep; the path is a start path in the
+// Start Menu and a folder to open in the other panel in the Directory Menu:
+// it goes both ways.
+constexpr RowField StartMenuOnly[] = {RowField::Param, RowField::Path, RowField::Shortcut, RowField::Iconic};
+constexpr RowField DirectoryMenuOnly[] = {RowField::Path};
 
-TextId fieldText(RowField field) {
+TextId fieldText(RowField field, int intoMode) {
     switch (field) {
         case RowField::Param:
             return TextId::PasteFieldParameters;
+        case RowField::Path:
+            return intoMode == DirectoryMenuMode ? TextId::PasteFieldStartPath : TextId::PasteFieldTargetPath;
         case RowField::Shortcut:
             return TextId::PasteFieldShortcut;
         default:
@@ -304,7 +314,10 @@ PastePlan PlanPaste(MenuDocument& doc, const std::string* data, const std::strin
         index = static_cast<std::size_t>(at->indexInParent()) + 1;
     }
 
-    const bool dropStartMenuFields = pasted.mode == StartMenuMode && doc.intProgramMode == DirectoryMenuMode;
+    std::span<const RowField> dropFields;
+    if (pasted.mode != doc.intProgramMode)
+        dropFields = doc.intProgramMode == DirectoryMenuMode ? std::span<const RowField>(StartMenuOnly)
+                                                             : std::span<const RowField>(DirectoryMenuOnly);
     const long keysBefore = doc.lngKeyCounter;
     for (auto& item : pasted.items) {
         InsertItems insert;
@@ -320,15 +333,14 @@ PastePlan PlanPaste(MenuDocument& doc, const std::string* data, const std::strin
             const std::string key = doc.nextItemKey();
             n->key = key;
             row.key = key;
-            if (dropStartMenuFields)
-                for (RowField f : StartMenuOnly) {
-                    std::string& value = fieldOf(row, f);
-                    if (value == AbsentMarker) continue;
-                    if (n->isCommand() &&
-                        std::find(plan.dropped.begin(), plan.dropped.end(), f) == plan.dropped.end())
-                        plan.dropped.push_back(f);
-                    value = std::string(AbsentMarker);
-                }
+            for (RowField f : dropFields) {
+                std::string& value = fieldOf(row, f);
+                if (value == AbsentMarker) continue;
+                if (n->isCommand() &&
+                    std::find(plan.dropped.begin(), plan.dropped.end(), f) == plan.dropped.end())
+                    plan.dropped.push_back(f);
+                value = std::string(AbsentMarker);
+            }
             if (n->isCommand()) LeaveLinkStatusPending(*n, row.cmd);
             insert.rows.push_back(std::move(row));
             for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
@@ -349,10 +361,11 @@ PastePlan PlanPaste(MenuDocument& doc, const std::string* data, const std::strin
     return plan;
 }
 
-std::string DroppedFieldsText(const Feedback& texts, const std::vector<RowField>& dropped) {
+std::string DroppedFieldsText(const Feedback& texts, const std::vector<RowField>& dropped, int intoMode) {
     if (dropped.empty()) return {};
-    std::string text = texts.text(TextId::PasteLeftOut);
-    for (RowField f : dropped) text += "\n  " + texts.text(fieldText(f));
+    std::string text =
+        texts.text(intoMode == DirectoryMenuMode ? TextId::PasteLeftOut : TextId::PasteLeftOutOfStartMenu);
+    for (RowField f : dropped) text += "\n  " + texts.text(fieldText(f, intoMode));
     return text;
 }
 

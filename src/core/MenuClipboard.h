@@ -48,8 +48,9 @@ struct PastePlan {
     // One insertion per pasted top-level item, to apply in order.
     std::vector<MenuEdit> edits;
     std::string selectKey;  // the first pasted item
-    // Fields of pasted commands the Directory Menu does not keep, left out:
-    // each kind once (Param, Shortcut, Iconic).
+    // Fields of pasted commands that the menu pasted into does not keep or
+    // reads otherwise, left out: each kind once, in field order (into the
+    // Directory Menu: Param, Path, Shortcut, Iconic; into the Start Menu: Path).
     std::vector<RowField> dropped;
     explicit operator bool() const { return problem == PasteProblem::None; }
 };
@@ -64,8 +65,9 @@ struct PastePlan {
 PastePlan PlanPaste(MenuDocument& doc, const std::string* data, const std::string* text,
                     const MenuNode* current);
 
-// The message for PastePlan::dropped: PasteLeftOut and the fields, one a line.
-std::string DroppedFieldsText(const Feedback& texts, const std::vector<RowField>& dropped);
+// The message for PastePlan::dropped in a menu of that mode: why, and the
+// fields, one a line.
+std::string DroppedFieldsText(const Feedback& texts, const std::vector<RowField>& dropped, int intoMode);
 
 // The removals that cut the items of `keys` (as CopyItems takes them), the
 // last first, so that undoing them in reverse puts each back where it was.

@@ -49,7 +49,7 @@ std::string folderOf(const std::string& path) {
 // key names. Replacing the section would drop that key without a word and
 // put the user's own menu out of use, so such a section is not written.
 Status refuseRedirectedSection(const IniFile& ini, const std::string& section, const std::string& fileName) {
-    const auto target = ini.value(section, "RedirectSection");
+    const auto target = RedirectionOf(ini, section);
     if (!target) return Status::success();
     return Status::failure(ReasonText(TextId::SectionRedirected,
                                       "Cannot write the menu into \"%1\": its section [%2] sends the menu to "
@@ -70,6 +70,19 @@ std::string CommandTargetText(std::string_view cmd) {
         startsWithIgnoreCase(trimmed, "cd ") ? trimBlanks(trimmed.substr(3)) : trimmed;
     if (name.starts_with('/')) return std::string(trimmed);
     return TextBeforeChar(trimmed, '/');
+}
+
+std::optional<std::string> RedirectionOf(const IniFile& ini, const std::string& section) {
+    auto target = ini.value(section, "RedirectSection");
+    if (!target || trimBlanks(*target).empty()) return std::nullopt;
+    return target;
+}
+
+Status NamingStoredPath(Status status, const std::string& hostPath, const std::string& stored) {
+    if (status || hostPath.empty() || hostPath == stored) return status;
+    for (std::size_t at = 0; (at = status.error.find(hostPath, at)) != std::string::npos; at += stored.size())
+        status.error.replace(at, hostPath.size(), stored);
+    return status;
 }
 
 std::string menuSectionOf(int programMode) {
@@ -213,7 +226,9 @@ int MenuDocument::CountMenuKeys(const IniFile& ini) const {
 }
 
 ReadResult MenuDocument::ReadStartMenu(const std::string& strFileName) {
-    auto [ini, status] = IniFile::load(host_.toHostPath(strFileName));
+    const std::string hostPath = host_.toHostPath(strFileName);
+    auto [ini, loaded] = IniFile::load(hostPath);
+    const Status status = NamingStoredPath(std::move(loaded), hostPath, strFileName);
     if (!status) {
         ClearMenuTree();
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
@@ -227,8 +242,8 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
     std::vector<std::string> chain{fileName};
     std::set<std::string> seen{sameFileKey(host_.toHostPath(fileName))};
     for (int step = 0;; ++step) {
-        const auto target = ini.value(strSection, "RedirectSection");
-        if (!target || trimBlanks(*target).empty()) break;
+        const auto target = RedirectionOf(ini, strSection);
+        if (!target) break;
         std::string next = lookup_.expandSettingsPath(std::string(trimBlanks(*target)));
         if (!isAbsoluteStoredPath(next)) next = folderOf(name) + next;
         chain.push_back(next);
@@ -239,7 +254,7 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
             return Status::failure(text);
         }
         auto [nextIni, status] = IniFile::load(hostPath);
-        if (!status) return status;
+        if (!status) return NamingStoredPath(std::move(status), hostPath, next);
         name = std::move(next);
         ini = std::move(nextIni);
     }
@@ -249,7 +264,7 @@ Status MenuDocument::FindMenuFile(const std::string& fileName, IniFile ini, Menu
 
 ReadResult MenuDocument::ReadStartMenu(const IniFile& ini, const std::string& strFileName) {
     strMenuFile.clear();
-    if (!ini.value(strSection, "RedirectSection")) return readSection(ini, strFileName);
+    if (!RedirectionOf(ini, strSection)) return readSection(ini, strFileName);
     MenuFile found;
     if (Status status = FindMenuFile(strFileName, ini, found); !status) {
         ClearMenuTree();
@@ -268,6 +283,7 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
     bool mended = false;
     int depth = 0;
     int lineBreaks = 0;
+    int markerFields = 0;
     host_.showProgress(host_.text(TextId::ReadingMenu), CountMenuKeys(ini));
 
     const std::string absent(AbsentMarker);
@@ -279,11 +295,19 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         if (read == absent) break;
 
         ItemRow& row = AddItemRow(itemKey(n), read);
-        row.cmd = std::string(trimBlanks(ini.read(strSection, "cmd" + num, absent)));
-        row.param = ini.read(strSection, "param" + num, absent);
-        row.path = ini.read(strSection, "path" + num, absent);
-        row.shortcut = ini.read(strSection, "key" + num, absent);
-        row.iconic = ini.read(strSection, "iconic" + num, absent);
+        const bool commandLine = read != "-" && !read.starts_with('-');
+        // A field that holds the marker itself reads as absent, and a save leaves it out.
+        auto field = [&](const char* name) {
+            std::optional<std::string> value = ini.value(strSection, name + num);
+            if (!value) return absent;
+            if (*value == absent && commandLine) ++markerFields;
+            return std::move(*value);
+        };
+        row.cmd = std::string(trimBlanks(field("cmd")));
+        row.param = field("param");
+        row.path = field("path");
+        row.shortcut = field("key");
+        row.iconic = field("iconic");
         empty = false;
         // A CR alone does not end a line of the file, but no line of it can
         // be written: it is shown, and saved, as a blank.
@@ -340,7 +364,14 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
     ReadResult result;
     if (empty) {
         host_.hideProgress();
-        host_.message(textNumber(TextId::NoDirectoryMenu) + intProgramMode, MessageIcon::Information);
+        if (ini.looksLikeSettings())
+            host_.message(textNumber(TextId::NoDirectoryMenu) + intProgramMode, MessageIcon::Information);
+        else
+            host_.message(MessageRequest{textNumber(TextId::NotASettingsFile),
+                                         host_.text(TextId::NotASettingsFile) + "\n" + strFileName,
+                                         MessageIcon::Warning,
+                                         MessageButtons::Ok,
+                                         {}});
         ClearMenuTree();
     } else {
         MenuNode* root = tree_.root();
@@ -352,7 +383,7 @@ ReadResult MenuDocument::readSection(const IniFile& ini, const std::string& strF
         blnMenuLoaded = true;
         result.loaded = true;
         host_.hideProgress();
-        if (std::string left = notPartOfMenu(ini, lngKeyCounter - 1, lineBreaks); !left.empty())
+        if (std::string left = notPartOfMenu(ini, lngKeyCounter - 1, lineBreaks, markerFields); !left.empty())
             host_.message(MessageRequest{textNumber(TextId::NotPartOfMenu),
                                          host_.text(TextId::NotPartOfMenu) + "\n" + strFileName + left,
                                          MessageIcon::Information,
@@ -377,7 +408,8 @@ std::pair<std::string, long> menuKeyName(const std::string& key) {
 }
 }  // namespace
 
-std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const {
+std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int lineBreaks,
+                                        int markerFields) const {
     // Keys a save writes again: every line's menuN, and the fields of command lines.
     std::set<long> commandLines;
     tree_.forEach([&](const MenuNode& n) {
@@ -413,6 +445,19 @@ std::string MenuDocument::notPartOfMenu(const IniFile& ini, long lines, int line
     const std::size_t sections = ini.sectionCount(strSection);
     add(TextId::FurtherSections, sections > 1 ? sections - 1 : 0);
     add(TextId::LineBreaksInValues, static_cast<std::size_t>(lineBreaks));
+    // Values the menu keeps, cut as a read gives them; the other keys are named above.
+    const IniFile::SectionLeftovers leftovers = ini.leftovers(strSection);
+    auto keptValues = [&](const std::vector<std::string>& keys) {
+        return static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [&](const std::string& key) {
+            const auto [word, number] = menuKeyName(key);
+            return word == "menu" ? number <= lines : !word.empty() && commandLines.count(number) > 0;
+        }));
+    };
+    add(TextId::OtherLinesInSection, leftovers.otherLines);
+    add(TextId::TextAfterHeader, leftovers.textAfterHeader ? 1 : 0);
+    add(TextId::ValuesCutAtNul, keptValues(leftovers.cutAtNul));
+    add(TextId::ValuesTooLong, keptValues(leftovers.tooLong));
+    add(TextId::MarkerFields, static_cast<std::size_t>(markerFields));
     return text;
 }
 
@@ -588,7 +633,9 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, const OverwriteChe
         return Status::failure(host_.text(TextId::NothingToSave));
     }
     // One read: the check and the base of the write are the same bytes.
-    auto [ini, status] = IniFile::load(host_.toHostPath(fileName));
+    const std::string hostPath = host_.toHostPath(fileName);
+    auto [ini, loaded] = IniFile::load(hostPath);
+    const Status status = NamingStoredPath(std::move(loaded), hostPath, fileName);
     if (!status) {
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});
         return status;
@@ -603,7 +650,7 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
         return Status::failure(host_.text(TextId::NothingToSave));
     }
     if (mayOverwrite && !mayOverwrite(ini)) return Status::failure({});
-    const bool redirected = ini.value(strSection, "RedirectSection").has_value();
+    const bool redirected = RedirectionOf(ini, strSection).has_value();
     MenuFile target{fileName, {}};
     Status status;
     if (redirected)
@@ -611,6 +658,40 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     else
         target.ini = std::move(ini);
     const std::string hostPath = host_.toHostPath(target.name);
+    // A file that is no settings file (picked by mistake) gets the menu only
+    // when the user says so, once a run.
+    if (status && target.ini.exists() && !target.ini.looksLikeSettings() &&
+        !writeIntoForeign_.contains(sameFileKey(hostPath))) {
+        MessageRequest ask{textNumber(TextId::WriteIntoForeignFile),
+                           host_.text(TextId::NotASettingsFile) + "\n" + target.name + "\n\n" +
+                               host_.text(TextId::WriteIntoForeignFile),
+                           MessageIcon::Warning,
+                           MessageButtons::YesNo,
+                           {},
+                           Answer::No};
+        if (host_.message(ask) != Answer::Yes) return Status::failure({});
+        writeIntoForeign_.insert(sameFileKey(hostPath));
+    }
+    // A menu file named in a folder not made yet (published setups name "CONFIG/User.ini").
+    if (status && redirected && !target.ini.exists()) {
+        std::error_code ec;
+        const std::filesystem::path folder = pathFromUtf8(hostPath).parent_path();
+        if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+            const std::string shown = folderOf(target.name).empty() ? folder.string() : folderOf(target.name);
+            MessageRequest ask{textNumber(TextId::MenuFolderMissing),
+                               host_.text(TextId::MenuFolderMissing) + "\n" + shown + "\n\n" +
+                                   host_.text(TextId::CreateMenuFolder),
+                               MessageIcon::Question,
+                               MessageButtons::YesNo,
+                               {}};
+            if (host_.message(ask) != Answer::Yes) return Status::failure({});
+            std::filesystem::create_directories(folder, ec);
+            if (ec)
+                status =
+                    Status::failure(ReasonText(TextId::CannotCreateFolder,
+                                               "Cannot create the folder \"%1\": %2", {shown, ec.message()}));
+        }
+    }
     // The file as it is on disk goes to the backups before it is first replaced.
     if (status && backups && target.ini.exists()) {
         if (Status copied = backups->backupOnce(hostPath, target.ini.bytesAsRead()); !copied) {
@@ -630,7 +711,7 @@ Status MenuDocument::WriteMenuTo(const std::string& fileName, IniFile ini, const
     // Never write over a file that could not be read: its other sections would be lost.
     if (status) status = ReplaceMenuSection(target.ini, entries, target.name);
     if (status) status = CheckWrittenMenu(target.ini);
-    if (status) status = target.ini.save(hostPath);
+    if (status) status = NamingStoredPath(target.ini.save(hostPath), hostPath, target.name);
     host_.hideProgress();
     if (!status) {
         host_.message(MessageRequest{0, status.error, MessageIcon::Error, MessageButtons::Ok, {}});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ inline constexpr int MaxMenuDepth = 64;
 
 // Section of a mode: "user" or "DirMenu".
 std::string menuSectionOf(int programMode);
+
+// The file a menu section sends its menu to (RedirectSection); none when the
+// key is absent or holds nothing but blanks: such a key sends it nowhere.
+std::optional<std::string> RedirectionOf(const IniFile& ini, const std::string& section);
+
+// A failure's reason with the file named as the user knows it (the stored
+// path) where it names the path this machine maps it to.
+Status NamingStoredPath(Status status, const std::string& hostPath, const std::string& stored);
 
 // Items (commands, separators, submenus) of the menu in a section, counted
 // the way the reader reads them.
@@ -283,7 +292,7 @@ public:
 private:
     ReadResult readSection(const IniFile& ini, const std::string& strFileName);
     // What the section holds that the menu read from it (lines lines) leaves out.
-    std::string notPartOfMenu(const IniFile& ini, long lines, int lineBreaks) const;
+    std::string notPartOfMenu(const IniFile& ini, long lines, int lineBreaks, int markerFields) const;
     // Writes an item with everything below it, its lines numbered on from `number`.
     void WriteItem(const MenuNode& item, std::vector<std::pair<std::string, std::string>>& out,
                    int& number) const;
@@ -297,6 +306,8 @@ private:
 
     DocumentHost& host_;
     TargetLookup& lookup_;
+    // Files that do not look like settings files the user let the menu be written into.
+    std::set<std::string> writeIntoForeign_;
     std::vector<DocumentObserver*> observers_;
     MenuTree tree_;
     ItemTable items_;

@@ -196,6 +196,21 @@ namespace mv {
     X(EditCut, 3363)                                                                \
     X(EditCopy, 3364)                                                               \
     X(EditPaste, 3365)                                                              \
+    /* What the open's notice names besides keys. */                                \
+    X(OtherLinesInSection, 3366)                                                    \
+    X(TextAfterHeader, 3367)                                                        \
+    X(ValuesCutAtNul, 3368)                                                         \
+    X(ValuesTooLong, 3369)                                                          \
+    X(MarkerFields, 3370)                                                           \
+    X(MenuFolderMissing, 3371)                                                      \
+    X(CreateMenuFolder, 3372)                                                       \
+    X(CannotCreateFolder, 3373)                                                     \
+    X(PasteFieldStartPath, 3374)                                                    \
+    X(PasteFieldTargetPath, 3375)                                                   \
+    X(PasteLeftOutOfStartMenu, 3376)                                                \
+    X(MoveNeedsOneMenu, 3377)                                                       \
+    X(NotASettingsFile, 3378)                                                       \
+    X(WriteIntoForeignFile, 3379)                                                   \
     /* The code page of 8-bit files: Options and the status bar. */                 \
     X(CodePageFrame, 3390)                                                          \
     X(CodePageAsSystem, 3391)                                                       \

@@ -397,7 +397,25 @@ std::string WinePlatform::toWindowsPath(const std::string& hostPath) const {
     };
 
     const fs::path dosdevices = prefix_ / "dosdevices";
-    for (fs::directory_iterator it(dosdevices, ec), end; !ec && it != end; it.increment(ec)) {
+    // A path through the prefix's own drive links, as the file dialogs show
+    // the drives, names its drive itself: taken for a host path under z:
+    // ("/"), it would come back as a Windows path that leads nowhere.
+    std::error_code canonError;
+    const fs::path realDevices = fs::weakly_canonical(dosdevices, canonError);
+    for (const fs::path& devices : {dosdevices.lexically_normal(), canonError ? dosdevices : realDevices}) {
+        const auto deviceNames = components(devices);
+        if (deviceNames.empty() || pathNames.size() <= deviceNames.size() ||
+            !std::equal(deviceNames.begin(), deviceNames.end(), pathNames.begin()))
+            continue;
+        const std::string& name = pathNames[deviceNames.size()];
+        if (name.size() != 2 || name[1] != ':' || !isLetter(name[0])) continue;
+        bestDrive = static_cast<char>(name[0] >= 'a' ? name[0] - 'a' + 'A' : name[0]);
+        bestRest.assign(pathNames.begin() + static_cast<std::ptrdiff_t>(deviceNames.size() + 1),
+                        pathNames.end());
+        break;
+    }
+    const bool throughLink = bestDrive != 0;
+    for (fs::directory_iterator it(dosdevices, ec), end; !throughLink && !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() != 2 || name[1] != ':' || !isLetter(name[0])) continue;
         const char drive = static_cast<char>(name[0] >= 'a' ? name[0] - 'a' + 'A' : name[0]);

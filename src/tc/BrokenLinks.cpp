@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "core/FindReplace.h"
 #include "core/Markers.h"
 #include "core/Text.h"
 #include "tc/TargetResolver.h"
@@ -109,6 +110,10 @@ WhyBroken explain(const std::string& cmd, TargetLookup& lookup, DriveCheck& driv
             why.reason = BrokenReason::NoWinePrefix;
         else if (!drives.driveExists(where[0]))
             why.reason = BrokenReason::DriveNotMapped;
+    } else if (where.starts_with('%') && where.find('%', 1) != std::string::npos &&
+               !drives.hasDriveLetters()) {
+        // %USERPROFILE% and the like come from the prefix: without one they name nothing.
+        why.reason = BrokenReason::NoWinePrefix;
     }
     return why;
 }
@@ -144,6 +149,61 @@ std::optional<std::string> WithTargetFolder(const std::string& cmd, const std::s
     std::string out = cmd;
     out.replace(at, old.size(), now);
     return out;
+}
+
+namespace {
+// "C:\\Old\\" -> "C:\\Old": the folder as a whole name in other text; a root keeps its separator.
+std::string folderName(std::string folder) {
+    if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && !folder.ends_with(":\\"))
+        folder.pop_back();
+    return folder;
+}
+
+// The field with the old folder replaced, or nullopt when it does not name it.
+std::optional<std::string> withFolderIn(const std::string& text, const std::string& oldFolder,
+                                        const std::string& newFolder) {
+    if (text == AbsentMarker || oldFolder.empty()) return std::nullopt;
+    ReplaceOptions options;
+    int count = 0;
+    std::string out = ReplaceAll(text, folderName(oldFolder), folderName(newFolder), options, &count);
+    if (count == 0 || out == text) return std::nullopt;
+    return out;
+}
+}  // namespace
+
+TargetFolderFields FieldsNamingTargetFolder(const MenuDocument& doc, const std::vector<std::string>& keys) {
+    TargetFolderFields found{false, false, false};
+    for (const std::string& key : keys) {
+        const ItemRow* row = doc.items().find(key);
+        if (!row) continue;
+        const std::string old = TargetFolder(row->cmd);
+        if (old.empty()) continue;
+        found.cmd = true;
+        found.param = found.param || withFolderIn(row->param, old, "\\x").has_value();
+        found.path = found.path || withFolderIn(row->path, old, "\\x").has_value();
+    }
+    return found;
+}
+
+std::vector<MenuEdit> ReplaceTargetFolder(const MenuDocument& doc, const std::vector<std::string>& keys,
+                                          const std::string& folder, const TargetFolderFields& fields) {
+    std::vector<MenuEdit> edits;
+    const bool one = keys.size() == 1;
+    for (const std::string& key : keys) {
+        const ItemRow* row = doc.items().find(key);
+        if (!row) continue;
+        const std::string old = TargetFolder(row->cmd);
+        if (fields.cmd)
+            if (std::optional<std::string> cmd = WithTargetFolder(row->cmd, folder))
+                edits.emplace_back(SetField{key, RowField::Cmd, std::move(*cmd), one});
+        if (fields.param)
+            if (std::optional<std::string> param = withFolderIn(row->param, old, folder))
+                edits.emplace_back(SetField{key, RowField::Param, std::move(*param), one});
+        if (fields.path)
+            if (std::optional<std::string> path = withFolderIn(row->path, old, folder))
+                edits.emplace_back(SetField{key, RowField::Path, std::move(*path), one});
+    }
+    return edits;
 }
 
 std::vector<BrokenLink> FindBrokenLinks(MenuDocument& doc, const host::Platform& platform) {

@@ -48,6 +48,23 @@ std::optional<std::string> WithTargetFolder(const std::string& cmd, const std::s
 // The folder that holds the command's target, "" when it names none.
 std::string TargetFolder(const std::string& cmd);
 
+// Fields of the items that the folder of each one's target is put in place of
+// where they name it: the command (its target), the parameters, the start or
+// target path.
+struct TargetFolderFields {
+    bool cmd = true;
+    bool param = true;
+    bool path = true;
+};
+// Which fields of the items name the folder of their target (the command
+// always does when its target names a folder).
+TargetFolderFields FieldsNamingTargetFolder(const MenuDocument& doc, const std::vector<std::string>& keys);
+// The edits that put `folder` in place of the folder of each item's target,
+// in the fields given; the parameters and path change where they name that
+// folder as a whole name, whatever its letter case.
+std::vector<MenuEdit> ReplaceTargetFolder(const MenuDocument& doc, const std::vector<std::string>& keys,
+                                          const std::string& folder, const TargetFolderFields& fields);
+
 // Every broken command of the document, in menu order. Statuses still left
 // for later are worked out first (and told to the document's observers).
 std::vector<BrokenLink> FindBrokenLinks(MenuDocument& doc, const host::Platform& platform);

@@ -9,6 +9,7 @@
 #include "core/FilePath.h"
 #include "core/ReasonText.h"
 #include "core/Text.h"
+#include "host/FileAttributes.h"
 #include "tc/Catalogue.h"
 
 namespace mv::tc {
@@ -127,21 +128,12 @@ std::string BuildTotalcmdIncBytes(std::string_view oldBytes, const std::vector<s
 }
 
 FileAttributes readFileAttributes(const std::string& hostPath) {
-    std::error_code ec;
-    const fs::perms perms = fs::status(pathFromUtf8(hostPath), ec).permissions();
-    if (ec) return {};
-    return {(perms & fs::perms::owner_write) == fs::perms::none, false};
+    const host::FileAttributes a = host::readFileAttributes(hostPath);
+    return {a.readOnly, a.hidden};
 }
 
 Status setFileAttributes(const std::string& hostPath, const FileAttributes& attributes) {
-    std::error_code ec;
-    fs::permissions(pathFromUtf8(hostPath), fs::perms::owner_write,
-                    attributes.readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
-    if (ec)
-        return Status::failure(ReasonText(TextId::CannotChangeAttributes,
-                                          "Cannot change the attributes of \"%1\": %2",
-                                          {hostPath, ec.message()}));
-    return Status::success();
+    return host::setFileAttributes(hostPath, {attributes.readOnly, attributes.hidden});
 }
 
 Status ExportToTotalcmdInc(const std::string& hostPath, const std::vector<std::string>& userMenuLines) {

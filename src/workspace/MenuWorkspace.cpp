@@ -63,7 +63,8 @@ void MenuWorkspace::recentFilesChanged(const Status& status) const {
 
 ReadResult MenuWorkspace::read(const std::string& file) {
     const std::string host = toHostPath(file);
-    auto [ini, status] = IniFile::load(host);
+    auto [ini, loaded] = IniFile::load(host);
+    const Status status = NamingStoredPath(std::move(loaded), host, file);
     ReadResult result;
     if (!status) {
         doc_.ClearMenuTree();

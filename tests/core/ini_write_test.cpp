@@ -259,6 +259,33 @@ TEST(IniReplaceSection, SameBytesAsDeleteThenWrite) {
     }
 }
 
+TEST(IniReplaceSection, TheSameSectionWrittenAgainGivesTheSameBytes) {
+    // The section keeps its own line end: one taken from the whole file would
+    // flip once a section that shrank no longer holds the majority.
+    struct Case {
+        std::string before;
+        std::string newline;  // of the section written
+    };
+    const Case cases[] = {
+        {"[A]\na=1\nb=2\n[user]\r\nmenu1=x\r\nunused=1\r\nother=2\r\nmore=3\r\n", "\r\n"},
+        {"[A]\r\na=1\r\nb=2\r\n[user]\nmenu1=x\nunused=1\nother=2\nmore=3\n[B]\r\nc=3\r\n", "\n"},
+        // A section with as many of each, or none, takes the file's.
+        {"[A]\na=1\nb=2\n[user]\r\nmenu1=x\n", "\n"},
+        {"[A]\na=1\nb=2\n[user]", "\n"},
+        {"[A]\na=1\n", "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        IniFile first = IniFile::fromBytes(c.before);
+        ASSERT_TRUE(first.replaceSection("user", {{"menu1", "x"}}));
+        const std::string once = first.toBytes();
+        EXPECT_TRUE(once.ends_with("[user]" + c.newline + "menu1=x" + c.newline));
+        IniFile second = IniFile::fromBytes(once);
+        ASSERT_TRUE(second.replaceSection("user", {{"menu1", "x"}}));
+        EXPECT_EQ(second.toBytes(), once);
+    }
+}
+
 TEST(IniReplaceSection, ReadsBackAndKeepsTheRest) {
     IniFile ini = IniFile::fromBytes("[user]\r\nmenu1=old\r\ncmd1=x\r\n[b]\r\ny=2\r\n");
     ASSERT_TRUE(ini.replaceSection("user", {{"menu1", "new"}, {"menu2", "-"}}));

@@ -361,29 +361,38 @@ TEST_F(MenuClipboardTest, StartMenuFieldsPastedIntoTheDirectoryMenuAreLeftOut) {
         read(dirMenu, DirectoryMenuMode, WincmdIni);
         PastePlan plan = PlanPaste(dirMenu, data, &copied.text, nullptr);
         ASSERT_TRUE(plan);
-        EXPECT_EQ(plan.dropped,
-                  (std::vector<RowField>{RowField::Param, RowField::Shortcut, RowField::Iconic}));
+        // A start path (a working folder) is no target path (a folder opened
+        // in the other panel): it goes too.
+        EXPECT_EQ(plan.dropped, (std::vector<RowField>{RowField::Param, RowField::Path, RowField::Shortcut,
+                                                       RowField::Iconic}));
         applyAll(dirMenu, std::move(plan.edits));
         const ItemRow& notepad = *dirMenu.items().find(plan.selectKey);
         EXPECT_EQ(notepad.cmd, "notepad.exe");
-        EXPECT_EQ(notepad.path, "%COMMANDER_PATH%");
-        for (const std::string* f : {&notepad.param, &notepad.shortcut, &notepad.iconic})
+        for (const std::string* f : {&notepad.param, &notepad.path, &notepad.shortcut, &notepad.iconic})
             EXPECT_EQ(*f, AbsentMarker);
         // Saved, the Directory Menu holds none of them.
         for (const auto& [key, value] : dirMenu.MenuSectionEntries())
-            EXPECT_TRUE(!key.starts_with("param") && !key.starts_with("key") && !key.starts_with("iconic"))
+            EXPECT_TRUE(!key.starts_with("param") && !key.starts_with("key") && !key.starts_with("iconic") &&
+                        (!key.starts_with("path") || value == "C:\\Temp"))
                 << key;
     }
-    EXPECT_EQ(DroppedFieldsText(host, {RowField::Param, RowField::Iconic}),
+    EXPECT_EQ(DroppedFieldsText(host, {RowField::Param, RowField::Path, RowField::Iconic}, DirectoryMenuMode),
               "The Directory Menu does not keep these fields of the pasted items; they were left out:\n"
-              "  Parameters\n  Window state");
+              "  Parameters\n  Start path\n  Window state");
 
-    // Only the path: nothing is left out. Within one mode, nothing is either.
-    const ClipboardItems home = CopyItems(doc, {Home});
-    EXPECT_TRUE(PlanPaste(dirMenu, &home.data, nullptr, nullptr).dropped.empty());
+    // Only the path, the other way round: a target path is no start path.
     const ClipboardItems ownDirItems = CopyItems(dirMenu, {"Key_1", "Key_2"});
-    EXPECT_TRUE(PlanPaste(doc, &ownDirItems.data, nullptr, nullptr).dropped.empty());
+    PastePlan intoStartMenu = PlanPaste(doc, &ownDirItems.data, nullptr, nullptr);
+    ASSERT_TRUE(intoStartMenu);
+    EXPECT_EQ(intoStartMenu.dropped, std::vector<RowField>{RowField::Path});
+    applyAll(doc, std::move(intoStartMenu.edits));
+    EXPECT_EQ(doc.items().find(intoStartMenu.selectKey)->path, AbsentMarker);
+    EXPECT_EQ(DroppedFieldsText(host, intoStartMenu.dropped, StartMenuMode),
+              host.text(TextId::PasteLeftOutOfStartMenu) + "\n  Target path");
+    // Within one mode, nothing is left out.
     EXPECT_TRUE(PlanPaste(doc, &copied.data, nullptr, nullptr).dropped.empty());
+    const ClipboardItems sameMode = CopyItems(dirMenu, {"Key_1"});
+    EXPECT_TRUE(PlanPaste(dirMenu, &sameMode.data, nullptr, nullptr).dropped.empty());
 }
 
 TEST_F(MenuClipboardTest, WhatHoldsNoMenuIsNotPasted) {
@@ -434,6 +443,9 @@ TEST_F(MenuClipboardTest, WhatHoldsNoMenuIsNotPasted) {
         "[user]\r\n" + std::string(MaxClipboardBytes, ' ') + "\r\nmenu1=Huge\r\n",
         // The clipboard does not send the reader to another file.
         "[user]\r\nRedirectSection=" + dir.write("other.ini", "[user]\r\nmenu1=Elsewhere\r\n") + "\r\n",
+        // Nor does a second such line, in any spelling.
+        "[user]\r\nRedirectSection=\r\nredirectsection = " + dir.file("other.ini") + "\r\n",
+        "[user]\r\nRedirectSection=x.ini\r\n REDIRECTSECTION=" + dir.file("other.ini") + "\r\n",
     };
 
     const std::string before = snapshot(doc);

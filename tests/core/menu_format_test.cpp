@@ -304,6 +304,24 @@ const LeftOutCase leftOutCases[] = {
     {"line breaks in values",
      "[user]\r\nmenu1=A\rB\r\ncmd1=a.exe\r\nparam1=x\ry\r\n",
      {"Line breaks inside values, shown and saved as blanks: 2"}},
+    {"comments and lines without \"=\"",
+     "[user]\r\n; my menu\r\nmenu1=A\r\n# note\r\njust text\r\n=no name\r\n\r\ncmd1=a.exe\r\n",
+     {"Comment lines and other lines without \"=\": 4"}},
+    {"text after the header",
+     "[user] ; mine\r\nmenu1=A\r\n",
+     {"Text after the \"]\" of the section's header: 1"}},
+    {"a NUL inside a value",
+     "[user]\r\nmenu1=A\r\ncmd1=a.exe" + std::string(1, '\0') + "rest\r\nparam9=x" + std::string(1, '\0') +
+         "y\r\n",
+     {"Keys the menu does not use: 1", "Values that end at a NUL character, saved without the rest: 1"}},
+    {"values longer than a read returns",
+     "[user]\r\nmenu1=A\r\ncmd1=a.exe\r\nparam1=" + std::string(5000, 'x') + "\r\npath1=\"" +
+         std::string(4095, 'y') + "\"\r\n",
+     {"Values longer than the 4095 characters a read returns, saved cut: 1"}},
+    {"fields holding the absent marker",
+     "[user]\r\nmenu1=A\r\ncmd1=a.exe\r\nparam1=xxxx_xx_xxxx\r\npath1=xxxx_xx_xxxx\r\nmenu2=-Sub\r\n"
+     "menu3=--\r\n",
+     {"Fields holding \"xxxx_xx_xxxx\", read as absent: 2"}},
 };
 
 class LeftOut : public testing::TestWithParam<LeftOutCase> {};

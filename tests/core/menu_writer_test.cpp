@@ -271,6 +271,140 @@ TEST_F(WriterTest, RedirectionToAFileNotYetThereCreatesItOnSave) {
     EXPECT_EQ(slurp(dir / "usermenu.ini"), "[user]\r\nmenu1=New\r\n");
 }
 
+TEST_F(WriterTest, RedirectionIntoAFolderNotYetThereAsksToCreateIt) {
+    const fs::path file = dir / "wincmd.ini";
+    const std::string before = "[user]\r\nRedirectSection=CONFIG/User.ini\r\n";
+    spit(file, before);
+    EXPECT_FALSE(doc.ReadStartMenu(file.string()));  // an empty menu
+    add(*doc.RootNode(), tags::Command, "New");
+    doc.strCurrentFile = file.string();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        host.messages.clear();
+        host.answers = {answer};
+        const Status saved = doc.WriteMenuTo(doc.strCurrentFile);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages[0].number, textNumber(TextId::MenuFolderMissing));
+        EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
+        EXPECT_NE(host.messages[0].text.find((dir / "CONFIG").string()), std::string::npos);
+        EXPECT_EQ(host.messages.size(), 1u);  // declined quietly, or saved
+        EXPECT_EQ(bool(saved), answer == Answer::Yes) << saved.error;
+        EXPECT_EQ(fs::exists(dir / "CONFIG"), answer == Answer::Yes);
+    }
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(slurp(dir / "CONFIG" / "User.ini"), "[user]\r\nmenu1=New\r\n");
+}
+
+TEST_F(WriterTest, ReasonsNameTheFileAsTheUserKnowsIt) {
+    // The machine keeps C: in a folder of its own; the user knows the file by its C: path.
+    host.hostPath = [this](const std::string& p) {
+        std::string out = p;
+        if (out.starts_with("C:\\")) out = (dir / "drive_c").string() + "/" + out.substr(3);
+        for (char& c : out)
+            if (c == '\\') c = '/';
+        return out;
+    };
+    fs::create_directories(dir / "drive_c" / "menus" / "wincmd.ini");  // a folder: it cannot be read
+    spit(dir / "drive_c" / "main.ini", "[user]\r\nRedirectSection=C:\\menus\\wincmd.ini\r\n");
+    for (const std::string stored : {"C:\\menus\\wincmd.ini", "C:\\main.ini"}) {
+        SCOPED_TRACE(stored);
+        host.messages.clear();
+        EXPECT_FALSE(doc.ReadStartMenu(stored));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].text.find("C:\\menus\\wincmd.ini"), std::string::npos)
+            << host.messages[0].text;
+        EXPECT_EQ(host.messages[0].text.find(dir.string()), std::string::npos) << host.messages[0].text;
+
+        add(*doc.RootNode(), tags::Command, "x");
+        doc.strCurrentFile = stored;
+        const Status st = doc.WriteMenuTo(stored);
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.error.find("C:\\menus\\wincmd.ini"), std::string::npos) << st.error;
+        EXPECT_EQ(st.error.find(dir.string()), std::string::npos) << st.error;
+        doc.ClearMenuTree();
+    }
+}
+
+TEST_F(WriterTest, AFileThatIsNoSettingsFileIsSaidSoAndWrittenOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool settings;
+    };
+    std::string binary = "\x89PNG\r\n\x1A\n";
+    for (int i = 0; i < 64; ++i) binary += std::string("\0\0\x0DIHDR\x01=\x02[x]\n", 16);
+    const Case cases[] = {
+        {"binary", binary, false},
+        {"text without a section", "Dear diary,\nnothing = here\n", false},
+        {"a settings file without the menu", "[Configuration]\r\nx=1\r\n", true},
+        {"a settings file with a NUL in a value",
+         "[Configuration]\r\nx=1" + std::string(1, '\0') + "2\r\ny=2\r\n", true},
+        {"an empty file", "", true},
+    };
+    const fs::path file = dir / "picked.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(file, c.bytes);
+        MenuDocument fresh{host, lookup};
+        host.messages.clear();
+        EXPECT_FALSE(fresh.ReadStartMenu(file.string()));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].number,
+                  textNumber(c.settings ? TextId::NoStartMenu : TextId::NotASettingsFile));
+
+        MenuNode n;
+        n.key = fresh.nextItemKey();
+        n.tag = std::string(tags::Command);
+        n.text = "New";
+        fresh.AddItemRow(n.key, n.text);
+        fresh.tree().addChild(*fresh.RootNode(), std::move(n));
+        fresh.strCurrentFile = file.string();
+        host.messages.clear();
+        host.answers = {Answer::No};
+        const Status declined = fresh.WriteMenuTo(file.string());
+        if (c.settings) {
+            EXPECT_TRUE(declined);
+            EXPECT_TRUE(host.messages.empty());
+            continue;
+        }
+        EXPECT_FALSE(declined);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].number, textNumber(TextId::WriteIntoForeignFile));
+        EXPECT_EQ(host.messages[0].defaultButton, Answer::No);
+        EXPECT_EQ(slurp(file), c.bytes);
+        host.answers = {Answer::Yes};
+        EXPECT_TRUE(fresh.WriteMenuTo(file.string()));
+        EXPECT_EQ(slurp(file).substr(0, c.bytes.size()), c.bytes);
+        // Asked once a run.
+        host.messages.clear();
+        EXPECT_TRUE(fresh.WriteMenuTo(file.string()));
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+TEST_F(WriterTest, AnEmptyRedirectionIsNone) {
+    // Read as no redirection, with the key named as one a save drops: the
+    // save must then write the menu here, without the key.
+    const fs::path file = dir / "wincmd.ini";
+    for (const std::string value : {"", "   ", "\"\""}) {
+        SCOPED_TRACE("[" + value + "]");
+        const std::string before =
+            "[Configuration]\r\nx=1\r\n[user]\r\nRedirectSection=" + value + "\r\nmenu1=Here\r\n";
+        spit(file, before);
+        host.messages.clear();
+        doc.resetCounters();
+        ASSERT_TRUE(doc.ReadStartMenu(file.string()));
+        EXPECT_TRUE(doc.strMenuFile.empty());
+        ASSERT_EQ(doc.RootNode()->children.size(), 1u);
+        EXPECT_EQ(host.messageNumbers(), std::vector<int>{textNumber(TextId::NotPartOfMenu)});
+        EXPECT_NE(host.messages[0].text.find(host.text(TextId::OtherKeys) + " 1"), std::string::npos);
+
+        doc.strCurrentFile = file.string();
+        const Status saved = doc.WriteMenuTo(doc.strCurrentFile);
+        EXPECT_TRUE(saved) << saved.error;
+        EXPECT_EQ(slurp(file), "[Configuration]\r\nx=1\r\n[user]\r\nmenu1=Here\r\n");
+    }
+}
+
 TEST_F(WriterTest, RedirectionsThatLoopAreRefused) {
     const fs::path file = dir / "wincmd.ini";
     const std::string self = "[user]\r\nRedirectSection=" + file.string() + "\r\n";

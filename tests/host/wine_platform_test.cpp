@@ -237,6 +237,40 @@ TEST(WinePlatform, MapsPathsBothWays) {
     EXPECT_EQ(back, "C:\\Tools\\TotalCmd\\TOTALCMD.INC");
 }
 
+TEST(WinePlatform, PathsThroughTheDriveLinksMapToTheirDrive) {
+    // The file dialogs show the drives as the prefix's links: a file picked or
+    // typed there must map to a Windows path that leads back to it.
+    WinePrefix wine;
+    wine.writeFile("C:\\Tools\\wincmd.ini");
+    mv::test::TempDir outside;
+    const std::string hostFile = outside.write("menu.ini", "[user]\r\n");
+    auto platform = wine.platform();
+    const auto devices = wine.root() / "dosdevices";
+    const std::string zFile = (devices / "z:").string() + hostFile;
+    struct Case {
+        std::string picked;
+        std::string windows;
+    };
+    const Case cases[] = {
+        {(devices / "c:" / "Tools" / "wincmd.ini").string(), "C:\\Tools\\wincmd.ini"},
+        {(devices / "c:" / "Tools" / "new.ini").string(),
+         "C:\\Tools\\new.ini"},  // a name typed for a new file
+        {(devices / "c:").string(), "C:\\"},
+        {zFile, platform->toWindowsPath(hostFile)},
+        {(devices / "z:").string() + outside.file("new.ini"),
+         platform->toWindowsPath(outside.file("new.ini"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked);
+        const std::string windows = platform->toWindowsPath(c.picked);
+        EXPECT_EQ(windows, c.windows);
+        EXPECT_EQ(std::filesystem::weakly_canonical(platform->toHostPath(windows)),
+                  std::filesystem::weakly_canonical(c.picked));
+    }
+    EXPECT_TRUE(platform->fileExists(platform->toWindowsPath(zFile)));
+    EXPECT_EQ(platform->toWindowsPath(zFile).substr(0, 3), "Z:\\");
+}
+
 TEST(WinePlatform, HostPathsOutsideEveryDriveStayUnchanged) {
     WinePrefix wine;
     std::filesystem::remove(wine.root() / "dosdevices" / "z:");

@@ -42,6 +42,11 @@ TEST(BuiltinTexts, HoldsExactlyTheNumberedTexts) {
     expected.insert(3330);              // the broken-link report while targets are looked up
     expected.merge(range(3340, 3344));  // cut, copy and paste
     expected.merge(range(3360, 3365));  // several items at once, the clipboard
+    expected.merge(range(3366, 3370));  // what an open names besides the keys a save drops
+    expected.merge(range(3371, 3373));  // a folder made for a menu kept in another file
+    expected.merge(range(3374, 3376));  // paths left out of a paste into the other menu
+    expected.insert(3377);              // Alt and an arrow on items of several menus
+    expected.merge(range(3378, 3379));  // a file that is no settings file
     expected.merge(range(3390, 3395));  // the code page of 8-bit files, the font's script
     // The property panel's steps and its properties window.
     expected.merge(range(306, 319));

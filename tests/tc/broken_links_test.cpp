@@ -142,6 +142,9 @@ TEST(BrokenLinks, WithoutAPrefixDriveLettersCannotBeChecked) {
     const Case cases[] = {
         {"C:\\Tools\\x.exe", BrokenReason::NoWinePrefix},
         {"cd D:\\", BrokenReason::NoWinePrefix},
+        // The user's folders are the prefix's.
+        {"cd %userprofile%\\Desktop", BrokenReason::NoWinePrefix},
+        {"%APPDATA%\\x.exe", BrokenReason::NoWinePrefix},
         {"cd /nonexistent/folder", BrokenReason::NoSuchFolder},
         {"notepad", BrokenReason::NoSuchFile},
     };
@@ -172,6 +175,42 @@ TEST(BrokenLinks, TheFolderPartOfATargetIsReplacedInPlace) {
     EXPECT_EQ(mv::tc::TargetFolder("cd D:\\Archives"), "D:\\");
     EXPECT_EQ(mv::tc::TargetFolder("*C:\\Old\\x.exe /s"), "C:\\Old\\");
     EXPECT_EQ(mv::tc::TargetFolder("notepad"), "");
+}
+
+TEST(BrokenLinks, TheFolderPartGoesIntoParametersAndPathsThatNameIt) {
+    mv::test::FakeHost host;
+    mv::test::FakeLookup lookup;
+    mv::MenuDocument doc{host, lookup};
+    doc.ReadStartMenu(
+        mv::IniFile::fromBytes("[user]\r\n"
+                               "menu1=Tool\r\ncmd1=C:\\Old\\tool.exe\r\n"
+                               "param1=/ini=\"c:\\old\\tool.ini\" C:\\Oldest\r\npath1=C:\\Old\r\n"
+                               "menu2=Other\r\ncmd2=C:\\Old\\other.exe\r\npath2=D:\\Work\r\n"
+                               "menu3=Plain\r\ncmd3=C:\\Else\\x.exe\r\n"),
+        "wincmd.ini");
+    using Fields = mv::tc::TargetFolderFields;
+    auto fields = [&](std::vector<std::string> keys) {
+        const Fields f = mv::tc::FieldsNamingTargetFolder(doc, keys);
+        return std::vector<bool>{f.cmd, f.param, f.path};
+    };
+    EXPECT_EQ(fields({"Key_1"}), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(fields({"Key_2"}), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(fields({"Key_2", "Key_3"}), (std::vector<bool>{true, false, false}));
+
+    auto changed = [&](const Fields& f) {
+        std::vector<std::string> out;
+        for (const mv::MenuEdit& e : mv::tc::ReplaceTargetFolder(doc, {"Key_1", "Key_2"}, "D:\\New\\", f)) {
+            const auto& set = std::get<mv::SetField>(e);
+            out.push_back(set.key + " " + std::to_string(static_cast<int>(set.field)) + " " + set.value);
+        }
+        return out;
+    };
+    // "C:\Oldest" is another name; the parameter names the folder in another letter case.
+    EXPECT_EQ(changed(Fields{}), (std::vector<std::string>{"Key_1 0 D:\\New\\tool.exe",
+                                                           "Key_1 1 /ini=\"D:\\New\\tool.ini\" C:\\Oldest",
+                                                           "Key_1 2 D:\\New", "Key_2 0 D:\\New\\other.exe"}));
+    EXPECT_EQ(changed(Fields{true, false, false}),
+              (std::vector<std::string>{"Key_1 0 D:\\New\\tool.exe", "Key_2 0 D:\\New\\other.exe"}));
 }
 
 TEST(BrokenLinks, EveryReasonHasItsTextAndWord) {

@@ -283,6 +283,22 @@ TEST(ExportToTotalcmdInc, ReadOnlyFileIsRewrittenAndStaysReadOnly) {
 #endif
 }
 
+#ifdef _WIN32
+TEST(ExportToTotalcmdInc, HiddenReadOnlyFileIsBothAgain) {
+    mv::test::TempDir dir;
+    const std::string path = dir.write("Totalcmd.inc", "cm_A=1;a\r\n");
+    for (const mv::tc::FileAttributes noted :
+         {mv::tc::FileAttributes{true, true}, mv::tc::FileAttributes{false, true}}) {
+        ASSERT_TRUE(mv::tc::setFileAttributes(path, noted));
+        ASSERT_TRUE(mv::tc::ExportToTotalcmdInc(path, {"cm_usermenu1=701;N"}));
+        const mv::tc::FileAttributes after = mv::tc::readFileAttributes(path);
+        EXPECT_EQ(after.readOnly, noted.readOnly);
+        EXPECT_TRUE(after.hidden);
+    }
+    ASSERT_TRUE(mv::tc::setFileAttributes(path, {}));
+}
+#endif
+
 TEST(ExportToTotalcmdInc, MissingOrUnreadableFileIsNotCreatedOrChanged) {
     mv::test::TempDir dir;
     const mv::Status missing = mv::tc::ExportToTotalcmdInc(dir.file("Totalcmd.inc"), {"cm_usermenu1=701;N"});

@@ -67,7 +67,8 @@ frmReplace::frmReplace(const MenuDocument& doc, TextOf text, QWidget* parent)
     lstChanges->setObjectName("lstChanges");
     lstChanges->setRootIsDecorated(false);
     lstChanges->setHeaderLabels({say(TextId::ReplaceColumnItem), say(TextId::ReplaceColumnField),
-                                 say(TextId::ReplaceColumnBefore), say(TextId::ReplaceColumnAfter)});
+                                 say(TextId::ReplaceColumnBefore), say(TextId::ReplaceColumnAfter),
+                                 say(TextId::ColumnWhy)});
     lstChanges->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstChanges->setMinimumSize(560, 200);
     connect(lstChanges, &QTreeWidget::itemChanged, this, &frmReplace::showCount);
@@ -136,7 +137,8 @@ void frmReplace::refill() {
         if (change.problem) {
             // The document would refuse it: shown, with why, but never made.
             row->setFlags(row->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
-            row->setToolTip(3, text_(change.problem));
+            row->setText(4, text_(change.problem));
+            row->setToolTip(4, text_(change.problem));
         } else {
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setCheckState(0, Qt::Checked);

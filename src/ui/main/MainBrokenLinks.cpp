@@ -1,12 +1,14 @@
 // The window's side of View > Broken Links: the dock, and its commands done
 // the way the window's own commands do them.
 #include <QAction>
+#include <QFileInfo>
 #include <QTreeView>
 
 #include "core/DocumentEdit.h"
 #include "core/Markers.h"
 #include "core/Text.h"
 #include "tc/BrokenLinks.h"
+#include "ui/dialogs/ReplaceFolderDialog.h"
 #include "ui/main/BrokenLinksDock.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowFileManager.h"
@@ -27,23 +29,26 @@ void frmMain::buildBrokenLinks() {
     hooks.browse = [this](MenuNode& node) { browseForNewTarget(node); };
     hooks.remove = [this](const std::vector<std::string>& keys) { deleteItems(keys); };
     hooks.replaceFolder = [this](const std::vector<std::string>& keys) {
-        // Find and Replace would do this for any text; until it exists, a box asks for the folder.
         const ItemRow* first = doc_->items().find(keys.front());
-        const QString title = languageText(TextId::ReplaceFolderPart).remove(QLatin1Char('&')).remove("...");
-        bool ok = false;
-        const QString folder =
-            prompt_
-                .inputText(this, title, languageText(TextId::NewFolderForTargets),
-                           QString::fromStdString(first ? tc::TargetFolder(first->cmd) : std::string()), &ok)
-                .trimmed();
-        if (!ok || folder.isEmpty()) return;
-        std::vector<MenuEdit> edits;
-        for (const std::string& key : keys) {
-            const ItemRow* row = doc_->items().find(key);
-            if (!row) continue;
-            if (std::optional<std::string> cmd = tc::WithTargetFolder(row->cmd, folder.toStdString()))
-                edits.emplace_back(SetField{key, RowField::Cmd, std::move(*cmd), keys.size() == 1});
-        }
+        const tc::TargetFolderFields found = tc::FieldsNamingTargetFolder(*doc_, keys);
+        frmReplaceFolder dialog(
+            QString::fromStdString(first ? tc::TargetFolder(first->cmd) : std::string()),
+            {found.cmd, found.param, found.path}, [this](int number) { return message(number); },
+            [this](const QString& current) {
+                // The folder typed, where this machine has it; else where the dialogs start.
+                const QString host = hostPath(current.trimmed());
+                const QString start =
+                    !current.trimmed().isEmpty() && QFileInfo(host).isDir() ? host : dialogStartFolder();
+                const QString picked =
+                    prompt_.pickFolder(this, languageText(TextId::NewFolderForTargets), start);
+                return picked.isEmpty() ? QString() : windowsPath(picked);
+            },
+            this);
+        if (runOwnDialog(dialog) != QDialog::Accepted || dialog.folder().isEmpty()) return;
+        const frmReplaceFolder::Fields ticked = dialog.fields();
+        std::vector<MenuEdit> edits = tc::ReplaceTargetFolder(*doc_, keys, dialog.folder().toStdString(),
+                                                              {ticked.cmd, ticked.param, ticked.path});
+        const QString title = dialog.windowTitle();
         if (edits.empty() || !editor_->pushAll(std::move(edits), title, keys.front())) return;
         if (MenuNode* node = doc_->tree().find(keys.front())) SelectItem(*node);
     };
@@ -69,10 +74,11 @@ void frmMain::browseForNewTarget(MenuNode& node) {
     const ItemRow* row = doc_->items().find(node.key);
     std::string_view cmd = row && row->cmd != AbsentMarker ? trimBlanks(row->cmd) : std::string_view();
     if (cmd.starts_with('*')) cmd = trimBlanks(cmd.substr(1));
+    // A fixed target keeps the caption the item has.
     if (startsWithIgnoreCase(cmd, "cd "))
-        Frame1->BrowseForFolderLink();
+        Frame1->BrowseForFolderLink(PropertyPanel::Pick::FixesTarget);
     else
-        Frame1->BrowseForProgram();
+        Frame1->BrowseForProgram(PropertyPanel::Pick::FixesTarget);
 }
 
 void frmMain::deleteItems(const std::vector<std::string>& keys) {

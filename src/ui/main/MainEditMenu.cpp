@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
+#include <algorithm>
 
 #include "core/ItemGroup.h"
 #include "host/Platform.h"
@@ -85,6 +87,15 @@ void frmMain::buildEditing() {
     }
     connect(TreeView1, &MenuTreeView::deleteRequested, this, &frmMain::mnuEditDelete_Click);
     connect(TreeView1, &MenuTreeView::editRefused, this, [] { QApplication::beep(); });
+    connect(TreeView1, &MenuTreeView::moveRefused, this, [this] {
+        QApplication::beep();
+        // Items picked in several menus move only by dragging: the key says why it does nothing.
+        const std::vector<MenuNode*> group = TreeView1->selectedGroup();
+        const bool oneMenu = std::all_of(group.begin(), group.end(), [&](const MenuNode* n) {
+            return n->parent == group.front()->parent;
+        });
+        if (!oneMenu) statusBar()->showMessage(message(TextId::MoveNeedsOneMenu), 15000);
+    });
     connect(TreeView1, &MenuTreeView::contextMenuRequested, this, &frmMain::showEditMenuAt);
     connect(mnuEditFilter, &QAction::triggered, this, [this] {
         txtFilter->setFocus();
@@ -256,6 +267,17 @@ void frmMain::groupChanged() {
         groupNote_.clear();
     }
     updateActions();
+}
+
+bool frmMain::event(QEvent* event) {
+    // A menu or toolbar entry left by the mouse clears the status bar: the
+    // count of picked items stands again instead, while they are picked.
+    if (event->type() == QEvent::StatusTip && !groupNote_.isEmpty() &&
+        static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        statusBar()->showMessage(groupNote_);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 // Every ticked change is made in one step; the selection stays where it is.

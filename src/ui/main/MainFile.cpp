@@ -97,17 +97,19 @@ std::string frmMain::installFolder() const {
     return fileManager_->installFolder();
 }
 
-// A folder of this machine that exists: the current file's, else the file
-// manager's installation folder, else the user's home. A stored Windows path
-// that does not map would otherwise reach the dialog as a file name.
 QString frmMain::menuFileFilter() const {
     return QStringLiteral("Wincmd.ini (*.ini);;%1 (*.*)").arg(message(TextId::AllFiles));
 }
 
+// A folder of this machine that exists: the file manager's installation
+// folder (TCInstallDir), else the current file's, else the user's home. A
+// stored Windows path that does not map would otherwise reach the dialog as a
+// file name.
 QString frmMain::dialogStartFolder() const {
     const QString current = strCurrentFile();
-    const QString candidates[] = {current.isEmpty() ? QString() : QFileInfo(hostPath(current)).absolutePath(),
-                                  hostPath(QString::fromStdString(installFolder()))};
+    const QString candidates[] = {
+        hostPath(QString::fromStdString(installFolder())),
+        current.isEmpty() ? QString() : QFileInfo(hostPath(current)).absolutePath()};
     for (const QString& folder : candidates) {
         const QFileInfo info(folder);
         if (!folder.isEmpty() && info.isAbsolute() && info.isDir()) return info.absoluteFilePath();

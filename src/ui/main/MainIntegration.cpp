@@ -68,6 +68,12 @@ OptionsEnvironment frmMain::optionsEnvironment() {
         ApplyTreeAppearance();
         reportFailure(settings::SaveSettings(Settings_, ctx_));
     };
+    // Opened, the dialog looks for the language file the settings file names
+    // now, and says each time that it is missing.
+    env.openLanguage = [this](QWidget& form, const settings::Settings& stored) {
+        settings::MessageTable dialogOnly;
+        ui::ApplyLanguage(form, stored, platform_, prompt_, dialogOnly);
+    };
     // The window's own texts, chosen and reported on by its last ApplyLanguage:
     // a missing language file is told once for one Apply, not once a window.
     env.applyLanguage = [this](QWidget& form) {

@@ -121,7 +121,10 @@ void frmMain::fileChangedOnDisk(const QStringList& files) {
         return;
     }
     // Edits not saved are never dropped without the user's word, and nothing
-    // modal comes up while the user types.
+    // modal comes up while the user types. A note of an earlier read is out of date.
+    if (!readAgainNote_.isEmpty() && statusBar()->currentMessage() == readAgainNote_)
+        statusBar()->clearMessage();
+    readAgainNote_.clear();
     fraChangedOnDisk->show();
     retranslateChangedOnDiskBar();
     Form_Resize();
@@ -184,7 +187,8 @@ void frmMain::reloadFromDisk(bool asked) {
         TreeView1->scrollTo(TreeView1->viewIndex(reselect));
     }
     notes.prepend(message(TextId::ReadAgainFromDisk).arg(changedFileName_));
-    statusBar()->showMessage(notes.join(QStringLiteral("  ")), notes.size() > 1 ? 0 : StatusMessageTime);
+    readAgainNote_ = notes.join(QStringLiteral("  "));
+    statusBar()->showMessage(readAgainNote_, notes.size() > 1 ? 0 : StatusMessageTime);
 }
 
 }  // namespace mv::ui

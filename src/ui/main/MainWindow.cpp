@@ -332,12 +332,16 @@ int frmMain::runOwnDialog(QDialog& dialog) {
 
 void frmMain::Form_Activate() {
     if (ending_) return;
+    // The file manager's folder is asked for when nothing names it; only when
+    // the user gives none does the bundled example stand in for it.
+    if (fileManager_->catalogueEmpty()) fileManager_->loadCatalogue();
     const bool noInstallation = !firstActivationDone_ && fileManager_->installationMissing();
-    if (fileManager_->catalogueEmpty()) {
-        if (noInstallation)
-            fileManager_->loadExampleCatalogue();
-        else
-            fileManager_->loadCatalogue();
+    if (noInstallation && fileManager_->catalogueEmpty()) {
+        fileManager_->loadExampleCatalogue();
+        // The note that there is no command list is out of date.
+        auto* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (bar && !fileManager_->catalogueEmpty() && bar->currentMessage() == message(TextId::NoCommandList))
+            bar->clearMessage();
     }
     if (firstActivationDone_) return;
 

@@ -192,6 +192,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Form_Load and its parts.
@@ -312,6 +313,7 @@ private:
     FileWatch* fileWatch_ = nullptr;
     bool writingFile_ = false;  // a save or export of this program is running
     QString changedFileName_;   // the file another program changed last
+    QString readAgainNote_;     // the status bar's note of the last read of such a change
     PropertyPanel* Frame1 = nullptr;
     ProgressPanel* picProgressBar = nullptr;
     QToolBar* Toolbar1 = nullptr;

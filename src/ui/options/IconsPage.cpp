@@ -14,6 +14,7 @@
 #include "ui/support/ItemIcons.h"
 #include "ui/support/LanguageApply.h"
 #include "ui/support/Prompt.h"
+#include "ui/support/TreeImages.h"
 
 namespace mv::ui {
 
@@ -83,6 +84,7 @@ int IconsPage::chosenSize() const {
 void IconsPage::load(const settings::Settings& s) {
     loading_ = true;
     for (int n = 1; n <= 8; ++n) icons_[static_cast<std::size_t>(n - 1)] = settings::TextOf(s.Icon[n]);
+    searchForNetworkPaths_ = s.SearchForNetworkPaths;
     useDefault_ = s.UseDefaultIcons;
     chkUseDefaultIcons->setChecked(s.UseDefaultIcons == 1);
     cmdChangeTvwIcon->setEnabled(s.UseDefaultIcons != 1);
@@ -119,7 +121,7 @@ void IconsPage::refillPreview() {
     for (int i = 0; i < 8; ++i) {
         QPixmap picture;
         const QString file = QString::fromStdString(icons_[static_cast<std::size_t>(i)]);
-        if (custom && !file.isEmpty()) {
+        if (custom && !file.isEmpty() && !NetworkPathBarred(file, searchForNetworkPaths_)) {
             const QString host = ctx_.toHostPath ? ctx_.toHostPath(file) : file;
             if (QFileInfo(host).isFile()) picture = loadIconFile(host, size);
         }
@@ -136,8 +138,7 @@ void IconsPage::cmdChangeTvwIcon_Click() {
     const int n = TreeView1->indexOfTopLevelItem(node) + 1;
     FileDialogRequest request;
     request.title = text(TextId::SelectIconFor) + QStringLiteral("  (") + node->text(0) + QLatin1Char(')');
-    request.filter = QStringLiteral("%1 (*.ico *.bmp *.png);;%2 (*)")
-                         .arg(text(TextId::PictureFiles), text(TextId::AllFiles));
+    request.filter = QStringLiteral("%1 (*.ico;*.bmp)").arg(text(TextId::PictureFiles));
     const QString chosen = ctx_.prompt->openFile(this, request);
     if (chosen.isEmpty()) {
         TreeView1->setFocus();

@@ -43,6 +43,7 @@ signals:
 private:
     void refillPreview();
     std::array<std::string, 8> icons_{};  // Icon1 .. Icon8 as stored
+    int searchForNetworkPaths_ = 0;
     std::int16_t useDefault_ = 1;
     QHash<QString, QPixmap> ImageList1;
 };

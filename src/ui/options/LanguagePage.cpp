@@ -139,7 +139,7 @@ void LanguagePage::cmdBrowseForLangFile_Click() {
     if (!ctx_.prompt) return;
     FileDialogRequest request;
     request.filter =
-        QStringLiteral("%1 (*.lng);;%2 (*)").arg(text(TextId::LanguageFiles), text(TextId::AllFiles));
+        QStringLiteral("%1 (*.lng);;%2 (*.*)").arg(text(TextId::LanguageFiles), text(TextId::AllFiles));
     const QString current = txtLanguageFilePath->text();
     if (!current.isEmpty()) {
         const QString host = ctx_.toHostPath ? ctx_.toHostPath(current) : current;

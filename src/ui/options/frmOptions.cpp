@@ -88,7 +88,10 @@ frmOptions::frmOptions(OptionsEnvironment environment, QWidget* parent)
 
     // Loading: always from the stored settings of the mode.
     stored_ = env_.loadStored ? env_.loadStored() : settings::Settings{};
-    ApplyLanguageHook(*this, env_.applyLanguage);
+    if (env_.openLanguage)
+        env_.openLanguage(*this, stored_);
+    else
+        ApplyLanguageHook(*this, env_.applyLanguage);
     for (int i = 0; i < 5; ++i) page(i)->load(stored_);
     intIconSettingsSum = iconSum(stored_);
     tbsOptions->setCurrentIndex(std::clamp(intLastTab, 0, 4));

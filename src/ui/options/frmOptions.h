@@ -31,6 +31,9 @@ struct OptionsEnvironment {
     // rebuildIcons: the tree's images must be made anew.
     std::function<void(const std::function<void(settings::Settings&)>& write, bool rebuildIcons)> apply;
     LanguageHook applyLanguage;
+    // The dialog's texts when it opens, in the language the stored settings
+    // name; a language file that is missing is said, each time.
+    std::function<void(QWidget& form, const settings::Settings& stored)> openLanguage;
 };
 
 class frmOptions : public QDialog {

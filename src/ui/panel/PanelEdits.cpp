@@ -55,11 +55,19 @@ void PropertyPanel::SelectNextCommand() {
     }
 }
 
+// Only a command's row holds the five fields: what a submenu, a separator or
+// the root kept from the file is no field of the menu (it is never saved).
+bool PropertyPanel::holdsCommandFields(const ItemRow& row) const {
+    const MenuNode* node = doc_->tree().find(row.key);
+    return node && node->isCommand();
+}
+
 bool PropertyPanel::CheckDuplicateCommand(const QString& command) {
     const std::string wanted = toLowerAscii(command.trimmed().toStdString());
     if (wanted.empty() || !doc_) return false;
     const ItemRow* found = nullptr;
     for (const ItemRow& row : doc_->items().rows()) {
+        if (!holdsCommandFields(row)) continue;
         // The five command fields; a caption is no command, even one named after it.
         for (const std::string* f : {&row.cmd, &row.param, &row.path, &row.shortcut, &row.iconic})
             if (toLowerAscii(commandPart(*f)) == wanted) found = &row;
@@ -83,9 +91,9 @@ bool PropertyPanel::CheckDuplicateCommand(const QString& command) {
 bool PropertyPanel::cboCommandList_Click(const QString& entry) {
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
+    // A heading of the catalogue yields its own text, as any other entry does.
     const QString name = QString::fromStdString(TextBeforeChar(entry.toStdString(), '('));
-    // Headings of the catalogue are no commands.
-    if (!row || !name.startsWith(QLatin1String("cm_"), Qt::CaseInsensitive)) {
+    if (!row || name.isEmpty()) {
         showCommandText(row ? fieldText(row->cmd) : QString());
         return false;
     }
@@ -114,15 +122,25 @@ void PropertyPanel::dropTypedCommand(const std::string& key) {
     if (typed && typed->typingInto(key, RowField::Cmd)) stack.undo();
 }
 
-void PropertyPanel::cboShortcutKeys_Click(int index) {
+void PropertyPanel::cboShortcutKeys_Click(int) {
+    // Leaving the box checks the entry picked.
+    if (cboShortcutKeys->hasFocus())
+        env_.focusTree();
+    else
+        CheckShortcutKey();
+}
+
+void PropertyPanel::CheckShortcutKey() {
     MenuNode* node = selectedCommand();
     const ItemRow* row = node ? doc_->items().find(node->key) : nullptr;
+    const int index = cboShortcutKeys->currentIndex();
     if (!row || index < 0) return;
     const std::string key = node->key;
     const std::string menu = row->menu;
     std::vector<MenuEdit> edits;
     bool refused = false;
     for (const ItemRow& other : doc_->items().rows()) {
+        if (!holdsCommandFields(other)) continue;
         const int v = other.shortcut == AbsentMarker ? 0 : LeadingNumber(other.shortcut);
         if (v == 0 || v != index || other.menu == menu) continue;
         MessageRequest ask;
@@ -140,10 +158,19 @@ void PropertyPanel::cboShortcutKeys_Click(int index) {
             cboShortcutKeys->setCurrentIndex(0);
         }
     }
-    env_.focusTree();
-    if (refused) return;
-    edits.emplace_back(SetField{key, RowField::Shortcut, std::to_string(index)});
-    pushAll(std::move(edits), panelStepText(TextChangeShortcut), key);
+    // Refused, the item keeps its key while the box shows "(none)": a later
+    // visit of the box leaves both so.
+    if (refused) {
+        shownShortcut_ = 0;
+        return;
+    }
+    // The entry the item showed is stored only once another was picked: a
+    // visit of the box does not turn a key without an entry (or none) into "0".
+    if (index != shownShortcut_) {
+        edits.emplace_back(SetField{key, RowField::Shortcut, std::to_string(index)});
+        shownShortcut_ = index;
+    }
+    if (!edits.empty()) pushAll(std::move(edits), panelStepText(TextChangeShortcut), key);
 }
 
 void PropertyPanel::cboWindowState_Click(int index) {

@@ -69,6 +69,15 @@ bool PropertyPanel::wheelInCommandBox(QObject* watched, QEvent* event) {
 }
 
 bool PropertyPanel::panelEvent(QObject* watched, QEvent* event) {
+    // The shortcut is checked and stored whenever its box is left, however
+    // the entry was chosen (its own list, or another window, taking the focus
+    // is no leaving).
+    if (event->type() == QEvent::FocusOut && watched == cboShortcutKeys &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        CheckShortcutKey();
+        return false;
+    }
     if (event->type() != QEvent::FocusIn) return false;
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box || (box != txtParameters && box != txtStartPath && box != cboCommandList->lineEdit()))

@@ -60,7 +60,7 @@ QString PropertyPanel::PickFolder(const QString& title, const QString& initialFo
     return picked.isEmpty() ? QString() : windowsPath(picked);
 }
 
-void PropertyPanel::BrowseForProgram() {
+void PropertyPanel::BrowseForProgram(Pick pick) {
     MenuNode* node = selectedCommand();
     if (!node) return;
     const QString text = cboCommandList->currentText();
@@ -79,7 +79,7 @@ void PropertyPanel::BrowseForProgram() {
         initial = fallback;
 
     FileDialogRequest request;
-    request.filter = QStringLiteral("%1 (*.*);;%2 (*.EXE *.COM *.BAT *.PIF *.exe *.com *.bat *.pif)")
+    request.filter = QStringLiteral("%1 (*.*);;%2 (*.EXE;*.COM;*.BAT;*.PIF)")
                          .arg(message(TextId::AllFiles), message(TextId::ProgramFiles));
     request.title = message(TextId::PickProgram);
     request.initialFolder = pickerStart(initial);
@@ -93,8 +93,8 @@ void PropertyPanel::BrowseForProgram() {
     const std::string key = node->key;
     std::vector<MenuEdit> edits;
     edits.emplace_back(SetField{key, RowField::Cmd, file.toStdString()});
-    bool advance = true;
-    if (env_.settings->AutoChangeTitle) {
+    bool advance = pick == Pick::SetsCaption;
+    if (env_.settings->AutoChangeTitle && pick == Pick::SetsCaption) {
         std::string caption = tc::GetFileName(file.toStdString());
         if (env_.settings->RemoveExtension) {
             // No extension to remove: the caption stays and nothing moves on.
@@ -113,7 +113,7 @@ void PropertyPanel::BrowseForProgram() {
     if (advance) AutoAdvance();
 }
 
-void PropertyPanel::BrowseForFolderLink() {
+void PropertyPanel::BrowseForFolderLink(Pick pick) {
     MenuNode* node = selectedCommand();
     if (!node) return;
     const QString text = cboCommandList->currentText();
@@ -129,7 +129,7 @@ void PropertyPanel::BrowseForFolderLink() {
     const std::string key = node->key;
     std::vector<MenuEdit> edits;
     edits.emplace_back(SetField{key, RowField::Cmd, command.toStdString()});
-    if (env_.settings->AutoChangeTitle) {
+    if (env_.settings->AutoChangeTitle && pick == Pick::SetsCaption) {
         std::string name = folder.toStdString();
         if (!name.empty() && name.back() == '\\') name.pop_back();
         name = FitCaption(tags::Command, tc::GetFileName(name));
@@ -138,7 +138,8 @@ void PropertyPanel::BrowseForFolderLink() {
     pushAll(std::move(edits), panelStepText(TextChangeCommand), key);
     showCommandText(command);
     strCommandPath_ = folder;
-    AutoAdvance();
+    // A fixed target leaves the user on the item fixed.
+    if (pick == Pick::SetsCaption) AutoAdvance();
 }
 
 void PropertyPanel::AutoAdvance() {

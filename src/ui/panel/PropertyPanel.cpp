@@ -310,11 +310,13 @@ void PropertyPanel::fill() {
     txtStartPath->setText(row ? fieldText(row->path) : QString());
     if (!row) {
         cboShortcutKeys->setCurrentIndex(0);
+        shownShortcut_ = 0;
         cboWindowState->setCurrentIndex(0);
     } else {
         // A value without an entry stays in the row; the box keeps what it showed.
         const int key = row->shortcut == AbsentMarker ? 0 : LeadingNumber(row->shortcut);
         if (key >= 0 && key < ShortcutEntries) cboShortcutKeys->setCurrentIndex(key);
+        shownShortcut_ = cboShortcutKeys->currentIndex();
         const int state = row->iconic == AbsentMarker ? 0 : LeadingNumber(row->iconic);
         if (state == 0)
             cboWindowState->setCurrentIndex(0);

@@ -103,8 +103,11 @@ public:
     bool CheckDuplicateCommand(const QString& command);
     // Rebuilds the parameter popup from the stored list.
     void ReadParametersList();
-    void BrowseForProgram();
-    void BrowseForFolderLink();
+    // A new target for the item: its caption follows the pick (AutoChangeTitle)
+    // unless the pick only fixes the target of an item that has its caption.
+    enum class Pick { SetsCaption, FixesTarget };
+    void BrowseForProgram(Pick pick = Pick::SetsCaption);
+    void BrowseForFolderLink(Pick pick = Pick::SetsCaption);
     void AutoAdvance();
     // The properties of the command's target (Edit > Properties).
     void mnuEditProperties_Click();
@@ -159,6 +162,9 @@ private:
     // Takes back the step of the text just typed into the shown command's box.
     void dropTypedCommand(const std::string& key);
     void cboShortcutKeys_Click(int index);
+    // Asks about another item holding the shortcut shown, and stores it.
+    void CheckShortcutKey();
+    bool holdsCommandFields(const ItemRow& row) const;
     void cboWindowState_Click(int index);
     void cmdParamList_Click();
     void mnuParaList_Click(QAction* item);
@@ -189,7 +195,8 @@ private:
     bool blnParamMenuOpen_ = false;
     bool fillingPanel_ = false;
     int lastPickedEntry_ = -1;
-    bool storing_ = false;  // a change of the panel's own is on its way to the document
+    int shownShortcut_ = 0;  // the shortcut entry the item was shown with
+    bool storing_ = false;   // a change of the panel's own is on its way to the document
 };
 
 }  // namespace mv::ui

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSpacerItem>
 #include <QUrl>
 
@@ -105,6 +106,41 @@ static QString initialPath(const FileDialogRequest& request) {
     return QDir(request.initialFolder).filePath(request.initialName);
 }
 
+// The program's filters read as Windows writes them, "Programs (*.EXE;*.COM)",
+// and match as Windows matches: without regard to letter case, "*.*" every
+// file. Qt takes the patterns of the last parentheses, split at blanks, as
+// they are; so each filter gets such a second group, which the dialog does
+// not show (HideNameFilterDetails).
+static QString qtNameFilters(const QString& filters) {
+    QStringList out;
+    static const QRegularExpression shape(QStringLiteral("^(.*)\\(([^()]*)\\)\\s*$"));
+    for (const QString& filter : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = shape.match(filter);
+        if (!match.hasMatch()) {
+            out << filter;
+            continue;
+        }
+        QStringList patterns;
+        for (const QString& pattern :
+             match.captured(2).split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts)) {
+            if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            QString anyCase;
+            for (const QChar c : pattern) {
+                if (c.isLetter() && c.toLower() != c.toUpper())
+                    anyCase += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+                else
+                    anyCase += c;
+            }
+            patterns << anyCase;
+        }
+        out << filter.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
 // The dialog's sidebar gains the extra places; a system dialog that draws
 // its own sidebar ignores them.
 static void offerPlaces(QFileDialog& dialog, const QStringList& places) {
@@ -116,7 +152,8 @@ static void offerPlaces(QFileDialog& dialog, const QStringList& places) {
 }
 
 QString QtPrompt::openFile(QWidget* parent, const FileDialogRequest& request) {
-    QFileDialog dialog(parent, titleOr(request.title), initialPath(request), request.filter);
+    QFileDialog dialog(parent, titleOr(request.title), initialPath(request), qtNameFilters(request.filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     offerPlaces(dialog, extraPlaces());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -125,7 +162,8 @@ QString QtPrompt::openFile(QWidget* parent, const FileDialogRequest& request) {
 }
 
 QString QtPrompt::saveFile(QWidget* parent, const FileDialogRequest& request) {
-    QFileDialog dialog(parent, titleOr(request.title), initialPath(request), request.filter);
+    QFileDialog dialog(parent, titleOr(request.title), initialPath(request), qtNameFilters(request.filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     offerPlaces(dialog, extraPlaces());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

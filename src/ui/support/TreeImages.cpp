@@ -7,6 +7,10 @@
 
 namespace mv::ui {
 
+bool NetworkPathBarred(const QString& stored, int searchForNetworkPaths) {
+    return searchForNetworkPaths == 0 && stored.startsWith(QLatin1String("\\\\"));
+}
+
 void TreeImageList::PrepareTreeIcons(settings::Settings& s, const HostPath& hostPath) {
     s.IconsSize = static_cast<std::int16_t>(std::clamp<int>(s.IconsSize, 16, 64));
     size_ = s.IconsSize;
@@ -38,7 +42,7 @@ void TreeImageList::LoadCustomTvwIcons(const settings::Settings& s, const HostPa
         const QString key = kinds.at(n - 1);
         const QString stored = QString::fromStdString(settings::TextOf(s.Icon[n]));
         QIcon icon;
-        if (!stored.isEmpty()) {
+        if (!stored.isEmpty() && !NetworkPathBarred(stored, s.SearchForNetworkPaths)) {
             const QString file = hostPath ? hostPath(stored) : stored;
             if (QFileInfo(file).isFile())
                 icon = crispIcon([&file](int pixels) { return loadIconFile(file, pixels); }, size_);

@@ -15,6 +15,10 @@
 
 namespace mv::ui {
 
+// A file on a network place ("\\server\share\...") is not looked at while the
+// setting SearchForNetworkPaths is off.
+bool NetworkPathBarred(const QString& stored, int searchForNetworkPaths);
+
 class TreeImageList {
 public:
     // Stored path -> host path, for the custom icon files.

@@ -252,8 +252,10 @@ QVariant MenuTreeModel::data(const QModelIndex& index, int role) const {
     MenuNode* n = nodeOf(index);
     if (!n) return {};
     const bool current = n->key == currentKey_;
-    const bool marked =
-        current || n->key == selectedKey_ || n->key == parentMarkKey_ || groupKeys_.contains(n->key);
+    // The root stands for the whole menu: current, it shows the opened menu
+    // but is not drawn as picked.
+    const bool marked = (current && !n->isRoot()) || n->key == selectedKey_ || n->key == parentMarkKey_ ||
+                        groupKeys_.contains(n->key);
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:

@@ -49,7 +49,20 @@ public:
     }
 };
 
-// Items whose caption or command holds the text; Qt keeps their menus.
+// A caption as the menu shows it: "&" marks the access key, "&&" is an "&".
+QString withoutAccessKeys(const QString& caption) {
+    if (!caption.contains(QLatin1Char('&'))) return caption;
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i >= caption.size()) break;
+        out += caption[i];
+    }
+    return out;
+}
+
+// Items whose caption (as shown, without its access-key marks) or command
+// holds the text; Qt keeps their menus.
 class MenuFilter : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -64,7 +77,7 @@ protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         if (!parent.isValid()) return true;  // the root stands for the whole menu
         const QModelIndex i = sourceModel()->index(row, 0, parent);
-        return i.data(Qt::DisplayRole).toString().contains(text_, Qt::CaseInsensitive) ||
+        return withoutAccessKeys(i.data(Qt::DisplayRole).toString()).contains(text_, Qt::CaseInsensitive) ||
                i.data(MenuTreeModel::CommandRole).toString().contains(text_, Qt::CaseInsensitive);
     }
 
@@ -282,7 +295,7 @@ void MenuTreeView::keyPressEvent(QKeyEvent* event) {
     // refused (its entry is off) and must not move the selection instead.
     if (modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                                          event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        QApplication::beep();
+        emit moveRefused();
         event->accept();
         return;
     }

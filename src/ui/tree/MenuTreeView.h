@@ -60,6 +60,8 @@ signals:
     void contextMenuRequested(const QPoint& globalPos);
     // An edit was asked for where captions cannot be edited.
     void editRefused();
+    // A move by Alt and an arrow that cannot be made.
+    void moveRefused();
     // More or fewer rows selected.
     void groupChanged();
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <utility>
 
 #include "core/ItemGroup.h"
 #include "core/MenuClipboard.h"
@@ -49,7 +50,11 @@ QString plainCaption(QString caption) {
 
 UndoableEditor::UndoableEditor(MenuDocument& doc, MenuTreeView& view, Prompt& prompt, QWidget* window,
                                Hooks hooks, QObject* parent)
-    : QObject(parent), doc_(doc), view_(view), prompt_(prompt), window_(window), hooks_(std::move(hooks)) {}
+    : QObject(parent), doc_(doc), view_(view), prompt_(prompt), window_(window), hooks_(std::move(hooks)) {
+    // Any other step, an undo or a save ends the naming of a new submenu.
+    connect(&stack_, &QUndoStack::indexChanged, this, [this] { naming_ = {}; });
+    connect(&stack_, &QUndoStack::cleanChanged, this, [this] { naming_ = {}; });
+}
 
 void UndoableEditor::startFresh(bool changed) {
     stack_.clear();
@@ -304,8 +309,9 @@ void UndoableEditor::paste(const QString& caption) {
     selectGroup(keys);
     if (!plan.dropped.empty()) {
         MessageRequest say;
-        say.number = textNumber(TextId::PasteLeftOut);
-        say.text = DroppedFieldsText(doc_.host(), plan.dropped);
+        say.number = textNumber(doc_.intProgramMode == DirectoryMenuMode ? TextId::PasteLeftOut
+                                                                         : TextId::PasteLeftOutOfStartMenu);
+        say.text = DroppedFieldsText(doc_.host(), plan.dropped, doc_.intProgramMode);
         say.icon = MessageIcon::Information;
         prompt_.message(window_, say);
     }
@@ -329,6 +335,20 @@ bool UndoableEditor::rename(MenuNode& node, const QString& typed, const QString&
         // Unchanged text is no refusal; anything else is said.
         refuse(problem);
         return false;
+    }
+    const Naming naming = std::exchange(naming_, {});
+    if (naming.step && node.key == naming.key && stack_.index() == stack_.count() && stack_.index() > 0 &&
+        stack_.command(stack_.index() - 1) == naming.step) {
+        // The name given in place right after Move to New Submenu belongs to
+        // that step: one undo gives back the menu as it was.
+        if (refuse(CheckEdit(doc_, *edit))) return false;
+        std::optional<MenuEdit> inverse = doc_.apply(std::move(*edit));
+        if (!inverse) return false;
+        auto* step = const_cast<QUndoCommand*>(naming.step);
+        new EditStep(doc_, std::move(*inverse), {}, {}, step);
+        step->setText(stepText(naming.caption, &node));
+        emit stack_.undoTextChanged(stack_.undoText());
+        return true;
     }
     const QString step = stepText(caption, &node);
     return push(std::move(*edit), step);
@@ -393,6 +413,7 @@ void UndoableEditor::moveToNewSubmenu(const QString& caption) {
     for (const MenuNode* node : group) keys.push_back(node->key);
     // Undone, the items come back picked.
     if (!pushAll(std::move(edits), text, key, keys)) return;
+    naming_ = Naming{stack_.command(stack_.index() - 1), key, caption};
     MenuNode* added = doc_.tree().find(key);
     select(added);
     view_.setExpanded(view_.viewIndex(added), true);

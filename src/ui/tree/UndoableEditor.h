@@ -90,6 +90,13 @@ private:
     QWidget* window_;
     Hooks hooks_;
     QUndoStack stack_;
+    // The submenu Move to New Submenu made, named in place next, and its step.
+    struct Naming {
+        const QUndoCommand* step = nullptr;
+        std::string key;
+        QString caption;
+    };
+    Naming naming_;
 };
 
 }  // namespace mv::ui

@@ -1,8 +1,12 @@
 // View > Broken Links: the dock lists every command whose target is missing
 // and why, follows the disk and the edits, and acts on its rows.
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -27,6 +31,7 @@ private slots:
     void deleteTakesTheRowsOutInOneStep();
     void browsingGivesANewTarget();
     void replacesTheFolderPartOfTheSelection();
+    void theFolderPartGoesWhereverTheItemNamesIt();
     void speaksTheChosenLanguage();
 };
 
@@ -208,6 +213,10 @@ void TestBrokenLinks::browsingGivesANewTarget() {
     click(*w, "7-Zip");
     QTest::mouseClick(child<QToolButton>(*w, "cmdBrokenLinksBrowse"), Qt::LeftButton);
     QCOMPARE(w->document().items().find(zipKey)->cmd, std::string("C:\\Tools\\7-Zip\\7zFM.exe"));
+    // A fixed target keeps the caption, whatever the picker does for new items.
+    QVERIFY(w->settings().AutoChangeTitle);
+    QCOMPARE(w->document().tree().find(zipKey)->text, std::string("7-Zip"));
+    QCOMPARE(w->selectedNode()->key, zipKey);
     QTRY_COMPARE(listOf(*w)->topLevelItemCount(), 3);
 
     // A folder for a folder link.
@@ -215,6 +224,8 @@ void TestBrokenLinks::browsingGivesANewTarget() {
     click(*w, "Downloads");
     QTest::mouseClick(child<QToolButton>(*w, "cmdBrokenLinksBrowse"), Qt::LeftButton);
     QCOMPARE(w->document().items().find(downloadsKey)->cmd, std::string("cd C:\\users\\me\\Desktop"));
+    QCOMPARE(w->document().tree().find(downloadsKey)->text, std::string("Downloads"));
+    QCOMPARE(w->selectedNode()->key, downloadsKey);
     QTRY_COMPARE(listOf(*w)->topLevelItemCount(), 2);
     QVERIFY(w->blnChanged());
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
@@ -231,26 +242,81 @@ void TestBrokenLinks::replacesTheFolderPartOfTheSelection() {
     QUndoStack& stack = w->editor().stack();
     const int steps = stack.count();
 
-    // Cancelled: nothing changes.
-    m.prompt.expectInputCancel();
+    // Cancelled: nothing changes. The box offers the folder of the row the list points at.
+    QString offered;
+    m.prompt.expectDialog("frmReplaceFolder", [&](QDialog& d) {
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d)) return int(QDialog::Rejected);
+        offered = d.findChild<QLineEdit*>("txtNewFolder")->text();
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        return d.result();
+    });
     click(*w, "7-Zip");
     QTest::mouseClick(child<QToolButton>(*w, "cmdBrokenLinksReplaceFolder"), Qt::LeftButton);
     QCOMPARE(stack.count(), steps);
-    // The box offers the folder of the row the list points at.
-    QCOMPARE(m.prompt.records().last().initial, QStringLiteral("C:\\Program Files\\7-Zip\\"));
+    QCOMPARE(offered, QStringLiteral("C:\\Program Files\\7-Zip\\"));
 
-    m.prompt.expectInput("C:\\Moved");
+    // The folder picked with Browse.
+    QString browsed;
+    m.prompt.expectDialog("frmReplaceFolder", [&](QDialog& d) {
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d)) return int(QDialog::Rejected);
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdBrowseNewFolder"), Qt::LeftButton);
+        browsed = d.findChild<QLineEdit*>("txtNewFolder")->text();
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdReplace"), Qt::LeftButton);
+        return d.result();
+    });
+    m.prompt.expectFolder(QString::fromStdString(m.wine.hostPath("C:\\Moved").string()));
     click(*w, "Archives", Qt::ControlModifier);
     QTest::mouseClick(child<QToolButton>(*w, "cmdBrokenLinksReplaceFolder"), Qt::LeftButton);
+    QCOMPARE(browsed, QStringLiteral("C:\\Moved"));
     QCOMPARE(w->document().items().find(zipKey)->cmd, std::string("C:\\Moved\\7zFM.exe"));
     QCOMPARE(w->document().items().find(archivesKey)->cmd, std::string("cd C:\\Moved\\Archives"));
     QCOMPARE(stack.count(), steps + 1);
     QTRY_COMPARE(rows(*w).size(), 2);
 
+    // The shown dialog took the activation; shortcuts work in the active window.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(treeOf(*w), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w->document().items().find(archivesKey)->cmd, std::string("cd D:\\Archives"));
     QTRY_COMPARE(rows(*w).size(), 4);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestBrokenLinks::theFolderPartGoesWhereverTheItemNamesIt() {
+    Machine m(true,
+              withUserSection("menu1=Tool\r\ncmd1=C:\\Old\\tool.exe\r\nparam1=/ini=\"C:\\Old\\tool.ini\"\r\n"
+                              "path1=C:\\Old\r\nmenu2=Other\r\ncmd2=C:\\Old\\other.exe\r\n"
+                              "path2=C:\\Work\r\n"));
+    auto w = startWithDock(m);
+    QTRY_COMPARE(listOf(*w)->topLevelItemCount(), 2);
+    const std::string toolKey = itemNamed(*w, "Tool")->key;
+    QList<bool> ticked;
+    int width = 0;
+    m.prompt.expectDialog("frmReplaceFolder", [&](QDialog& d) {
+        d.show();
+        if (!QTest::qWaitForWindowExposed(&d)) return int(QDialog::Rejected);
+        for (const char* name : {"chkCommands", "chkParameters", "chkPaths"})
+            ticked << d.findChild<QCheckBox*>(name)->isChecked();
+        auto* folder = d.findChild<QLineEdit*>("txtNewFolder");
+        width = folder->width();
+        folder->selectAll();
+        QTest::keyClicks(folder, "D:\\Apps\\New");
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdReplace"), Qt::LeftButton);
+        return d.result();
+    });
+    click(*w, "Tool");
+    QTest::mouseClick(child<QToolButton>(*w, "cmdBrokenLinksReplaceFolder"), Qt::LeftButton);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    // Ticked where the item names the folder; the box holds a long path.
+    QCOMPARE(ticked, QList<bool>({true, true, true}));
+    QVERIFY(width >= 400);
+    const ItemRow& tool = *w->document().items().find(toolKey);
+    QCOMPARE(tool.cmd, std::string("D:\\Apps\\New\\tool.exe"));
+    QCOMPARE(tool.param, std::string("/ini=\"D:\\Apps\\New\\tool.ini\""));
+    QCOMPARE(tool.path, std::string("D:\\Apps\\New"));
+    QCOMPARE(w->editor().stack().count(), 1);
 }
 
 void TestBrokenLinks::speaksTheChosenLanguage() {

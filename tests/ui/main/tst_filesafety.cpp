@@ -139,6 +139,9 @@ void TestFileSafety::installationFolderCanBePicked() {
 void TestFileSafety::exampleShowsLiveAndBrokenLinksOnItsDemoDrive() {
     Machine m({}, false);
     m.examples = QStringLiteral(MENUVANE_EXAMPLES);
+    // No folder given for the file manager: the example.
+    m.prompt.expectDialog("frmInstallFolder", mv::ui::test::FakePrompt::click("cmdCancel"))
+        .expectMessage(TextId::TotalcmdIncNotFound, Answer::Ok);
     auto w = m.start();
     QVERIFY2(w->windowTitle().endsWith(QStringLiteral("[Example]")), qPrintable(w->windowTitle()));
     QVERIFY(
@@ -214,13 +217,22 @@ void TestFileSafety::exportAsksBeforeCreatingAFile() {
 
 void TestFileSafety::fileDialogsStartInAFolderThatExists() {
     Machine m;
+    m.wine.writeFile("C:\\Other\\wincmd.ini", "[user]\r\nmenu1=Elsewhere\r\n");
     auto w = m.start();
-    // The current file's folder first.
+    // A file of another folder is open: Open, Import and Export start in the
+    // file manager's folder (TCInstallDir) all the same.
+    w->document().strCurrentFile = "C:\\Other\\wincmd.ini";
+    const QString installed =
+        QDir::fromNativeSeparators(QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string()));
     m.prompt.expectOpenFile({});
     child<QAction>(*w, "mnuFileImportMenu")->trigger();
-    QCOMPARE(
-        m.prompt.records().last().file.initialFolder,
-        QDir::fromNativeSeparators(QString::fromStdString(m.wine.hostPath("C:\\Tools\\TotalCmd").string())));
+    QCOMPARE(m.prompt.records().last().file.initialFolder, installed);
+    m.prompt.expectSaveFile({});
+    child<QAction>(*w, "mnuFileExportMenu")->trigger();
+    QCOMPARE(m.prompt.records().last().file.initialFolder, installed);
+    m.prompt.expectOpenFile({});
+    child<QAction>(*w, "mnuFileOpen")->trigger();
+    QCOMPARE(m.prompt.records().last().file.initialFolder, installed);
 
     // No file and an installation folder that does not exist: the home folder,
     // never the Windows path itself.

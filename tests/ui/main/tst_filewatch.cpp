@@ -105,6 +105,7 @@ class TestFileWatch : public QObject {
 private slots:
     void unchangedMenuIsReadAgain();
     void unsavedChangesAreOfferedABar();
+    void barTakesTheNoteOfAnEarlierRead();
     void saveStillAsksAndEndsTheBar();
     void replacedFileIsWatchedAgain_data();
     void replacedFileIsWatchedAgain();
@@ -193,6 +194,27 @@ void TestFileWatch::unsavedChangesAreOfferedABar() {
     QCOMPARE(readAll(m.ini()), written);
     // Never a question in between.
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+// A note that the file was read again is out of date once a later change is
+// not read: neither the bar nor Keep mine leaves it standing.
+void TestFileWatch::barTakesTheNoteOfAnEarlierRead() {
+    Machine m(true, withUserSection(Menu));
+    auto w = m.start();
+    writeAll(m.ini(), withUserSection(MenuWithCalculator));
+    QTRY_VERIFY(itemNamed(*w, "Calculator"));
+    QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("has been read again")));
+
+    editFirstCaption(*w, "Mine");
+    writeAll(m.ini(), withUserSection(MenuWithCalculatorAndEditor));
+    QTRY_VERIFY(bar(*w)->isVisible());
+    QVERIFY(!w->statusBar()->currentMessage().contains(QStringLiteral("has been read again")));
+    click(*w, "cmdKeepMine");
+    QVERIFY(bar(*w)->isHidden());
+    QVERIFY(!w->statusBar()->currentMessage().contains(QStringLiteral("has been read again")));
+    QVERIFY(itemNamed(*w, "Mine"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
 }
 
 void TestFileWatch::saveStillAsksAndEndsTheBar() {

@@ -87,7 +87,11 @@ void TestLinkStatus::withoutAPrefixTheStatusBarSaysWhy() {
     const std::string ini =
         m.user.write("wincmd.ini", withUserSection("menu1=Notepad\r\ncmd1=C:\\Windows\\notepad.exe\r\n"));
     m.arguments = {QStringLiteral("/s"), QString::fromStdString(ini)};
+    // Nothing names the file manager's folder: asked for it, the user gives none.
+    m.prompt.expectDialog("frmInstallFolder", mv::ui::test::FakePrompt::click("cmdCancel"));
+    m.prompt.expectMessage(3047, Answer::Ok);
     auto w = m.start();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
     QVERIFY(w->document().RootNode()->firstChild());
     auto* bar = w->findChild<QStatusBar*>();
     QVERIFY(bar);
@@ -121,6 +125,8 @@ void TestLinkStatus::withoutAPrefixHostPathsWork() {
     std::filesystem::copy_file(MENUVANE_SOURCE_ROOT "/lang/Deutsch.lng",
                                m.program.path() / "lang" / "Deutsch.lng");
     m.arguments = {QStringLiteral("/s"), QString::fromStdString(ini)};
+    m.prompt.expectDialog("frmInstallFolder", mv::ui::test::FakePrompt::click("cmdCancel"));
+    m.prompt.expectMessage(3047, Answer::Ok);
     auto w = m.start();
     MenuNode* toolItem = itemNamed(*w, "Tool");
     MenuNode* dataItem = itemNamed(*w, "Data");
@@ -148,10 +154,8 @@ void TestLinkStatus::withoutAPrefixHostPathsWork() {
         noteAfterwards = bar->currentMessage();
         return d.result();
     });
-    // A new language reloads the command list, which, with no installation to
-    // find Totalcmd.inc in, asks for one.
-    m.prompt.expectDialog("frmInstallFolder", mv::ui::test::FakePrompt::click("cmdCancel"));
-    m.prompt.expectMessage(3047, Answer::Ok);
+    // The command list is looked for again after the dialog, without asking
+    // a second time in a run.
     w->findChild<QAction*>("mnuViewOptions")->trigger();
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
     QVERIFY2(noteAfterwards.contains(QStringLiteral("Kein Wine-Präfix")), qPrintable(noteAfterwards));

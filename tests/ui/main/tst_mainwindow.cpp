@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void missingWincmdIniAsksThenEnds();
     void missingWincmdIniOpenChosen();
     void noInstallationOpensExampleCopy();
+    void noInstallationTakesTheFolderGivenWhenAsked();
     void modeSwitchAnswers();
     void openAndSave();
     void saveAsksWhenFileChangedOnDisk();
@@ -228,6 +230,9 @@ void TestMainWindow::noInstallationOpensExampleCopy() {
     m.examples = QStringLiteral(MENUVANE_EXAMPLES);
     const std::string bundled = readAll((m.examples + "/wincmd.ini").toStdString());
     QVERIFY(!bundled.empty());
+    // The file manager's folder is asked for first; the example only when none is given.
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel"))
+        .expectMessage(TextId::TotalcmdIncNotFound, Answer::Ok);
     auto w = m.start();
     const std::string copy = m.user.file("example/wincmd.ini");
     QVERIFY(std::filesystem::equivalent(m.platform->toHostPath(w->strCurrentFile().toStdString()), copy));
@@ -248,8 +253,35 @@ void TestMainWindow::noInstallationOpensExampleCopy() {
     w.reset();
     writeAll(copy, "[user]\r\nmenu1=Mine\r\n");
     Machine* same = &m;
+    m.prompt.expectDialog("frmInstallFolder", FakePrompt::click("cmdCancel"))
+        .expectMessage(TextId::TotalcmdIncNotFound, Answer::Ok);
     auto again = same->start();
     QCOMPARE(caption(*again, 0), QString("Mine"));
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+// Nothing of the file manager on this machine, and its folder given when
+// asked: that folder is used, not the example.
+void TestMainWindow::noInstallationTakesTheFolderGivenWhenAsked() {
+    Machine m(false);
+    m.examples = QStringLiteral(MENUVANE_EXAMPLES);
+    m.wine.writeFile("C:\\Apps\\TC\\Totalcmd.inc", TotalcmdInc);
+    m.prompt
+        .expectDialog("frmInstallFolder",
+                      [](QDialog& d) {
+                          auto* folder = d.findChild<QLineEdit*>("txtFolder");
+                          folder->selectAll();
+                          QTest::keyClicks(folder, "C:\\Apps\\TC");
+                          QTest::mouseClick(d.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+                          return d.result();
+                      })
+        .expectMessage(TextId::WincmdIniNotFound, Answer::Ok)
+        .expectOpenFile({});
+    auto w = m.start();
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    QVERIFY(child<QComboBox>(*w, "cboCommandList")->count() > 0);
+    QCOMPARE(m.setting("Common", "TCInstallDir"), std::string("C:\\Apps\\TC"));
+    QVERIFY(!std::filesystem::exists(m.user.file("example/wincmd.ini")));
 }
 
 void TestMainWindow::modeSwitchAnswers() {

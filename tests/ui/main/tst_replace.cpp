@@ -23,6 +23,7 @@ class TestReplace : public QObject {
     Q_OBJECT
 private slots:
     void replacesTickedChangesInOneStep();
+    void aChangeTheMenuCannotHoldSaysWhyInItsRow();
 };
 
 namespace {
@@ -109,6 +110,32 @@ void TestReplace::replacesTickedChangesInOneStep() {
     QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(stack.count(), steps + 1);
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+void TestReplace::aChangeTheMenuCannotHoldSaysWhyInItsRow() {
+    Machine m(true, withUserSection("menu1=Old tool\r\ncmd1=C:\\Old\\tool.exe\r\n"));
+    auto w = m.start();
+    QStringList why;
+    QList<bool> enabled;
+    QString header;
+    m.prompt.expectDialog("frmReplace", [&](QDialog& d) {
+        QTest::mouseClick(d.findChild<QCheckBox*>("chkCaptions"), Qt::LeftButton);
+        QTest::keyClicks(d.findChild<QLineEdit*>("txtFind"), "Old");
+        QTest::keyClicks(d.findChild<QLineEdit*>("txtReplaceWith"), "-Old");
+        auto* list = d.findChild<QTreeWidget*>("lstChanges");
+        header = list->headerItem()->text(4);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            why << list->topLevelItem(i)->text(4);
+            enabled << !list->topLevelItem(i)->isDisabled();
+        }
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+    // The caption would read back as a submenu: refused, and the row says so.
+    QCOMPARE(header, QStringLiteral("Why"));
+    QCOMPARE(why, QStringList({w->message(TextId::CommandCaptionDash), QString()}));
+    QCOMPARE(enabled, QList<bool>({false, true}));
 }
 
 QTEST_MAIN(TestReplace)

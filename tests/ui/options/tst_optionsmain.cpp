@@ -181,6 +181,7 @@ private slots:
     void languageReachesComposedCaptions();
     void fileIconsAtThirtyTwoPixels();
     void missingLanguageFileIsToldOnceAnApply();
+    void missingLanguageFileIsToldEachTimeTheDialogOpens();
     void appliedLooksMarkTheSelectedSubmenusMenuUntilTheNextClick();
 };
 
@@ -519,6 +520,40 @@ void TestOptionsMain::missingLanguageFileIsToldOnceAnApply() {
     QCOMPARE(afterApply, 1);
     QCOMPARE(told(), 1);
     QCOMPARE(child<QMenu>(*w, "mnuFile")->title(), QString("&File"));  // the built-in texts stay
+    QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
+}
+
+// The dialog reads the settings file again when it opens: a language file
+// named there and missing is told each time, also one named since the start.
+void TestOptionsMain::missingLanguageFileIsToldEachTimeTheDialogOpens() {
+    Machine m;
+    auto w = m.start();
+    const auto told = [&m] {
+        int n = 0;
+        for (const MessageRequest& r : m.prompt.messages())
+            if (r.text == "Cannot find language file!") ++n;
+        return n;
+    };
+    QCOMPARE(told(), 0);
+    {
+        std::ofstream out(m.settingsFile(), std::ios::binary | std::ios::trunc);
+        out << "[Common]\r\nLanguageFile=C:\\Nowhere\\Missing.lng\r\n[StartMenuSettings]"
+               "\r\nUseDefaultLanguage=0\r\n";
+    }
+    for (int opened = 1; opened <= 2; ++opened) {
+        QString shownFile;
+        m.prompt.expectMessage([](const MessageRequest& r) { return r.text == "Cannot find language file!"; },
+                               Answer::Ok);
+        m.prompt.expectDialog("frmOptions", [&](QDialog& dialog) {
+            auto& d = static_cast<frmOptions&>(dialog);
+            shownFile = child<QLineEdit>(d, "txtLanguageFilePath")->text();
+            d.cmdCancel->click();
+            return d.result();
+        });
+        child<QAction>(*w, "mnuViewOptions")->trigger();
+        QCOMPARE(told(), opened);
+        QCOMPARE(shownFile, QStringLiteral("C:\\Nowhere\\Missing.lng"));
+    }
     QVERIFY2(m.prompt.satisfied(), qPrintable(m.prompt.problems()));
 }
 

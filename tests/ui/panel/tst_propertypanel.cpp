@@ -39,8 +39,10 @@ struct Panel {
     Machine m;
     std::unique_ptr<frmMain> w;
 
-    explicit Panel(const std::string& ini = {}) {
+    // `expect` scripts what the start shows, before it starts.
+    explicit Panel(const std::string& ini = {}, const std::function<void(FakePrompt&)>& expect = {}) {
         if (!ini.empty()) m.wine.writeFile("C:\\Tools\\TotalCmd\\wincmd.ini", ini);
+        if (expect) expect(m.prompt);
         w = m.start();
     }
     MenuNode* node(const char* key) { return w->document().tree().find(key); }
@@ -163,6 +165,8 @@ private slots:
     void duplicateCommandLooksAtCommandsNotCaptions_data();
     void duplicateCommandLooksAtCommandsNotCaptions();
     void shortcutKeyMovesAfterTheQuestion();
+    void shortcutIsCheckedEachTimeItsBoxIsLeft();
+    void fieldsASubmenuKeptAreSeenByNoCheck();
     void windowStatesAndUnknownValues();
     void programAndFolderPickers();
     void startPathBrowseAndProperties();
@@ -295,8 +299,16 @@ void TestPropertyPanel::catalogueEntryPickedAndCompleted() {
     QCOMPARE(QString::fromStdString(p.node("Key_6")->text), QString("Missing tool"));
     QCOMPARE(p.image("Key_6"), QString("brokenlink"));
     QCOMPARE(p.commandBox()->currentText(), QString("C:\\Nowhere\\tool.exe"));
-    // A heading is no command.
-    Panel::pick(p.commandBox(), 0);
+    // A heading yields its own text.
+    const int heading = p.catalogueIndex("[");
+    QVERIFY(heading >= 0);
+    QVERIFY(!p.commandBox()->itemText(heading).startsWith(' '));
+    Panel::pick(p.commandBox(), heading);
+    const QString headingText = p.commandBox()->itemData(heading).toString();
+    QVERIFY(headingText.contains("Source"));
+    QCOMPARE(p.field("Key_6", RowField::Cmd), headingText);
+    QCOMPARE(QString::fromStdString(p.node("Key_6")->text), headingText);
+    p.run("mnuEditUndo");
     QCOMPARE(p.field("Key_6", RowField::Cmd), QString("C:\\Nowhere\\tool.exe"));
     // Typed and chosen from the completer's list: the same pick.
     QLineEdit* command = p.commandBox()->lineEdit();
@@ -547,6 +559,65 @@ void TestPropertyPanel::shortcutKeyMovesAfterTheQuestion() {
     Panel::pick(p.keys(), 13);
     QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("13"));
     QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+// Two items of the file hold the same key: leaving the box asks, every time,
+// although no entry was picked.
+void TestPropertyPanel::shortcutIsCheckedEachTimeItsBoxIsLeft() {
+    Panel p(
+        withUserSection("menu1=Alpha\r\ncmd1=cm_SrcComments\r\nkey1=5\r\n"
+                        "menu2=Beta\r\ncmd2=cm_SrcComments\r\nkey2=5\r\n"));
+    p.select("Key_2");
+    QCOMPARE(p.keys()->currentIndex(), 5);
+    auto passThroughKeys = [&] {
+        QTest::mouseClick(p.startPath(), Qt::LeftButton);
+        QTest::keyClick(p.startPath(), Qt::Key_Tab);
+        QVERIFY(p.keys()->hasFocus());
+        QTest::keyClick(p.keys(), Qt::Key_Tab);
+        QVERIFY(!p.keys()->hasFocus());
+    };
+    // No: Beta keeps its key, the box shows "(none)".
+    p.m.prompt.expectMessage(TextId::ShortcutTaken, Answer::No);
+    passThroughKeys();
+    QCOMPARE(p.keys()->currentIndex(), 0);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("5"));
+    QCOMPARE(p.stack().count(), 0);
+    passThroughKeys();  // "(none)" shown after the refusal is not stored either
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("5"));
+    QCOMPARE(p.stack().count(), 0);
+    // Asked again on the next visit; Yes takes the key from Alpha.
+    p.select("Key_2");
+    p.m.prompt.expectMessage(TextId::ShortcutTaken, Answer::Yes);
+    passThroughKeys();
+    QCOMPARE(p.field("Key_1", RowField::Shortcut), Absent);
+    QCOMPARE(p.field("Key_2", RowField::Shortcut), QString("5"));
+    QCOMPARE(p.stack().count(), 1);
+    // Nothing left to ask, nothing to store: a visit changes nothing.
+    passThroughKeys();
+    QCOMPARE(p.stack().count(), 1);
+    QVERIFY2(p.m.prompt.satisfied(), qPrintable(p.m.prompt.problems()));
+    p.m.prompt.answerUnexpectedMessages(Answer::No);
+}
+
+// A submenu line of the file may carry command keys; they are no fields of
+// the menu, and neither check asks about them.
+void TestPropertyPanel::fieldsASubmenuKeptAreSeenByNoCheck() {
+    Panel p(withUserSection("menu1=-Sub\r\ncmd1=C:\\Tools\\notepad.exe\r\nkey1=5\r\nmenu2=Inner\r\n"
+                            "cmd2=calc.exe\r\nmenu3=--\r\nmenu4=Beta\r\ncmd4=cm_SrcComments\r\n"),
+            [](FakePrompt& prompt) { prompt.expectMessage(TextId::NotPartOfMenu, Answer::Ok); });
+    p.m.wine.writeFile("C:\\Tools\\notepad.exe", "MZ");
+    p.w->settings().AutoCreateCommand = 0;
+    p.select("Key_1");
+    QCOMPARE(p.keys()->currentIndex(), 0);
+    QVERIFY(p.commandBox()->currentText().isEmpty());
+    p.select("Key_4");
+    Panel::pick(p.keys(), 5);
+    QCOMPARE(p.field("Key_4", RowField::Shortcut), QString("5"));
+    p.m.prompt.expectOpenFile(p.host("C:\\Tools\\notepad.exe"));
+    p.w->findChild<QAction*>("Toolbar2_1")->trigger();
+    QCOMPARE(p.field("Key_4", RowField::Cmd), QString("C:\\Tools\\notepad.exe"));
+    QCOMPARE(p.m.prompt.records().size(), 2);  // the open's notice and the picker, no question
     p.m.prompt.answerUnexpectedMessages(Answer::No);
 }
 

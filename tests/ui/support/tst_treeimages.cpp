@@ -49,6 +49,7 @@ private slots:
     void kindImagesAreDrawnAtEverySize();
     void iconsSizeIsClamped();
     void customIconsWithBuiltinFallback();
+    void customIconOnANetworkPathFollowsTheSetting();
     void pickedIconFiles();
     void programIconsFromTheExecutable();
     void keysAndSharing();
@@ -105,6 +106,27 @@ void TestTreeImages::customIconsWithBuiltinFallback() {
     s.UseDefaultIcons = 1;
     list.PrepareTreeIcons(s);
     QCOMPARE(list.icon("openedmenu").pixmap(QSize(32, 32)).toImage(), itemPixmap("openedmenu", 32).toImage());
+}
+
+// An icon file on a network place is looked at only when network paths are searched.
+void TestTreeImages::customIconOnANetworkPathFollowsTheSetting() {
+    QTemporaryDir dir;
+    const QString local = writePicture(dir, "share.png", 32, Qt::green);
+    settings::Settings s;
+    s.UseDefaultIcons = 0;
+    s.IconsSize = 32;
+    s.Icon[3] = "\\\\server\\icons\\open.png";
+    // This machine reaches the share as a folder of its own.
+    const auto hostPath = [&local](const QString& stored) {
+        return stored.startsWith(QLatin1String("\\\\server")) ? local : stored;
+    };
+    TreeImageList list;
+    s.SearchForNetworkPaths = 0;
+    list.PrepareTreeIcons(s, hostPath);
+    QCOMPARE(list.icon("openedmenu").pixmap(QSize(32, 32)).toImage(), itemPixmap("openedmenu", 32).toImage());
+    s.SearchForNetworkPaths = 1;
+    list.PrepareTreeIcons(s, hostPath);
+    QCOMPARE(centre(list.icon("openedmenu"), 32), QColor(Qt::green));
 }
 
 void TestTreeImages::pickedIconFiles() {

@@ -146,6 +146,14 @@ void TestMenuTreeModel::selectionLooksAreDrawnNotStored() {
     QVERIFY(!tools.data(Qt::FontRole).isValid());
     QCOMPARE(tools.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
     QCOMPARE(calc.data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));  // a broken link
+    // An item of the top level: the root is its current menu, but not drawn as picked.
+    QCOMPARE(f.model.currentMenu(), f.doc.RootNode());
+    const QModelIndex root = f.model.indexOf(f.doc.RootNode());
+    QCOMPARE(root.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+    QCOMPARE(root.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+    // Picked itself, it is.
+    f.model.setHighlight(f.doc.RootNode());
+    QCOMPARE(root.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 128));
 }
 
 void TestMenuTreeModel::freshLookMarksTheSelectionsParentUntilTheNextSelection() {

@@ -3,6 +3,8 @@
 // Submenu act on all of them as one step of undo.
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTreeView>
@@ -114,6 +116,20 @@ void TestMultiSelect::pickAcrossMenusAndWrapThemInANewSubmenu() {
         p.model->data(p.model->indexOf(p.node("Key_9")), Qt::BackgroundRole).value<QColor>();
     QCOMPARE(p.model->data(p.model->indexOf(p.node("Key_3")), Qt::BackgroundRole).value<QColor>(), marked);
 
+    // View > Expand Tree, taken from the menu with the mouse, leaves the rows
+    // picked and the count standing.
+    auto* bar = p.w->findChild<QMenuBar*>();
+    auto* view = p.w->findChild<QMenu*>("mnuView");
+    QAction* expand = p.w->findChild<QAction*>("mnuViewExpandAll");
+    QVERIFY(bar && view && expand);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
+    QTRY_VERIFY(view->isVisible());
+    QTest::mouseMove(view, view->actionGeometry(expand).center());
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(expand).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(p.picked(), QString("Key_2,Key_3,Key_6,Key_9"));
+    QCOMPARE(p.w->statusBar()->currentMessage(), QString("4 items selected"));
+
     QTest::keyClick(p.tree, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
     MenuNode* wrapped = p.w->selectedNode();
     QVERIFY(wrapped && wrapped->isPopup());
@@ -129,19 +145,27 @@ void TestMultiSelect::pickAcrossMenusAndWrapThemInANewSubmenu() {
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(0);
     QCOMPARE(QString::fromStdString(wrapped->text), QString("Picked"));
-    QCOMPARE(p.stack().count(), 2);
-    QVERIFY(p.stack().undoText().startsWith("Rename"));
+    // Named right after the move: the same step.
+    QCOMPARE(p.stack().count(), 1);
+    QVERIFY(p.stack().undoText().startsWith("Move to New Submenu"));
+    QVERIFY(p.stack().undoText().contains("Picked"));
 
-    p.stack().undo();
-    p.stack().undo();
+    // One Ctrl+Z gives back the menu as it was.
+    p.tree->setFocus();
+    QTest::keyClick(p.tree, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(p.shape(), Original);
     QVERIFY(!p.w->blnChanged());
     QCOMPARE(p.picked(), QString("Key_2,Key_3,Key_6,Key_9"));  // picked as before
     QCOMPARE(p.w->statusBar()->currentMessage(), QString("4 items selected"));
-    p.stack().redo();
+    // Ctrl+Y makes both again.
+    QTest::keyClick(p.tree, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(p.shape(), after);
+    QCOMPARE(QString::fromStdString(p.w->document().tree().find(key.toStdString())->text), QString("Picked"));
+    // A later rename is a step of its own.
+    QVERIFY(p.w->editor().rename(*p.w->document().tree().find(key.toStdString()), "Later", "Rename"));
+    QCOMPARE(p.stack().count(), 2);
+    p.stack().undo();
     // What is saved reads back as shown.
-    p.stack().redo();
     p.m.prompt.expectMessage(TextId::ExportChanges, Answer::No);
     p.w->findChild<QAction*>("mnuFileSave")->trigger();
     const std::string saved = readAll(p.m.ini());
@@ -215,6 +239,10 @@ void TestMultiSelect::altMovesShiftTheGroupOrAreRefusedWhole() {
     QCOMPARE(p.shape(), Original);
     QCOMPARE(p.picked(), QString("Key_2,Key_6"));
     QCOMPARE(p.stack().count(), 2);
+    // The status bar says why.
+    QCOMPARE(p.w->statusBar()->currentMessage(), p.w->message(TextId::MoveNeedsOneMenu));
+    QTest::keyClick(p.tree, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(p.w->statusBar()->currentMessage(), p.w->message(TextId::MoveNeedsOneMenu));
 }
 
 void TestMultiSelect::aDropMovesTheGroupInMenuOrder() {

@@ -74,6 +74,8 @@ private slots:
     void undoAfterSaveIsAChangeAgain();
     void emptiedMenuIsNotSaved();
     void filterShowsMatchesWithTheirMenus();
+    void filterMatchesCaptionsAsShown_data();
+    void filterMatchesCaptionsAsShown();
     void clearingTheFilterStaysOnTheItemChosenWhileFiltering_data();
     void clearingTheFilterStaysOnTheItemChosenWhileFiltering();
     void rightButtonSelectsFirst();
@@ -443,6 +445,34 @@ void TestTreeEditing::filterShowsMatchesWithTheirMenus() {
     QTRY_COMPARE(e.tree->findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly).size(), 1);
     QTRY_COMPARE(e.tree->header()->findChildren<QItemSelectionModel*>().size(), 0);
     e.m.prompt.expectMessage(TextId::SaveChangesTo, Answer::No);
+}
+
+void TestTreeEditing::filterMatchesCaptionsAsShown_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("access key inside a word") << "cygwin" << QStringList{"Cy&gwin here"};
+    QTest::newRow("access key first") << "winmerge" << QStringList{"Compare (&WinMerge)"};
+    QTest::newRow("a literal &") << "tom & j" << QStringList{"Tom && Jerry"};
+    QTest::newRow("& alone") << "&" << QStringList{"Tom && Jerry"};
+    QTest::newRow("no access key") << "plain" << QStringList{"Plain"};
+}
+
+// The filter matches a caption as the menu shows it: "&" marks an access key.
+void TestTreeEditing::filterMatchesCaptionsAsShown() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    Editing e(
+        withUserSection("menu1=Cy&gwin here\r\ncmd1=C:\\cygwin\\bin\\bash.exe\r\n"
+                        "menu2=Compare (&WinMerge)\r\ncmd2=winmerge.exe\r\n"
+                        "menu3=Tom && Jerry\r\ncmd3=cartoon.exe\r\nmenu4=Plain\r\ncmd4=x.exe\r\n"));
+    auto* filter = e.w->findChild<QLineEdit*>("txtFilter");
+    e.run("mnuViewFilter");
+    QTest::keyClicks(filter, typed);
+    QAbstractItemModel* shown = e.tree->model();
+    const QModelIndex root = shown->index(0, 0);
+    QStringList captions;
+    for (int i = 0; i < shown->rowCount(root); ++i) captions << shown->index(i, 0, root).data().toString();
+    QCOMPARE(captions, found);
 }
 
 void TestTreeEditing::clearingTheFilterStaysOnTheItemChosenWhileFiltering_data() {
