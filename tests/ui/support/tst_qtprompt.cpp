@@ -88,6 +88,9 @@ void TestQtPrompt::picksOnThePrefixDrivesMapBack_data() {
 // Windows path that leads back to it.
 void TestQtPrompt::picksOnThePrefixDrivesMapBack() {
     QFETCH(QString, folder);
+#ifdef _WIN32
+    QSKIP("Wine prefixes are seen from Linux only; Windows dialogs show the drives themselves");
+#endif
     test::WinePrefix wine;
     wine.writeFile("C:\\Tools\\menu.ini", "[user]\r\n");
     test::TempDir outside;
