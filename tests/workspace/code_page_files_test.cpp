@@ -11,8 +11,8 @@
 #include "core/IniFile.h"
 #include "core/Markers.h"
 #include "host/CodePages.h"
-#include "host/Platform.h"
 #include "support/FakeHost.h"
+#include "support/FakePlatform.h"
 #include "support/TempDir.h"
 #include "workspace/MenuWorkspace.h"
 
@@ -20,21 +20,6 @@ namespace mv {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SamePaths : public host::Platform {
-public:
-    std::optional<std::string> environment(const std::string&) const override { return std::nullopt; }
-    bool fileExists(const std::string& path) const override { return fs::is_regular_file(path); }
-    bool folderExists(const std::string& path) const override { return fs::is_directory(path); }
-    std::optional<std::string> registryValue(host::RegistryHive, const std::string&,
-                                             const std::string&) const override {
-        return std::nullopt;
-    }
-    std::string programFolder() const override { return {}; }
-    std::string programFileName() const override { return {}; }
-    std::string toHostPath(const std::string& path) const override { return path; }
-    std::string toWindowsPath(const std::string& path) const override { return path; }
-};
 
 std::string fixture(const std::string& name) {
     std::ifstream in(fs::path(MENUVANE_TEST_DATA) / "codepages" / name, std::ios::binary);
@@ -61,7 +46,7 @@ class CodePageFiles : public ::testing::TestWithParam<CodePageFile> {
 protected:
     test::FakeHost host;
     test::FakeLookup lookup;
-    SamePaths platform;
+    test::FakePlatform platform{test::FakePlatform::OnDisk};
     test::TempDir dir;
     MenuWorkspace workspace{host, platform, lookup};
     MenuDocument& doc = workspace.document();
@@ -149,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CodePageFileBytes, UndefinedBytesSurviveASave) {
     test::FakeHost host;
     test::FakeLookup lookup;
-    SamePaths platform;
+    test::FakePlatform platform{test::FakePlatform::OnDisk};
     test::TempDir dir;
     encoding::setActiveCodePage(host::loadCodePage(932));
     struct Restore {
