@@ -331,7 +331,8 @@ TEST_F(WriterTest, AFileThatIsNoSettingsFileIsSaidSoAndWrittenOnlyWhenAsked) {
         bool settings;
     };
     std::string binary = "\x89PNG\r\n\x1A\n";
-    for (int i = 0; i < 64; ++i) binary += std::string("\0\0\x0DIHDR\x01=\x02[x]\n", 16);
+    static constexpr char chunk[] = "\0\0\x0DIHDR\x01=\x02[x]\n";
+    for (int i = 0; i < 64; ++i) binary += std::string(chunk, sizeof chunk - 1);
     const Case cases[] = {
         {"binary", binary, false},
         {"text without a section", "Dear diary,\nnothing = here\n", false},
