@@ -127,6 +127,11 @@ static QString qtNameFilters(const QString& filters) {
                 patterns << QStringLiteral("*");
                 continue;
             }
+#ifdef _WIN32
+            // Windows matches without regard to case itself, and its own
+            // dialog would take "[eE]" as the characters they are.
+            patterns << pattern;
+#else
             QString anyCase;
             for (const QChar c : pattern) {
                 if (c.isLetter() && c.toLower() != c.toUpper())
@@ -135,6 +140,7 @@ static QString qtNameFilters(const QString& filters) {
                     anyCase += c;
             }
             patterns << anyCase;
+#endif
         }
         out << filter.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
